@@ -1,0 +1,81 @@
+#include "platform/base/money.h"
+
+#include <cmath>
+
+namespace platform {
+
+qint64 divRoundHalfEven(__int128 n, __int128 d)
+{
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    __int128 q = n / d;
+    __int128 r = n % d;
+    if (r < 0) {  // make the remainder non-negative: floor division
+        q -= 1;
+        r += d;
+    }
+    const __int128 twice = 2 * r;
+    if (twice > d || (twice == d && (q % 2 != 0)))
+        q += 1;
+    return qint64(q);
+}
+
+Money Money::fromDouble(double value)
+{
+    // Through the shortest decimal text of the double, so that 0.1 + 0.2 style noise does not
+    // decide the rounding of a value that was stored with two decimals.
+    const double scaled = value * double(kScale);
+    const double r = std::nearbyint(scaled);  // the default rounding mode is to nearest, ties even
+    if (std::fabs(scaled - r) < 1e-6 * std::max(1.0, std::fabs(scaled)))
+        return Money(qint64(r));
+    return Money(qint64(std::llround(scaled)));
+}
+
+static qint64 pow10(int n)
+{
+    qint64 p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+Money Money::rounded(int decimals) const
+{
+    if (decimals >= 4)
+        return *this;
+    if (decimals < 0)
+        decimals = 0;
+    const qint64 unit = pow10(4 - decimals);
+    return Money(divRoundHalfEven(v_, unit) * unit);
+}
+
+Money Money::roundedHalfUp(int decimals) const
+{
+    if (decimals >= 4)
+        return *this;
+    if (decimals < 0)
+        decimals = 0;
+    const qint64 unit = pow10(4 - decimals);
+    const qint64 a = v_ < 0 ? -v_ : v_;
+    const qint64 q = (a + unit / 2) / unit * unit;
+    return Money(v_ < 0 ? -q : q);
+}
+
+Money Money::operator*(Money o) const
+{
+    return Money(divRoundHalfEven(__int128(v_) * o.v_, kScale));
+}
+
+Money Money::operator/(Money o) const
+{
+    return Money(divRoundHalfEven(__int128(v_) * kScale, o.v_));
+}
+
+Money Money::mulRatio(qint64 numerator, qint64 denominator) const
+{
+    return Money(divRoundHalfEven(__int128(v_) * numerator, denominator));
+}
+
+}  // namespace platform
