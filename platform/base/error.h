@@ -35,6 +35,14 @@ public:
     {
         return Error(InvalidArgument, QStringLiteral("Invalid procedure call or argument"), source);
     }
+    static Error overflow(const QString &source = QString())
+    {
+        return Error(Overflow, QStringLiteral("Overflow"), source);
+    }
+    static Error invalidUseOfNull(const QString &source = QString())
+    {
+        return Error(InvalidUseOfNull, QStringLiteral("Invalid use of Null"), source);
+    }
     static Error typeMismatch(const QString &source = QString())
     {
         return Error(TypeMismatch, QStringLiteral("Type mismatch"), source);

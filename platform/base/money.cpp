@@ -1,5 +1,7 @@
 #include "platform/base/money.h"
 
+#include "platform/base/greek_format.h"
+
 #include <cmath>
 
 namespace platform {
@@ -31,6 +33,39 @@ Money Money::fromDouble(double value)
     if (std::fabs(scaled - r) < 1e-6 * std::max(1.0, std::fabs(scaled)))
         return Money(qint64(r));
     return Money(qint64(std::llround(scaled)));
+}
+
+std::optional<Money> Money::fromText(const QString &text)
+{
+    std::optional<DecimalText> d = readDecimalText(text);
+    if (!d)
+        return std::nullopt;
+    roundDecimalText(*d, 4);
+    const QString digits = d->integerDigits + d->fractionDigits.leftJustified(4, QLatin1Char('0'));
+    // toLongLong refuses what does not fit: about 15 whole digits with the 4 decimals
+    bool ok = false;
+    const qint64 v = digits.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return Money(d->negative ? -v : v);
+}
+
+QString Money::toText(int decimals, QChar decimalMark, QChar groupMark) const
+{
+    const qint64 raw = decimals < 0 ? v_ : rounded(decimals).v_;
+    DecimalText d;
+    d.negative = raw < 0;
+    // through unsigned, so that the most negative amount has a magnitude too
+    const quint64 magnitude = raw < 0 ? 0 - quint64(raw) : quint64(raw);
+    d.integerDigits = QString::number(magnitude / kScale);
+    d.fractionDigits = QString::number(magnitude % kScale).rightJustified(4, QLatin1Char('0'));
+    if (decimals < 0) {
+        while (d.fractionDigits.endsWith(QLatin1Char('0')))
+            d.fractionDigits.chop(1);
+    } else {
+        d.fractionDigits.truncate(qMin(decimals, 4));
+    }
+    return joinDecimalText(d, decimalMark, groupMark);
 }
 
 static qint64 pow10(int n)

@@ -2,9 +2,11 @@
 // The decimal money type: a whole number of ten-thousandths, as the original currency type kept it.
 // Amounts never pass through binary floating point when they are added, compared or rounded.
 
+#include <QString>
 #include <QtGlobal>
 #include <compare>
 #include <cstdint>
+#include <optional>
 
 namespace platform {
 
@@ -19,10 +21,24 @@ public:
     // The nearest ten-thousandth of a double (halfway goes to even); for values read from REAL
     // columns, which hold at most two decimals.
     static Money fromDouble(double value);
+    // An amount typed or read from a file: "," or "." as the decimal mark, thousands marks
+    // allowed ("1.234,56", "1234.56", "-0,5"; the rules of readDecimalText). Digits beyond the
+    // fourth decimal are rounded halfway to even. nullopt for a text that is no number or an
+    // amount out of range.
+    static std::optional<Money> fromText(const QString &text);
 
     constexpr qint64 raw() const { return v_; }
     double toDouble() const { return double(v_) / double(kScale); }
     constexpr bool isZero() const { return v_ == 0; }
+
+    // The amount as text with the given marks: decimals fixed places (0..4, rounded halfway to
+    // even), or -1 for as many as the amount needs (none for a whole amount); groupMark, when not
+    // null, between thousands.
+    QString toText(int decimals, QChar decimalMark, QChar groupMark = QChar()) const;
+    // "#,0.00" of the Greek convention, as amounts are shown and printed: "1.234,56", "-0,50".
+    QString toGreekText() const { return toText(2, QLatin1Char(','), QLatin1Char('.')); }
+    // "." as the decimal mark, no grouping, no trailing zeros ("1234.5"): SQL text and export files.
+    QString toSqlText() const { return toText(-1, QLatin1Char('.')); }
 
     // Rounded to the given number of decimals (0..4), halfway to the even neighbour.
     Money rounded(int decimals = 2) const;

@@ -1,5 +1,7 @@
 #include "platform/base/variant.h"
 
+#include "platform/base/greek_format.h"
+
 #include <cmath>
 
 namespace platform {
@@ -16,23 +18,6 @@ QString formatDoubleGreek(double d)
     }
     s.replace(QLatin1Char('.'), QLatin1Char(','));
     return s;
-}
-
-static QString moneyText(Money m)
-{
-    qint64 raw = m.raw();
-    const bool neg = raw < 0;
-    if (neg)
-        raw = -raw;
-    QString s = QString::number(raw / Money::kScale);
-    qint64 frac = raw % Money::kScale;
-    if (frac != 0) {
-        QString f = QString::number(frac).rightJustified(4, QLatin1Char('0'));
-        while (f.endsWith(QLatin1Char('0')))
-            f.chop(1);
-        s += QLatin1Char(',') + f;
-    }
-    return neg ? QLatin1Char('-') + s : s;
 }
 
 bool Variant::isNumeric() const
@@ -61,12 +46,10 @@ QString Variant::toString() const
     case Type::Double:
         return formatDoubleGreek(std::get<double>(v_));
     case Type::Money:
-        return moneyText(std::get<Money>(v_));
+        return std::get<Money>(v_).toText(-1, QLatin1Char(','));
     case Type::Date: {
         const QDateTime &d = std::get<QDateTime>(v_);
-        if (d.time() == QTime(0, 0))
-            return d.date().toString(QStringLiteral("dd/MM/yyyy"));
-        return d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        return d.time() == QTime(0, 0) ? formatDate(d.date()) : formatDateTime(d);
     }
     case Type::String:
         return std::get<QString>(v_);
@@ -156,6 +139,14 @@ Money Variant::toMoney(bool *ok) const
         if (ok)
             *ok = true;
         return Money::fromUnits(std::get<qint64>(v_));
+    case Type::String:
+        // exact from the digits, so that "0,285" is not first made binary
+        if (const std::optional<Money> m = Money::fromText(std::get<QString>(v_))) {
+            if (ok)
+                *ok = true;
+            return *m;
+        }
+        return Money::fromDouble(toDouble(ok));
     default:
         return Money::fromDouble(toDouble(ok));
     }
@@ -249,16 +240,21 @@ int Variant::compare(const Variant &a, const Variant &b)
         return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
     const bool an = a.isNumeric() || (a.isEmpty() && !b.isString());
     const bool bn = b.isNumeric() || (b.isEmpty() && !a.isString());
+    // A date compares with a number by its day count, as the run time keeps dates.
+    if ((a.isDate() || an) && (b.isDate() || bn) && (a.isDate() || b.isDate())) {
+        if (a.isDate() && b.isDate()) {
+            const QDateTime &x = std::get<QDateTime>(a.v_), &y = std::get<QDateTime>(b.v_);
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
     if (an && bn) {
         if (a.type() == Type::Double || b.type() == Type::Double) {
             const double x = a.toDouble(), y = b.toDouble();
             return x < y ? -1 : (x > y ? 1 : 0);
         }
         const Money x = a.toMoney(), y = b.toMoney();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    if (a.isDate() && b.isDate()) {
-        const QDateTime &x = std::get<QDateTime>(a.v_), &y = std::get<QDateTime>(b.v_);
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     if (an != bn && !(a.isEmpty() || b.isEmpty()))
