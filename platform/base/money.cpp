@@ -3,6 +3,7 @@
 #include "platform/base/greek_format.h"
 
 #include <cmath>
+#include <limits>
 
 namespace platform {
 
@@ -26,13 +27,18 @@ qint64 divRoundHalfEven(__int128 n, __int128 d)
 
 Money Money::fromDouble(double value)
 {
-    // Through the shortest decimal text of the double, so that 0.1 + 0.2 style noise does not
-    // decide the rounding of a value that was stored with two decimals.
-    const double scaled = value * double(kScale);
-    const double r = std::nearbyint(scaled);  // the default rounding mode is to nearest, ties even
-    if (std::fabs(scaled - r) < 1e-6 * std::max(1.0, std::fabs(scaled)))
-        return Money(qint64(r));
-    return Money(qint64(std::llround(scaled)));
+    // The nearest ten-thousandth: a value stored with two decimals (1.005 held as 1.00499999...)
+    // lands on its decimal value, since the error of the double is far below half a unit here.
+    // Values beyond the range of the type saturate rather than wrap.
+    const double scaled = std::nearbyint(value * double(kScale));
+    constexpr double limit = 9.2e18;
+    if (std::isnan(scaled))
+        return Money();
+    if (scaled >= limit)
+        return Money(std::numeric_limits<qint64>::max());
+    if (scaled <= -limit)
+        return Money(std::numeric_limits<qint64>::min());
+    return Money(qint64(scaled));
 }
 
 std::optional<Money> Money::fromText(const QString &text)

@@ -226,6 +226,8 @@ QByteArray Variant::toBytes() const
 
 bool Variant::operator==(const Variant &o) const
 {
+    if (type() == Type::Int && o.type() == Type::Int)
+        return std::get<qint64>(v_) == std::get<qint64>(o.v_);
     if (isNumeric() && o.isNumeric()) {
         if (type() == Type::Double || o.type() == Type::Double)
             return toDouble() == o.toDouble();
@@ -247,6 +249,10 @@ int Variant::compare(const Variant &a, const Variant &b)
             return x < y ? -1 : (x > y ? 1 : 0);
         }
         const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (a.type() == Type::Int && b.type() == Type::Int) {
+        const qint64 x = std::get<qint64>(a.v_), y = std::get<qint64>(b.v_);
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     if (an && bn) {
