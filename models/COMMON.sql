@@ -1,0 +1,191 @@
+-- COMMON.MDB: the common database of a data folder, shared by every branch.
+-- It holds the operators and their roles, the catalogue of guarded operations, the branches,
+-- the settings, the message catalogue, the stored SQL texts, the stations, fonts and window
+-- places, the SMS queue and the records that link students across branches.
+-- Column types keep the field-type names of the Jet databases (see README.md).
+
+-- Stored SQL texts, fetched by number. Placeholders "/&0/", "/&1/", ... are filled by the caller.
+CREATE TABLE PHRASES (
+    ID INTEGER NOT NULL,
+    PHRASE LONGTEXT
+);
+CREATE UNIQUE INDEX ID ON PHRASES (ID);
+
+-- Message catalogue: numbered texts shown to the operator. "^" and the pilcrow stand for a line
+-- break; placeholders as in PHRASES.
+CREATE TABLE SYSTEM_Messages (
+    SYS_MES_ID INTEGER NOT NULL,
+    message LONGTEXT,
+    USEREDIT YESNO DEFAULT 0
+);
+CREATE UNIQUE INDEX SYS_MES_ID ON SYSTEM_Messages (SYS_MES_ID);
+
+-- Global settings, one line per setting. LINE_TYPE: N number, B yes/no, D date (dd/mm/yyyy),
+-- S text, s text in which %DBPATH%, %DBFULLNAME% and %COMMONAPPDATA% are expanded.
+-- Setting names are compared without regard to case.
+CREATE TABLE SYSTEM_ZQ (
+    LINE_NO INTEGER,
+    LINE_NAME TEXT(50) COLLATE NOCASE,
+    LINE_VALUE LONGTEXT,
+    LINE_TYPE TEXT(1),
+    USEREDIT YESNO DEFAULT 0,
+    COMMENTS TEXT(255)
+);
+CREATE UNIQUE INDEX LINE_NAME ON SYSTEM_ZQ (LINE_NAME);
+
+-- A branch's own value of a setting; it wins over the global line of SYSTEM_ZQ.
+CREATE TABLE SystemLocal (
+    LINE_NAME TEXT(50) COLLATE NOCASE,
+    BranchID INTEGER,
+    LINE_VALUE LONGTEXT,
+    LINE_TYPE TEXT(1)
+);
+
+-- Counters of scope "Global": one row, one field per counter (the branch database has the same
+-- table for scope "Branch").
+CREATE TABLE SYSTEM_COUNTERS (
+    AGM INTEGER DEFAULT 0,
+    M_ET_INSTANCE INTEGER DEFAULT 0,
+    AR_APOD INTEGER DEFAULT 0,
+    AR_APOD2 INTEGER DEFAULT 0
+);
+
+-- Operators. USER_CODE is the access code typed at login; the other fields after USER_ISADMIN
+-- remember the operator's last branch and school and the last state of his windows.
+CREATE TABLE USERS (
+    USER_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    USER_CODE TEXT(10),
+    USER_NAME TEXT(50),
+    USER_ROLE INTEGER,
+    USER_ISADMIN YESNO DEFAULT 0,
+    LAST_BRANCH_ID INTEGER,
+    LAST_SCHOOL_ID INTEGER,
+    MainHeadLabelColors TEXT(255),
+    picMenuPosition SMALLINT,
+    STUD_SSTab SMALLINT,
+    DEBTS_PrintBill YESNO DEFAULT 0,
+    EXAMS_Option1 SMALLINT,
+    G_SSTab1 SMALLINT,
+    K_SSTab1 SMALLINT,
+    K_SSTab2 SMALLINT,
+    KPayInclude SMALLINT,
+    KPayWay SMALLINT,
+    O_PrintAccountNo TEXT(50),
+    O_PrintOption1 SMALLINT,
+    O_PrintOption2 SMALLINT,
+    Of_Check0 SMALLINT,
+    Of_Check1 SMALLINT,
+    Of_Check2 SMALLINT,
+    Of_Option0 YESNO DEFAULT 0,
+    Of_Option1 YESNO DEFAULT 0
+);
+
+-- Roles of operators. OperationsExcluded: the AppOperations ids the role may not run, joined by
+-- ","; empty when the role may run everything.
+CREATE TABLE PersonsRoles (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    NAME TEXT(50),
+    HIDDEN YESNO DEFAULT 0,
+    OperationsExcluded LONGTEXT
+);
+
+-- Catalogue of the operations that the rights check guards. The ids are fixed: roles refer to
+-- them in their exclusion lists.
+CREATE TABLE AppOperations (
+    ID INTEGER PRIMARY KEY,
+    Name TEXT(255),
+    TeamDefinition TEXT(255)
+);
+
+-- How often each operator called each guarded operation, and how often he was refused.
+CREATE TABLE AppOperationsUse (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    AppOperationsID INTEGER,
+    USER_ID INTEGER,
+    AppOperationsName TEXT(255),
+    TotalEntries INTEGER DEFAULT 0,
+    RejectedEntries INTEGER DEFAULT 0
+);
+CREATE INDEX OperationUser ON AppOperationsUse (AppOperationsID, USER_ID);
+
+-- Branches: each has its own database in the data folder. USERSALLOW: the operator names allowed
+-- in the branch, joined by ","; empty for everybody.
+CREATE TABLE BRANCHES (
+    BRANCH_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    BRANCHNAME TEXT(50),
+    MDBNAME TEXT(255),
+    YPPOBook TEXT(255),
+    ACTIVE YESNO DEFAULT 0,
+    USERSALLOW TEXT(255)
+);
+
+-- One row per station (the computer, or computer and Windows user on terminal servers): its
+-- printers, the RTF editor and the main window's place in twips.
+CREATE TABLE TERMINALS (
+    COMPUTERNAME TEXT(255),
+    PrinterGeneral TEXT(255),
+    PrinterApod TEXT(255),
+    PrinterStudentCard TEXT(255),
+    RTFEditor TEXT(255),
+    MainFormX INTEGER,
+    MainFormY INTEGER,
+    MAINFORMTOP SINGLE,
+    MAINFORMLEFT SINGLE
+);
+CREATE INDEX COMPUTERNAME ON TERMINALS (COMPUTERNAME);
+
+-- Fonts that the operators chose for single controls; key: form name, "." and control name.
+CREATE TABLE SYSTEM_Fonts (
+    OBJECT_NAME TEXT(100),
+    fName TEXT(50),
+    fSize SINGLE,
+    fBold YESNO DEFAULT 0,
+    fItalic YESNO DEFAULT 0,
+    fUnderline YESNO DEFAULT 0,
+    fStrike YESNO DEFAULT 0,
+    fWeight SMALLINT,
+    fCharset SMALLINT
+);
+CREATE INDEX OBJECT_NAME ON SYSTEM_Fonts (OBJECT_NAME);
+
+-- Where each operator left each dialog window (twips); User is the operator's name in capitals.
+CREATE TABLE FORMS (
+    Name TEXT(50),
+    User TEXT(50),
+    Top SINGLE,
+    "Left" SINGLE,
+    Width SINGLE,
+    Height SINGLE,
+    WindowState SMALLINT,
+    BorderStyle SMALLINT
+);
+CREATE INDEX NameUser ON FORMS (Name, User);
+
+-- Each operator's queue of SMS recipients, handed to the SMS sender program.
+CREATE TABLE SMS (
+    UserID INTEGER,
+    BranchID INTEGER,
+    PhoneNumber TEXT(50),
+    Name TEXT(100),
+    Role TEXT(50),
+    Query TEXT(255)
+);
+
+-- Restore copies made in the UNDO folder before bulk changes; the copy is named after ID.
+CREATE TABLE UndoFiles (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    Procedure TEXT(255),
+    OriginalFullFileName TEXT(255),
+    GivenFileName TEXT(50),
+    TimeStamp DATETIME,
+    User TEXT(50)
+);
+
+-- Student records linked across branches; written by the student dialog. The program creates
+-- this table with the same statement in a common database that lacks it.
+create table UNION_STUDENTS (ISDELETED YESNO, UNIONID text(50) CONSTRAINT UNIONID PRIMARY KEY, BRANCH INTEGER, MASTERID INTEGER, MASTERAGM INTEGER, UNION_ID_CHAIN text(50), CARGO text(250), Stamp DATETIME, SERIAL INTEGER);
+
+-- Duty reminders of the office; their dates are rolled forward by the duties module.
+CREATE TABLE DUTIES (
+    DUTY_ID INTEGER PRIMARY KEY AUTOINCREMENT
+);

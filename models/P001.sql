@@ -1,0 +1,292 @@
+-- P001.MDB: the database of one branch (every branch database and every year archive has this
+-- schema). It holds the schools of the branch, the students with their enrolments, charges and
+-- history, the teachers and their lessons, the groups and sets, the documents issued and the
+-- branch's reference lists.
+-- Column types keep the field-type names of the Jet databases (see README.md).
+
+-- Counters of scope "Branch": one row, one field per counter.
+CREATE TABLE SYSTEM_COUNTERS (
+    AGM INTEGER DEFAULT 0,
+    M_ET_INSTANCE INTEGER DEFAULT 0,
+    AR_APOD INTEGER DEFAULT 0,
+    AR_APOD2 INTEGER DEFAULT 0
+);
+
+-- Schools of the branch. A school named "*" is inactive and never offered. The counter fields
+-- serve the counters whose scope is "School"; DIPLOMA and TAX_AM are the numbers of degree titles
+-- and of the tax register. Version22 on school 1 marks that the receipt numbering lives in the
+-- document types.
+CREATE TABLE SCHOOLS (
+    SCHOOL_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    NAME TEXT(50),
+    APOD_PREFIX TEXT(10),
+    APOD_PREFIX2 TEXT(10),
+    XAPOD_PREFIX TEXT(10),
+    AGM INTEGER DEFAULT 0,
+    M_ET_INSTANCE INTEGER DEFAULT 0,
+    AR_APOD INTEGER DEFAULT 0,
+    AR_APOD2 INTEGER DEFAULT 0,
+    DIPLOMA INTEGER DEFAULT 0,
+    TAX_AM INTEGER DEFAULT 0,
+    InvoiceForm LONGTEXT,
+    ApodImageName TEXT(255),
+    Version22 YESNO DEFAULT 0,
+    myDataBranch INTEGER
+);
+
+-- The schools of the branch that an operator may work in (when schools are restricted).
+CREATE TABLE UsersToSchools (
+    USER_ID INTEGER,
+    SCHOOL_ID INTEGER
+);
+
+-- The institution: its first row holds the identity at the national e-invoice platform.
+CREATE TABLE FIRMA (
+    myDataBranch INTEGER,
+    AADEUserID TEXT(50),
+    AADESubscriptionKey TEXT(255),
+    AFM TEXT(50)
+);
+
+-- Students. AGM is the student number that people see; ID is the key that enrolments point to.
+-- EPVNYMO_INDEX is the surname in search form (capitals, no accents). MARK1 "@" marks a student
+-- who paid a pre-enrolment fee.
+CREATE TABLE M_MASTER (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    AGM DOUBLE,
+    EPVNYMO TEXT(50),
+    ONOMA TEXT(50),
+    PATRVNYMO TEXT(50),
+    MHTRVNYMO TEXT(50),
+    EPVNYMO_INDEX TEXT(50),
+    BIRTHDATE DATETIME,
+    THLEFVNA TEXT(50),
+    ADV_SMSPHONE TEXT(50),
+    ODOS TEXT(50),
+    TK TEXT(6),
+    POLH TEXT(50),
+    AMKA TEXT(11),
+    AFM TEXT(50),
+    TaxObligedLastName TEXT(50),
+    TaxObligedFirstName TEXT(50),
+    PubSchoolClassID INTEGER DEFAULT 0,
+    MARK1 TEXT(1),
+    DELETED YESNO DEFAULT 0
+);
+CREATE INDEX M_MA_AGM ON M_MASTER (AGM);
+
+-- Enrolments of students in lessons. AGM and MASTER_ID link to the student; while no program
+-- runs they are kept scrambled (negative). XARAKTHRAS: "Ε" special lesson, "Υ" general lesson.
+-- ANEGGR: "+" enrolled this school year, "-" deregistered, "?" waiting. EF: year of study.
+-- INDEBT: the enrolment still has an open charge.
+CREATE TABLE M_ETHSIA (
+    ETHSIA_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    AGM DOUBLE,
+    MASTER_ID INTEGER,
+    SCHOOL_ID INTEGER,
+    MAUHMA TEXT(25),
+    XARAKTHRAS TEXT(1),
+    ANEGGR TEXT(1),
+    EF DOUBLE,
+    KAUHGHTHS INTEGER,
+    HMEJ DATETIME,
+    EDITED YESNO DEFAULT 0,
+    INDEBT YESNO DEFAULT 0,
+    START_SEMESTER SMALLINT,
+    DELETED YESNO DEFAULT 0
+);
+CREATE INDEX M_ET_AGM ON M_ETHSIA (AGM);
+
+-- Charges (instalments) of enrolments. The open amount of a charge is
+-- XREVSH - XREVSH * DISCOUNT / 100 - PISTVSH. TEMPLATE_ID is the debt-template line it was made
+-- from.
+CREATE TABLE M_DEBTS (
+    M_DEBT_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    AGM DOUBLE,
+    ETHSIA_ID INTEGER,
+    LESSON_ID INTEGER,
+    AITIA TEXT(60),
+    XREVSH CURRENCY,
+    DISCOUNT DOUBLE,
+    PISTVSH CURRENCY,
+    HMER_XRE DATETIME,
+    DEBTORDER SMALLINT,
+    TEMPLATE_ID INTEGER,
+    ORDIN_FEE YESNO DEFAULT 0,
+    DELETED YESNO DEFAULT 0
+);
+
+-- History lines of enrolments (registrations, exams, deregistrations).
+CREATE TABLE M_IST (
+    M_IST_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    ETHSIA_ID INTEGER,
+    HMEJ DATETIME,
+    DELETED YESNO DEFAULT 0
+);
+
+-- Integrity marks of charges: R is the charge (M_DEBTS.M_DEBT_ID).
+CREATE TABLE IntegrityCheck (
+    R INTEGER
+);
+
+-- Lines of the debt templates from which charges are made; COPY_TO 1 marks a pre-enrolment fee.
+CREATE TABLE TEMPLATE_DEBTS (
+    TEMPL_DEBT_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    COPY_TO SMALLINT
+);
+CREATE UNIQUE INDEX TEMPL_DEBT_ID ON TEMPLATE_DEBTS (TEMPL_DEBT_ID);
+
+-- Groups and categories of students. A group marked CANCELLATION loses its members at the new
+-- school year. INDEX_NAME is the name in search form.
+CREATE TABLE GROUPS (
+    GROUP_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    NAME TEXT(50),
+    INDEX_NAME TEXT(50),
+    CANCELLATION YESNO DEFAULT 0
+);
+
+-- Members of groups and categories.
+CREATE TABLE M_GROUPLink (
+    GROUP_ID INTEGER,
+    AGM INTEGER,
+    DELETED YESNO DEFAULT 0
+);
+
+-- Student sets.
+CREATE TABLE M_SET (
+    SET_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    SET_INDEX_NAME TEXT(50),
+    DELETED YESNO DEFAULT 0
+);
+
+-- Results of the student-list selections, per operator; emptied whenever the enrolment links are
+-- scrambled.
+CREATE TABLE LISTLINKS (
+    USER_CODE TEXT(10),
+    AGM DOUBLE,
+    ETHSIA_ID INTEGER
+);
+
+-- Presence readings of students (card readings or manual entries).
+CREATE TABLE DCardDetect (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    PersonAGM INTEGER,
+    Accepted YESNO DEFAULT 0,
+    InputDate DATETIME,
+    InputTime DATETIME,
+    DELETED YESNO DEFAULT 0
+);
+
+-- Classes of the public school; a student's PubSchoolClassID holds a ClassRank.
+CREATE TABLE PublicSchoolClass (
+    ClassRank INTEGER
+);
+
+-- Teachers.
+CREATE TABLE K_MASTER (
+    TEACH_CODE INTEGER PRIMARY KEY AUTOINCREMENT,
+    EPVNYMO TEXT(50),
+    ONOMA TEXT(50),
+    PATRVNYMO TEXT(50),
+    ADVSMSPHONE TEXT(50)
+);
+CREATE UNIQUE INDEX TEACH_CODE ON K_MASTER (TEACH_CODE);
+
+-- A teacher's lessons; an enrolment's teacher (KAUHGHTHS) is a K_ET_ID. EPIBLEPVN is the
+-- supervising teacher's TEACH_CODE, 0 when there is none.
+CREATE TABLE K_ETHSIA (
+    K_ET_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    TEACH_CODE INTEGER,
+    EPIBLEPVN INTEGER
+);
+CREATE UNIQUE INDEX K_ET_ID ON K_ETHSIA (K_ET_ID);
+
+-- Classes (levels) of the lessons; GREEK is the name shown.
+CREATE TABLE LEVELS (
+    CLASSCODE TEXT(3),
+    GREEK TEXT(50)
+);
+CREATE UNIQUE INDEX CLASSCODE ON LEVELS (CLASSCODE);
+
+-- Holiday periods, day and month "dd/mm" without year: they repeat every school year.
+CREATE TABLE AS_Holidays (
+    HoFROM TEXT(5),
+    HoTO TEXT(5),
+    HoReason TEXT(255)
+);
+
+-- Ranks of grades: a grade between FROM and TO has the rank DESCRIPTION.
+CREATE TABLE AS_RANKS (
+    "FROM" DOUBLE,
+    "TO" DOUBLE,
+    DESCRIPTION TEXT(50)
+);
+
+-- Daily statistics texts written when the last program instance closes; one row per day.
+CREATE TABLE SINFO (
+    Date DATETIME,
+    text LONGTEXT
+);
+CREATE INDEX DATE ON SINFO (Date);
+
+-- Money documents (receipts, invoices, credit notes, income and expense documents).
+CREATE TABLE O_APOD (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    AR_APOD TEXT(20),
+    myDataInvoiceTypeID SMALLINT,
+    MDToBeSent YESNO DEFAULT 0,
+    MDCancelationToBeSent YESNO DEFAULT 0
+);
+
+-- Document texts as created and as last printed.
+CREATE TABLE O_APODPRINTED (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    APOD_ID INTEGER,
+    AGM INTEGER,
+    TimeCreated DATETIME,
+    User TEXT(50),
+    TextCreated LONGTEXT,
+    Comments TEXT(255),
+    InvoiceCode TEXT(10),
+    MDInvoiceTypesDescription TEXT(50),
+    TimeLastPrinted DATETIME,
+    TextPrinted LONGTEXT
+);
+
+-- Document types: the e-invoice platform's code, series, own counter, template and logo.
+-- SchoolID 0 serves every school of the branch.
+CREATE TABLE MDInvoiseTypes (
+    InvoiceTypeID INTEGER PRIMARY KEY AUTOINCREMENT,
+    InvoiceCode TEXT(10),
+    Description TEXT(250),
+    DocumentTitle TEXT(255),
+    SchoolID INTEGER DEFAULT 0,
+    Active YESNO DEFAULT 0,
+    Isexpence YESNO DEFAULT 0,
+    MustSendToMyData YESNO DEFAULT 0,
+    InvoiceHasCounter YESNO DEFAULT 0,
+    InvoiceCounterUseMine YESNO DEFAULT 0,
+    InvoiceSeries TEXT(10),
+    InvoiceScriptSeries TEXT(10),
+    InvoiceNumber INTEGER,
+    ImageName TEXT(255),
+    InvoiceTextFileName TEXT(255),
+    VatTypeID INTEGER,
+    Version22 YESNO DEFAULT 0,
+    SortOrder INTEGER,
+    Category TEXT(50),
+    MyComments TEXT(255),
+    IsCreditNote YESNO DEFAULT 0,
+    IsCancelation YESNO DEFAULT 0,
+    HideFromCombos YESNO DEFAULT 0,
+    Mandatory YESNO DEFAULT 0,
+    MandatoryMessage TEXT(255),
+    myDataCategory TEXT(100),
+    myDataCode TEXT(100)
+);
+
+-- VAT categories of the e-invoice platform with their rates in percent.
+CREATE TABLE MDVATypes (
+    VatTypeID INTEGER PRIMARY KEY,
+    VATRate DOUBLE
+);

@@ -1,0 +1,2 @@
+-- REPORTS/TEMPLATE.MDB: the template tables whose fields the report work tables copy. The reports
+-- that need a work table add their template table here.

@@ -1,0 +1,3 @@
+-- SCRAP/Ttable.mdb: the work database of the reports. Each report run creates its own work table
+-- here (ZQ000001, ZQ000002, ...) from a template table of REPORTS/TEMPLATE.MDB and drops it
+-- afterwards, so the model is empty.

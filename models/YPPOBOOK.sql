@@ -1,0 +1,2 @@
+-- YPPOBOOK.MDB: the registry-book database of a branch, where the ministry registry books are
+-- archived. A new data folder starts with it empty: the registry-book work adds its tables.

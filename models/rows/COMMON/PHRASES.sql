@@ -1,0 +1,117 @@
+-- Stored SQL texts, fetched by number. "/&0/", "/&1/", ... are filled with the caller's values as
+-- they are (no quoting): the quotes around a text or date value stand in the text itself. Dates
+-- are passed as "YYYY-MM-DD" and compared through date(), which also reads stored date-times.
+-- Before each text, "-- text N runs on DATABASE" names the database that the text is run on,
+-- and "-- text N sample parameters: a|b|c" gives parameter values that make a valid statement
+-- when 1 for every placeholder does not (the model check uses them).
+
+-- text 11 runs on COMMON
+-- The operator's own USERS row, by access code (quotes in the code doubled by the caller).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (11, 'SELECT * FROM USERS WHERE USER_CODE = ''/&0/''');
+
+-- text 27 runs on P001
+-- Charges of an enrolment that hold payments or are still open: the enrolment cannot be destroyed.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (27, 'SELECT M_DEBT_ID FROM M_DEBTS WHERE ETHSIA_ID = /&0/ AND NOT DELETED AND (IFNULL(PISTVSH, 0) <> 0 OR ROUND(IFNULL(XREVSH, 0) - IFNULL(XREVSH, 0) * IFNULL(DISCOUNT, 0) / 100 - IFNULL(PISTVSH, 0), 2) > 0)');
+
+-- text 59 runs on P001
+-- Income forecast: every charge that is not deleted with what remains to be paid on it.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (59, 'SELECT ROUND(IFNULL(XREVSH, 0) - IFNULL(PISTVSH, 0), 2) AS YPOLOIPO, AITIA, HMER_XRE, DEBTORDER FROM M_DEBTS WHERE NOT DELETED ORDER BY HMER_XRE, DEBTORDER');
+
+-- text 68 runs on P001
+-- Student lists: the student has an enrolment in one of the chosen special lessons. /&1/ holds
+-- the chosen names, each as "name", (double quotes doubled inside a name).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (68, 'SELECT ETHSIA_ID FROM M_ETHSIA WHERE AGM = /&0/ AND NOT DELETED AND XARAKTHRAS = ''Ε'' AND instr(''/&1/'', ''"'' || REPLACE(TRIM(MAUHMA), ''"'', ''""'') || ''",'') > 0');
+
+-- text 69 runs on P001
+-- Student lists: the student is a member of one of the chosen groups (names as in text 68).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (69, 'SELECT M_GROUPLink.GROUP_ID FROM M_GROUPLink INNER JOIN GROUPS ON GROUPS.GROUP_ID = M_GROUPLink.GROUP_ID WHERE M_GROUPLink.AGM = /&0/ AND NOT M_GROUPLink.DELETED AND instr(''/&1/'', ''"'' || REPLACE(TRIM(GROUPS.NAME), ''"'', ''""'') || ''",'') > 0');
+
+-- text 71 runs on P001
+-- text 71 sample parameters: 15|=2| AND SCHOOL_ID=1
+-- Student lists: the student's year of study compared (/&1/ is "=", ">" or "<" and a number),
+-- optionally in one school (/&2/ " AND SCHOOL_ID=n", or one blank).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (71, 'SELECT ETHSIA_ID FROM M_ETHSIA WHERE AGM = /&0/ AND NOT DELETED AND EF /&1/ /&2/');
+
+-- text 75 runs on P001
+-- The enrolment still has an open charge.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (75, 'SELECT M_DEBT_ID FROM M_DEBTS WHERE ETHSIA_ID = /&0/ AND NOT DELETED AND ROUND(IFNULL(XREVSH, 0) - IFNULL(XREVSH, 0) * IFNULL(DISCOUNT, 0) / 100 - IFNULL(PISTVSH, 0), 2) > 0');
+
+-- text 85 runs on P001
+-- New school year: the pre-enrolment charges due up to today (/&0/), to be marked deleted.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (85, 'SELECT M_DEBTS.* FROM M_DEBTS INNER JOIN TEMPLATE_DEBTS ON TEMPLATE_DEBTS.TEMPL_DEBT_ID = M_DEBTS.TEMPLATE_ID WHERE TEMPLATE_DEBTS.COPY_TO = 1 AND NOT M_DEBTS.DELETED AND date(M_DEBTS.HMER_XRE) <= ''/&0/'' ORDER BY M_DEBTS.M_DEBT_ID');
+
+-- texts 86 to 95 run, in this order, when a branch enters the new school year. 86 clears last
+-- year's pre-enrolment marks (the year's paid pre-enrolments are marked afterwards) and 87
+-- empties the list results. 88 to 95 change nothing; they keep their places for the
+-- installation's own year-end statements.
+-- text 86 runs on P001
+INSERT INTO PHRASES (ID, PHRASE) VALUES (86, 'UPDATE M_MASTER SET MARK1 = '' '' WHERE MARK1 IS NULL OR MARK1 <> '' ''');
+-- text 87 runs on P001
+INSERT INTO PHRASES (ID, PHRASE) VALUES (87, 'DELETE FROM LISTLINKS');
+-- text 88 runs on P001
+INSERT INTO PHRASES (ID, PHRASE) VALUES (88, 'UPDATE SYSTEM_COUNTERS SET AGM = AGM WHERE 0 = 1');
+-- text 89 runs on P001
+INSERT INTO PHRASES (ID, PHRASE) VALUES (89, 'UPDATE SYSTEM_COUNTERS SET AGM = AGM WHERE 0 = 1');
+-- text 90 runs on P001
+INSERT INTO PHRASES (ID, PHRASE) VALUES (90, 'UPDATE SYSTEM_COUNTERS SET AGM = AGM WHERE 0 = 1');
+-- text 91 runs on P001
+INSERT INTO PHRASES (ID, PHRASE) VALUES (91, 'UPDATE SYSTEM_COUNTERS SET AGM = AGM WHERE 0 = 1');
+-- text 92 runs on P001
+INSERT INTO PHRASES (ID, PHRASE) VALUES (92, 'UPDATE SYSTEM_COUNTERS SET AGM = AGM WHERE 0 = 1');
+-- text 93 runs on P001
+INSERT INTO PHRASES (ID, PHRASE) VALUES (93, 'UPDATE SYSTEM_COUNTERS SET AGM = AGM WHERE 0 = 1');
+-- text 94 runs on P001
+INSERT INTO PHRASES (ID, PHRASE) VALUES (94, 'UPDATE SYSTEM_COUNTERS SET AGM = AGM WHERE 0 = 1');
+-- text 95 runs on P001
+INSERT INTO PHRASES (ID, PHRASE) VALUES (95, 'UPDATE SYSTEM_COUNTERS SET AGM = AGM WHERE 0 = 1');
+
+-- text 96 runs on P001
+-- The enrolment has an open charge of at least the given amount (/&1/, with a decimal point).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (96, 'SELECT M_DEBT_ID FROM M_DEBTS WHERE ETHSIA_ID = /&0/ AND NOT DELETED AND ROUND(IFNULL(XREVSH, 0) - IFNULL(XREVSH, 0) * IFNULL(DISCOUNT, 0) / 100 - IFNULL(PISTVSH, 0), 2) >= /&1/');
+
+-- text 97 runs on P001
+-- New school year: every student moves up one public-school class, up to the highest rank
+-- (/&0/); a student in the highest class stays there.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (97, 'UPDATE M_MASTER SET PubSchoolClassID = PubSchoolClassID + 1 WHERE PubSchoolClassID > 0 AND PubSchoolClassID < CAST(''/&0/'' AS INTEGER)');
+
+-- text 104 runs on P001
+-- Students examined in special lessons between two dates, with their enrolment, history line
+-- and school.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (104, 'SELECT * FROM M_MASTER INNER JOIN M_ETHSIA ON M_ETHSIA.AGM = M_MASTER.AGM INNER JOIN M_IST ON M_IST.ETHSIA_ID = M_ETHSIA.ETHSIA_ID INNER JOIN SCHOOLS ON SCHOOLS.SCHOOL_ID = M_ETHSIA.SCHOOL_ID WHERE NOT M_IST.DELETED AND M_ETHSIA.XARAKTHRAS = ''Ε'' AND date(M_IST.HMEJ) BETWEEN ''/&0/'' AND ''/&1/'' ORDER BY M_MASTER.EPVNYMO_INDEX, M_MASTER.ONOMA, M_ETHSIA.MAUHMA');
+
+-- text 113 runs on P001
+-- Students examined in general lessons between two dates, with their enrolment and school.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (113, 'SELECT * FROM M_MASTER INNER JOIN M_ETHSIA ON M_ETHSIA.AGM = M_MASTER.AGM INNER JOIN SCHOOLS ON SCHOOLS.SCHOOL_ID = M_ETHSIA.SCHOOL_ID WHERE NOT M_ETHSIA.DELETED AND M_ETHSIA.XARAKTHRAS = ''Υ'' AND M_ETHSIA.EDITED AND date(M_ETHSIA.HMEJ) BETWEEN ''/&0/'' AND ''/&1/'' ORDER BY M_MASTER.EPVNYMO_INDEX, M_MASTER.ONOMA, M_ETHSIA.MAUHMA');
+
+-- text 118 runs on P001
+-- Student lists: the student has an enrolment in one of the chosen general lessons (names as in
+-- text 68).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (118, 'SELECT ETHSIA_ID FROM M_ETHSIA WHERE AGM = /&0/ AND NOT DELETED AND XARAKTHRAS = ''Υ'' AND instr(''/&1/'', ''"'' || REPLACE(TRIM(MAUHMA), ''"'', ''""'') || ''",'') > 0');
+
+-- text 121 runs on P001
+-- Exit statistics: enrolments of this school year per lesson.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (121, 'SELECT IFNULL(MAUHMA, '''') AS MAUHMA, COUNT(*) AS BOOKINGS FROM M_ETHSIA WHERE NOT DELETED AND ANEGGR = ''+'' GROUP BY IFNULL(MAUHMA, '''') ORDER BY IFNULL(MAUHMA, '''')');
+
+-- text 123 runs on P001
+-- Charges of an enrolment due between two dates, for its balance.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (123, 'SELECT IFNULL(XREVSH, 0) AS XREVSH, IFNULL(DISCOUNT, 0) AS DISCOUNT, IFNULL(PISTVSH, 0) AS PISTVSH FROM M_DEBTS WHERE ETHSIA_ID = /&0/ AND NOT DELETED AND date(HMER_XRE) BETWEEN ''/&1/'' AND ''/&2/''');
+
+-- text 124 runs on P001
+-- Charges of a student due between two dates, for the student's balance.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (124, 'SELECT IFNULL(XREVSH, 0) AS XREVSH, IFNULL(DISCOUNT, 0) AS DISCOUNT, IFNULL(PISTVSH, 0) AS PISTVSH FROM M_DEBTS WHERE AGM = /&0/ AND NOT DELETED AND date(HMER_XRE) BETWEEN ''/&1/'' AND ''/&2/''');
+
+-- text 125 runs on P001
+-- Exit statistics: all enrolments of this school year.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (125, 'SELECT COUNT(*) AS SYNOLO FROM M_ETHSIA WHERE NOT DELETED AND ANEGGR = ''+''');
+
+-- text 127 runs on P001
+-- New school year, when so set: the general lessons lose their teacher.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (127, 'UPDATE M_ETHSIA SET KAUHGHTHS = 0 WHERE XARAKTHRAS = ''Υ'' AND NOT DELETED');
+
+-- text 131 runs on P001
+-- Amount collected on an enrolment.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (131, 'SELECT ROUND(IFNULL(SUM(PISTVSH), 0), 2) AS RetVal FROM M_DEBTS WHERE ETHSIA_ID = /&0/ AND NOT DELETED');
+
+-- text 173 runs on COMMON
+-- The use count of one operation (/&0/) by one operator (/&1/ = USER_ID).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (173, 'SELECT * FROM AppOperationsUse WHERE AppOperationsID = /&0/ AND USER_ID = /&1/');
