@@ -3,7 +3,6 @@
 #include "lib/text_utils.h"
 #include "platform/base/error.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/esc_key.h"
 #include "platform/ui/events.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/prompts.h"
@@ -279,15 +278,6 @@ int ListBoxSelectAll(QListWidget *list)
     if (mode == QAbstractItemView::MultiSelection || mode == QAbstractItemView::ExtendedSelection)
         list->selectAll();
     return list->count();
-}
-
-bool EscPressedConfirm(const QString &question)
-{
-    if (!ui::takeEscPress())
-        return false;
-    if (question.isEmpty())
-        return true;
-    return ui::messageBox(question, ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes;
 }
 
 }  // namespace varto

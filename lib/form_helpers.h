@@ -95,8 +95,5 @@ int ListFillFromRows(QWidget *list, const QStringList &fieldNames, const QList<Q
 // result is the number of items.
 int ListBoxSelectAll(QListWidget *list);
 
-// Between the steps of a long loop: true when the operator pressed Esc and, when a question is
-// given, answered Yes to it.
-bool EscPressedConfirm(const QString &question);
 
 }  // namespace varto

@@ -383,30 +383,4 @@ TEST(ListBoxes, FillFromRowsJoinsTheOtherFieldsAndKeepsTheDataField)
     EXPECT_EQ(combo.count(), 0);
 }
 
-TEST(EscPressedConfirm, AsksOnlyWhenEscWasPressedAndAQuestionGiven)
-{
-    testsupport::ScriptedPrompts prompts;
-    QLineEdit target;
-    target.show();
-    auto press
-        = [&](Qt::Key k) { QCoreApplication::postEvent(&target, new QKeyEvent(QEvent::KeyPress, k, Qt::NoModifier)); };
-
-    EXPECT_FALSE(EscPressedConfirm(QStringLiteral("You want to abandon?")));
-    press(Qt::Key_Escape);
-    EXPECT_TRUE(EscPressedConfirm(QString()));
-    EXPECT_EQ(prompts.count(), 0);
-
-    press(Qt::Key_Escape);
-    prompts.answer(Answer::No);
-    EXPECT_FALSE(EscPressedConfirm(QStringLiteral("You want to abandon?")));
-    press(Qt::Key_Escape);
-    prompts.answer(Answer::Yes);
-    EXPECT_TRUE(EscPressedConfirm(QStringLiteral("You want to abandon?")));
-    EXPECT_EQ(prompts.messages().back().request.icon, ui::Icon::Question);
-    EXPECT_EQ(prompts.messages().back().request.buttons, ui::Buttons::YesNo);
-
-    press(Qt::Key_Space);
-    EXPECT_FALSE(EscPressedConfirm(QStringLiteral("You want to abandon?")));
-}
-
 }  // namespace

@@ -1,6 +1,5 @@
 #include "platform/base/error.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/esc_key.h"
 #include "platform/ui/events.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/screen_fit.h"
@@ -72,27 +71,6 @@ TEST(Pointer, HourglassIsOneOverrideCursorThatTheDefaultRemoves)
     EXPECT_EQ(screenPointer(), 3);
     setScreenPointer(kPointerDefault);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-}
-
-TEST(EscKey, AWaitingEscIsTakenAndReachesNoWindow)
-{
-    QDialog dialog;
-    auto *edit = new QLineEdit(&dialog);
-    dialog.show();
-    EXPECT_FALSE(takeEscPress());
-
-    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
-    EXPECT_FALSE(takeEscPress());
-    EXPECT_EQ(edit->text(), QStringLiteral("a"));  // other keys go where they were typed
-
-    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-    EXPECT_TRUE(takeEscPress());
-    EXPECT_TRUE(dialog.isVisible());  // the Esc did not also close the dialog
-    EXPECT_FALSE(takeEscPress());
-
-    // Outside the test, Esc does what it always does.
-    QTest::keyClick(edit, Qt::Key_Escape);
-    EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST(Events, KeyDownRunsBeforeKeyPressAndZeroConsumesTheKey)

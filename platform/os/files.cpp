@@ -1,0 +1,263 @@
+#include "platform/os/files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStorageInfo>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <optional>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform::os {
+
+namespace {
+
+qsizetype lastSeparator(const QString &path)
+{
+    return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+QRegularExpression wildcardExpression(const QString &pattern)
+{
+    QString rx;
+    rx.reserve(pattern.size() * 2 + 4);
+    for (QChar c : pattern) {
+        if (c == QLatin1Char('*'))
+            rx += QStringLiteral(".*");
+        else if (c == QLatin1Char('?'))
+            rx += QLatin1Char('.');
+        else
+            rx += QRegularExpression::escape(QString(c));
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(rx),
+                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+}
+
+struct Matcher {
+    explicit Matcher(const QString &pattern)
+        : all(pattern.isEmpty() || pattern == QLatin1String("*") || pattern == QLatin1String("*.*")),
+          rx(wildcardExpression(pattern))
+    {
+        // "name.*" also finds "name" itself, as the Windows listing does.
+        if (!all && pattern.endsWith(QLatin1String(".*")))
+            bare = wildcardExpression(pattern.chopped(2));
+    }
+    bool operator()(const QString &name) const
+    {
+        if (all)
+            return true;
+        if (rx.match(name).hasMatch())
+            return true;
+        return bare && bare->match(name).hasMatch();
+    }
+    bool all;
+    QRegularExpression rx;
+    std::optional<QRegularExpression> bare;
+};
+
+DriveType driveTypeOf(const QStorageInfo &v)
+{
+    const QByteArray fs = v.fileSystemType().toLower();
+    if (fs == "cifs" || fs == "smb3" || fs == "smbfs" || fs.startsWith("nfs") || fs == "fuse.sshfs" || fs == "9p")
+        return DriveType::Network;
+    if (fs == "iso9660" || fs == "udf")
+        return DriveType::CdRom;
+    if (fs == "tmpfs" || fs == "ramfs")
+        return DriveType::RamDisk;
+    const QByteArray dev = v.device();
+    if (dev.startsWith("/dev/")) {
+        // A partition's "removable" flag lives with its whole disk, one folder up.
+        const QString sys = QFileInfo(QStringLiteral("/sys/class/block/") + QFileInfo(QString::fromLocal8Bit(dev)).fileName())
+                                .canonicalFilePath();
+        for (const QString &candidate : {sys + QStringLiteral("/removable"), sys + QStringLiteral("/../removable")}) {
+            QFile f(candidate);
+            if (f.open(QIODevice::ReadOnly))
+                return f.readAll().trimmed() == "1" ? DriveType::Removable : DriveType::Fixed;
+        }
+    }
+    return DriveType::Fixed;
+}
+
+}  // namespace
+
+QString nativePath(const QString &path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return p;
+}
+
+QString folderPart(const QString &path)
+{
+    const qsizetype i = lastSeparator(path);
+    if (i < 0)
+        return QString();
+    if (i == 0)
+        return path.left(1);
+    return path.left(i);
+}
+
+QString namePart(const QString &path)
+{
+    return path.mid(lastSeparator(path) + 1);
+}
+
+QString joinPath(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty())
+        return name;
+    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+bool hasWildcards(const QString &name)
+{
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
+bool wildcardMatch(const QString &pattern, const QString &name)
+{
+    return Matcher(pattern)(name);
+}
+
+bool isHiddenName(const QString &name)
+{
+    return name.startsWith(QLatin1Char('.')) && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+QList<DirEntry> listFolder(const QString &folder, const QString &pattern, int mask)
+{
+    QList<DirEntry> out;
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : nativePath(folder));
+    if (!dir.exists())
+        return out;
+    const Matcher match(pattern);
+    const QFileInfoList infos =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    for (const QFileInfo &fi : infos) {
+        const QString name = fi.fileName();
+        if (!match(name))
+            continue;
+        DirEntry e;
+        e.name = name;
+        e.folder = fi.isDir();
+        e.hidden = isHiddenName(name);
+        e.system = !fi.isDir() && !fi.isFile();
+        if ((e.hidden && !(mask & ListHidden)) || (e.system && !(mask & ListSystem)) || (e.folder && !(mask & ListFolders)))
+            continue;
+        out.append(e);
+    }
+    std::sort(out.begin(), out.end(), [](const DirEntry &a, const DirEntry &b) {
+        const int c = a.name.compare(b.name, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
+    return out;
+}
+
+bool copyFileReplacing(const QString &source, const QString &target, QString *error)
+{
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const QString src = nativePath(source);
+    const QString dst = nativePath(target);
+    QFile in(src);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(in.errorString());
+    const QFileInfo dstInfo(dst);
+    if (dstInfo.isDir())
+        return fail(QStringLiteral("the target is a folder"));
+    // The copy grows under a hidden name beside the target and takes its place in one rename.
+    QTemporaryFile tmp(joinPath(dstInfo.absolutePath(), QStringLiteral(".") + dstInfo.fileName() + QStringLiteral(".XXXXXX")));
+    if (!tmp.open())
+        return fail(tmp.errorString());
+    QByteArray buffer;
+    for (;;) {
+        buffer = in.read(1 << 20);
+        if (buffer.isEmpty())
+            break;
+        if (tmp.write(buffer) != buffer.size())
+            return fail(tmp.errorString());
+    }
+    if (in.error() != QFileDevice::NoError)
+        return fail(in.errorString());
+    if (!tmp.flush() || ::fsync(tmp.handle()) != 0)
+        return fail(QStringLiteral("the copy could not be written to the disk"));
+    const QFileInfo srcInfo(src);
+    tmp.setFileTime(srcInfo.lastModified(), QFileDevice::FileModificationTime);
+    tmp.setPermissions(QFile::permissions(src));
+    tmp.close();
+    if (::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(dst).constData()) != 0)
+        return fail(QString::fromLocal8Bit(strerror(errno)));
+    tmp.setAutoRemove(false);
+    return true;
+}
+
+CreateResult createNewFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(nativePath(path)).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno == EEXIST ? CreateResult::Exists : CreateResult::Failed;
+    ::close(fd);
+    return CreateResult::Created;
+}
+
+bool appendToFile(const QString &path, const QByteArray &bytes)
+{
+    const int fd = ::open(QFile::encodeName(nativePath(path)).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    const bool ok = writeAll(fd, bytes);
+    return ::close(fd) == 0 && ok;
+}
+
+bool writeAtStart(const QString &path, const QByteArray &bytes)
+{
+    const int fd = ::open(QFile::encodeName(nativePath(path)).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    const bool ok = writeAll(fd, bytes);
+    return ::close(fd) == 0 && ok;
+}
+
+QList<Volume> mountedVolumes()
+{
+    QList<Volume> out;
+    for (const QStorageInfo &v : QStorageInfo::mountedVolumes()) {
+        Volume vol;
+        vol.rootPath = v.rootPath();
+        vol.label = v.name();
+        vol.type = driveTypeOf(v);
+        vol.ready = v.isValid() && v.isReady();
+        out.append(vol);
+    }
+    return out;
+}
+
+}  // namespace platform::os
