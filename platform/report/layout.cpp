@@ -463,28 +463,31 @@ void Engine::layBand(Section &s, int pos, bool fixed)
 {
     if (s.isSuppressed())
         return;
-    if (!fixed) {
-        if (pg_.breakPending || s.newPageBefore()) {
-            pg_.breakPending = false;
-            if (!pg_.pageEmpty())
-                pg_.main->newPage();
-        }
-    }
     curPos_ = pos;
     Band b = build(s, pos);
     if (b.suppressed)
         return;
+    // After a page break the handlers run again: they may read the page number.
+    auto breakPage = [&]() {
+        pg_.main->newPage();
+        curPos_ = pos;
+        if (s.onFormat())
+            b = build(s, pos);
+        return !b.suppressed;
+    };
+    const bool empty = b.height == 0 && b.items.empty() && b.subReports.empty();
+    if (!fixed && !empty && (pg_.breakPending || s.newPageBefore())) {
+        // A break asked for by the section before waits for something to print, so that the
+        // report never ends on an empty page.
+        pg_.breakPending = false;
+        if (!pg_.pageEmpty() && !breakPage())
+            return;
+    }
     const bool detail = s.kind() == SectionKind::Details;
     const bool columns = !fixed && detail && r_.detailColumns() > 1;
     if (!fixed && !(columns && pg_.column > 0) && pg_.y + b.height > pg_.bodyBottom && !pg_.pageEmpty()) {
-        pg_.main->newPage();
-        curPos_ = pos;
-        if (s.onFormat()) {
-            // Handlers may read the page number: they run again on the new page.
-            b = build(s, pos);
-            if (b.suppressed)
-                return;
-        }
+        if (!breakPage())
+            return;
     }
     int x = x0_;
     int y = pg_.y;

@@ -158,7 +158,8 @@ PageSettings PrinterSystem::setPaperSize(const QString &deviceName, PageSettings
             continue;
         int w = int(std::lround(f.sizeMm.width() * 1440 / 25.4));
         int h = int(std::lround(f.sizeMm.height() * 1440 / 25.4));
-        if ((page.orientation == 2) != (w > h))
+        // A form is defined as it lies in portrait; landscape turns it.
+        if (page.orientation == 2)
             std::swap(w, h);
         page.paperSize = code;
         page.width = w;
@@ -241,8 +242,14 @@ Printer::Printer(const QString &deviceName)
 Printer::~Printer()
 {
     // A document left open goes out, as the run time sent it when the program ended.
-    if (painter_ && QCoreApplication::instance())
+    if (painter_ && QCoreApplication::instance()) {
         endDoc();
+    } else if (painter_) {
+        // The application is gone with a document still open: its devices cannot be closed
+        // safely any more.
+        (void)painter_.release();
+        (void)job_.release();
+    }
 }
 
 Printer &Printer::current()

@@ -7,12 +7,12 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QPrinter>
 #include <QSizeF>
 #include <QString>
 #include <memory>
 
 class QPainter;
-class QPrinter;
 
 namespace platform::report {
 

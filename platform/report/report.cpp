@@ -241,8 +241,8 @@ Report::~Report() = default;
 
 QSize Report::pageSizeTwips() const
 {
-    const QSizeF pt = QPageSize(pageSize_).size(QPageSize::Point);
-    QSize tw(int(std::lround(pt.width() * 20)), int(std::lround(pt.height() * 20)));
+    const QSizeF mm = QPageSize(pageSize_).size(QPageSize::Millimeter);
+    QSize tw(mmToTwips(mm.width()), mmToTwips(mm.height()));
     if (orientation_ == Orientation::Landscape)
         tw.transpose();
     return tw;

@@ -108,6 +108,11 @@ enum class SpecialField {
 enum class Orientation { Portrait = 1, Landscape = 2 };
 
 struct ChartSeries {
+    ChartSeries() = default;
+    ChartSeries(QString l, ValueRef v, SummaryOp o = SummaryOp::Sum, QColor c = QColor())
+        : label(std::move(l)), value(std::move(v)), op(o), color(c)
+    {
+    }
     QString label;
     ValueRef value;
     SummaryOp op = SummaryOp::Sum;
