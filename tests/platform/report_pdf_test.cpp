@@ -6,6 +6,7 @@
 #include "platform/report/render.h"
 #include "support/temp_dir.h"
 
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -157,6 +158,19 @@ TEST_F(ReportPdf, LandscapeAndPageRangeReachTheFile)
     ASSERT_EQ(text.size(), 2);
     EXPECT_TRUE(squeeze(text.at(0)).contains(QStringLiteral("Σελίδα 2 από %1").arg(doc->pageCount())));
     EXPECT_FALSE(writePdf(*doc, path(QStringLiteral("missing/folder/x.pdf"))));
+
+    // The same pages through a printer (a PDF printer here), at the printer's own resolution.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString printed = path(QStringLiteral("printed.pdf"));
+    printer.setOutputFileName(printed);
+    ASSERT_TRUE(printDocument(*doc, printer, 3, 0));
+    EXPECT_EQ(pdfPageCount(printed), doc->pageCount() - 2);
+    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {printed}).contains(QStringLiteral("842 x 595")));
+    const QStringList printedText = pdfPages(printed);
+    ASSERT_FALSE(printedText.isEmpty());
+    for (const QString &t : doc->pageTexts(3))
+        EXPECT_TRUE(squeeze(printedText.first()).contains(squeeze(t))) << t.toStdString();
 }
 
 }  // namespace
