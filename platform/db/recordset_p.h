@@ -95,6 +95,8 @@ struct Cursor {
     bool noMatch = false;
     Bookmark lastModified;
 
+    ~Cursor() { cancel(); }  // a recordset dropped during an edit lets the lock go
+
     RowSet &rows() const
     {
         if (!set)
