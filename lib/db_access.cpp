@@ -198,31 +198,31 @@ double DbRecordCount(const QString &sql, const QString &path)
     return rs.field(0).value().toDouble();
 }
 
+// The value of a field (the first when none is named) in the first row of the query; the error
+// value when there is no row, after the message when one is given.
+static Variant firstRowValue(const QString &path, const QString &sql, const QString &field, const QString &noRowMessage)
+{
+    Database db = OpenDB(path, false, false);
+    Recordset rs = db.openRecordset(sql, RecordsetType::ForwardOnly);
+    if (rs.eof()) {
+        if (!noRowMessage.isEmpty())
+            showMessage(noRowMessage);
+        return errorValue();
+    }
+    return field.isEmpty() ? rs.field(0).value() : rs.field(field).value();
+}
+
 Variant GetField(const QString &path, const QString &tables, const QString &criteria, const QString &field,
                  bool showError)
 {
     const QString sql = QStringLiteral("SELECT ") + field + QStringLiteral(" FROM ") + bracketedList(tables) +
                         QStringLiteral(" WHERE ") + criteria;
-    Database db = OpenDB(path, false, false);
-    Recordset rs = db.openRecordset(sql, RecordsetType::ForwardOnly);
-    if (rs.eof()) {
-        if (showError)
-            showMessage(QStringLiteral("GETFIELD ERROR. Find=") + criteria);
-        return errorValue();
-    }
-    return rs.field(0).value();
+    return firstRowValue(path, sql, QString(), showError ? QStringLiteral("GETFIELD ERROR. Find=") + criteria : QString());
 }
 
 Variant GetFieldTopRecord(const QString &path, const QString &sql, const QString &field, bool showError)
 {
-    Database db = OpenDB(path, false, false);
-    Recordset rs = db.openRecordset(sql, RecordsetType::ForwardOnly);
-    if (rs.eof()) {
-        if (showError)
-            showMessage(QStringLiteral("GetFieldTopRecord ERROR\r\n") + sql);
-        return errorValue();
-    }
-    return rs.field(field).value();
+    return firstRowValue(path, sql, field, showError ? QStringLiteral("GetFieldTopRecord ERROR\r\n") + sql : QString());
 }
 
 Variant PutField(const QString &path, const QString &table, const QString &criteria, const QString &field,

@@ -59,6 +59,16 @@ protected:
         SetDbAccessTimings(saved_);
         DbTest::TearDown();
     }
+    // Opens a database that is not there, which ends the program; returns the fatal detail.
+    QString openMissing(const QString &file, bool exclusive, bool readOnly)
+    {
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(ui::Answer::Ok);
+        QString detail;
+        EXPECT_FATAL(OpenDB(file, exclusive, readOnly), detail);
+        EXPECT_TRUE(prompts.lastText().endsWith(QString::fromUtf8(kFatalErrorSentence)));
+        return detail;
+    }
     QStringList logLines() const
     {
         const QByteArray bytes = readFile(QDir(programFolder()).filePath(QStringLiteral("Varto2000.OpenDBError.log")));
@@ -77,11 +87,8 @@ protected:
 TEST_F(DbAccess, AMissingDatabaseIsTriedTwentyTimesLoggedDiagnosedAndEndsTheProgram)
 {
     platform::os::ScopedFixedClock clock(QDateTime(QDate(2024, 9, 5), QTime(8, 0, 7)));
-    testsupport::ScriptedPrompts prompts;
-    prompts.answer(ui::Answer::Ok);
     const QString missing = path(QStringLiteral("data/P001.MDB"));
-    QString detail;
-    EXPECT_FATAL(OpenDB(missing, false, true), detail);
+    const QString detail = openMissing(missing, false, true);
 
     const QStringList lines = logLines();
     ASSERT_EQ(lines.size(), 22);
@@ -100,16 +107,12 @@ TEST_F(DbAccess, AMissingDatabaseIsTriedTwentyTimesLoggedDiagnosedAndEndsTheProg
     EXPECT_EQ(waits_, QList<int>(20, 200));
     EXPECT_TRUE(detail.startsWith(QStringLiteral("Open Database Error\r\n3024\r\n")));
     EXPECT_TRUE(detail.endsWith(QStringLiteral("\r\n\r\nΔεν εντοπίζεται το αρχείο: ") + missing));
-    EXPECT_TRUE(prompts.lastText().endsWith(QString::fromUtf8(kFatalErrorSentence)));
 }
 
 TEST_F(DbAccess, AMissingFolderIsNamedBeforeTheFile)
 {
-    testsupport::ScriptedPrompts prompts;
-    prompts.answer(ui::Answer::Ok);
     const QString missing = path(QStringLiteral("gone/P001.MDB"));
-    QString detail;
-    EXPECT_FATAL(OpenDB(missing, true, false), detail);
+    openMissing(missing, true, false);
     const QStringList lines = logLines();
     ASSERT_EQ(lines.size(), 23);
     EXPECT_TRUE(lines[0].contains(QStringLiteral(" Exclusive: True ReadOnly: False try 1 error: 3044 ")));
