@@ -1,0 +1,109 @@
+#pragma once
+// Internals shared by the database and recordset code: the open engine connection, statements,
+// the mapping of engine codes to error numbers and of stored values to variants. Not for use
+// outside platform/db.
+
+#include "platform/base/error.h"
+#include "platform/base/variant.h"
+#include "platform/db/types.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform::db::detail {
+
+inline constexpr int kDefaultBusyTimeoutMs = 5000;
+
+// What schema reading knows of one table, kept per connection until a statement changes the schema.
+struct TableInfo {
+    QString name;                 // as the schema spells it
+    QList<FieldInfo> fields;
+    QString rowidAlias;           // the INTEGER PRIMARY KEY column, empty when none
+};
+
+struct Connection {
+    sqlite3 *db = nullptr;
+    QString path;
+    bool exclusive = false;
+    bool readOnly = false;
+    bool encrypted = false;
+    int lockFd = -1;
+    int busyTimeoutMs = kDefaultBusyTimeoutMs;
+    int changes = 0;
+    QHash<QString, sqlite3_stmt *> statements;  // prepared once, reused
+    QHash<QString, std::shared_ptr<TableInfo>> tables;  // by upper-case name
+
+    ~Connection();
+    void close();
+    bool isOpen() const { return db != nullptr; }
+    void ensureOpen() const;
+
+    [[noreturn]] void fail(int rc, const QString &subject = QString()) const;
+    void check(int rc, const QString &subject = QString()) const;
+
+    // A statement of this text, prepared once per connection; reset and unbound when handed out.
+    sqlite3_stmt *cached(const QString &sql);
+    // Runs a statement without results (used for transaction control and pragmas).
+    void exec(const QString &sql);
+    bool inTransaction() const;
+    // Takes the write lock: BEGIN IMMEDIATE, waiting at most `timeoutMs` for another writer.
+    void beginWrite(int timeoutMs);
+    void commit();
+    void rollback() noexcept;
+
+    std::shared_ptr<TableInfo> tableInfo(const QString &name);
+    void schemaChanged() { tables.clear(); }
+};
+
+// An owned prepared statement, finalized when it goes.
+class Statement {
+public:
+    Statement() = default;
+    Statement(Connection &c, const QString &sql, bool allowTail = false);
+    ~Statement();
+    Statement(Statement &&o) noexcept : s_(o.s_) { o.s_ = nullptr; }
+    Statement &operator=(Statement &&o) noexcept;
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    sqlite3_stmt *get() const { return s_; }
+    sqlite3_stmt *release()
+    {
+        sqlite3_stmt *s = s_;
+        s_ = nullptr;
+        return s;
+    }
+
+private:
+    sqlite3_stmt *s_ = nullptr;
+};
+
+// Binds values to the statement's parameters in order; fewer values than parameters is an error.
+void bindAll(Connection &c, sqlite3_stmt *s, const QList<Variant> &params);
+void bindValue(sqlite3_stmt *s, int index, const Variant &v);
+// Steps once; true for a row, false at the end; errors raise.
+bool step(Connection &c, sqlite3_stmt *s);
+
+// A value read from a column, shaped by the field's type (untyped columns by what they hold).
+Variant readColumn(sqlite3_stmt *s, int column, FieldType type, bool typed);
+// The value as a field of this type holds it; raises a conversion error or an overflow.
+Variant normalize(const Variant &v, const FieldInfo &field);
+
+// The engine's error for a result code, as an Error with our numbers.
+Error errorFor(sqlite3 *db, int rc, const QString &subject = QString());
+
+// Words of a statement at bracket depth 0, upper case, outside strings, names and comments; and
+// the offset just after a leading SELECT keyword (-1 when the statement does not start with one).
+struct StatementShape {
+    QStringList words;
+    int afterSelect = -1;
+};
+StatementShape shapeOf(const QString &sql);
+// True when the text is a table name rather than a statement.
+bool isTableName(const QString &source);
+QString unbracket(const QString &name);
+
+}  // namespace platform::db::detail

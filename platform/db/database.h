@@ -1,0 +1,113 @@
+#pragma once
+// A database file: open (shared, exclusive, read-only), statements, recordsets, schema, and the
+// transaction scope for writes that span several tables.
+//
+// Files are encrypted with the key derived from the installation password; files made without a
+// password (plain files) open as they are. Beside each database lies the sidecar "<name>.ldb":
+// every open holds a shared lock on it and an exclusive open an exclusive one, so an exclusive
+// open fails while anyone has the file open, and `isInUse` answers whether anyone has.
+//
+// Writes take the database's write lock (rollback journal, so a data folder on a network share
+// works) and wait up to the busy timeout for another writer; a write that cannot get the lock
+// raises err::Locked. Database and Recordset are handles: copies refer to the same connection,
+// which closes with its last handle or on close().
+
+#include "platform/base/variant.h"
+#include "platform/db/types.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace platform::db {
+
+namespace detail {
+struct Connection;
+}
+
+class Recordset;
+
+class Database {
+public:
+    Database() = default;  // not open
+
+    // Raises err::FileNotFound, InvalidPath, CouldNotLockFile, NotValidPassword,
+    // UnrecognizedFormat or NoPermission.
+    static Database open(const QString &path, bool exclusive = false, bool readOnly = false);
+    // A new, empty database file, encrypted with the installation key when a password is set and
+    // `encrypted` is true. Raises err::DatabaseExists when the file is there already.
+    static Database create(const QString &path, bool encrypted = true);
+
+    bool isOpen() const;
+    void close();
+    QString name() const;  // the path it was opened with
+    bool isExclusive() const;
+    bool isReadOnly() const;
+    bool isEncrypted() const;
+
+    // Runs one statement; values fill its "?" parameters in order. A statement that writes runs
+    // in a transaction of its own (unless one is open), so it changes all its rows or none.
+    void execute(const QString &sql, const QList<Variant> &params = {});
+    int recordsAffected() const;  // rows changed by the last execute
+
+    // A recordset of a table name or a SELECT statement.
+    Recordset openRecordset(const QString &source, RecordsetType type = RecordsetType::Dynaset,
+                            const QList<Variant> &params = {});
+
+    // Schema: user tables in the order they were made; a table's fields and indexes (raises
+    // err::TableNotFound); new tables and indexes. An index is stored under "<table>_<name>" (the
+    // engine wants index names unique in the file) and read back under <name>.
+    QStringList tableNames() const;
+    TableDef tableDef(const QString &table) const;
+    void createTable(const TableDef &def);
+    void createIndex(const QString &table, const IndexInfo &index);
+
+    // How long a write waits for another writer before err::Locked.
+    void setBusyTimeout(int milliseconds);
+    int busyTimeout() const;
+    bool inTransaction() const;
+
+private:
+    explicit Database(std::shared_ptr<detail::Connection> c) : c_(std::move(c)) {}
+    detail::Connection &conn() const;
+    std::shared_ptr<detail::Connection> c_;
+    friend class Recordset;
+    friend class Transaction;
+};
+
+// A write transaction: takes the write lock at once (waiting up to the busy timeout) and rolls
+// back unless committed. Nested scopes on one connection become savepoints of the outer one.
+class Transaction {
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+    void rollback();
+    bool isActive() const { return active_; }
+
+private:
+    std::shared_ptr<detail::Connection> c_;
+    QString savepoint_;
+    bool active_ = false;
+};
+
+// The sidecar lock file of a database ("P001.MDB" → "P001.ldb").
+QString lockFilePath(const QString &databasePath);
+// True while anyone (this process included) has the database open.
+bool isInUse(const QString &databasePath);
+
+// The Greek collation, registered on every connection: ORDER BY NAME COLLATE GREEK.
+inline constexpr char kGreekCollation[] = "GREEK";
+
+// SQL functions and collations to register on every connection opened from now on (the general
+// library adds its search-key function this way).
+using SqlFunction = std::function<Variant(const QList<Variant> &arguments)>;
+void registerFunction(const QString &name, int argumentCount, SqlFunction function);
+using SqlCollation = std::function<int(const QString &a, const QString &b)>;
+void registerCollation(const QString &name, SqlCollation compare);
+
+}  // namespace platform::db

@@ -1,0 +1,177 @@
+#pragma once
+// Internals of recordsets, shared with the data source (which restores them when a save fails).
+// Not for use outside platform/db.
+
+#include "platform/db/connection_p.h"
+#include "platform/db/errors.h"
+#include "platform/db/recordset.h"
+
+#include <algorithm>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace platform::db::detail {
+
+struct Column {
+    FieldInfo info;
+    int table = -1;  // keyed table the value is written to; -1 when it cannot be written
+    bool typed = false;
+};
+
+struct KeyedTable {
+    std::shared_ptr<TableInfo> info;
+    int keyColumn = -1;  // result column holding the key; -1: the row's hidden key
+};
+
+struct Row {
+    qint64 serial = 0;
+    qint64 rowid = 0;
+    QList<Variant> values;  // empty until read (table recordsets read rows as they move)
+};
+
+struct RowSet {
+    std::shared_ptr<Connection> conn;
+    RecordsetType type = RecordsetType::Dynaset;
+    QString source;
+    QList<Variant> params;
+    QList<Column> columns;
+    QList<KeyedTable> tables;
+    std::vector<Row> rows;  // in order of serial
+    qint64 nextSerial = 0;
+    // table recordsets
+    QString index;
+    QStringList indexColumns;
+    // forward-only recordsets: the statement still running
+    sqlite3_stmt *pending = nullptr;
+    int hiddenOffset = 0;
+
+    ~RowSet();
+
+    int find(qint64 serial, int hint) const
+    {
+        if (hint >= 0 && hint < int(rows.size()) && rows[size_t(hint)].serial == serial)
+            return hint;
+        const int i = lowerBound(serial);
+        return i < int(rows.size()) && rows[size_t(i)].serial == serial ? i : -1;
+    }
+    int lowerBound(qint64 serial) const
+    {
+        auto it = std::lower_bound(rows.begin(), rows.end(), serial,
+                                   [](const Row &r, qint64 s) { return r.serial < s; });
+        return int(it - rows.begin());
+    }
+    bool writable() const
+    {
+        return (type == RecordsetType::Dynaset || type == RecordsetType::Table) && !conn->readOnly &&
+               !tables.isEmpty();
+    }
+    qint64 keyOf(const Row &row, int table) const
+    {
+        const int k = tables.at(table).keyColumn;
+        return k >= 0 ? row.values.at(k).toInt() : row.rowid;
+    }
+    QString tableName(int table) const { return tables.at(table).info->name; }
+
+    void load();
+    void loadTableKeys();
+    void ensureValues(Row &row);
+    bool refresh(Row &row, qint64 rowid);
+    bool fetchNext();
+};
+
+struct Cursor {
+    enum class At { BeforeFirst, On, AfterLast };
+
+    std::shared_ptr<RowSet> set;
+    At at = At::BeforeFirst;
+    qint64 serial = -1;
+    int hint = 0;
+    EditMode mode = EditMode::None;
+    QList<Variant> buffer;
+    QList<bool> changed;
+    qint64 addRowid = -1;
+    bool ownTransaction = false;
+    bool noMatch = false;
+    Bookmark lastModified;
+
+    ~Cursor() { cancel(); }  // a recordset dropped during an edit lets the lock go
+
+    RowSet &rows() const
+    {
+        if (!set)
+            throw dbError(err::ObjectClosed);
+        return *set;
+    }
+    int currentIndex()
+    {
+        RowSet &s = rows();
+        if (at != At::On)
+            throw dbError(err::NoCurrentRecord);
+        const int i = s.find(serial, hint);
+        if (i < 0)
+            throw dbError(err::RecordDeleted);
+        hint = i;
+        return i;
+    }
+    void placeAt(int index)
+    {
+        RowSet &s = rows();
+        if (index < 0) {
+            at = At::BeforeFirst;
+        } else if (index >= int(s.rows.size())) {
+            at = At::AfterLast;
+        } else {
+            at = At::On;
+            serial = s.rows[size_t(index)].serial;
+            hint = index;
+        }
+    }
+    Bookmark bookmarkOf(qint64 rowSerial) const { return Bookmark{rowSerial, set.get()}; }
+
+    void beginWrite(int timeoutMs)
+    {
+        Connection &c = *rows().conn;
+        c.ensureOpen();
+        ownTransaction = !c.inTransaction();
+        if (ownTransaction)
+            c.beginWrite(timeoutMs);
+    }
+    void endWrite(bool commit)
+    {
+        if (!ownTransaction)
+            return;
+        ownTransaction = false;
+        if (commit)
+            rows().conn->commit();
+        else
+            rows().conn->rollback();
+    }
+    void leaveEdit()
+    {
+        if (mode != EditMode::None)
+            cancel();
+    }
+    void requireWritable() const
+    {
+        if (!rows().writable())
+            throw dbError(err::ReadOnly);
+    }
+    void requireSingleTable() const
+    {
+        requireWritable();
+        if (rows().tables.size() != 1)
+            throw dbError(err::ReadOnly);
+    }
+
+    void edit(int timeoutMs);
+    void update();
+    void cancel() noexcept;
+    void addNew();
+    void remove();
+    Variant value(int column);
+    void setValue(int column, const Variant &v);
+    bool find(const QString &criteria, int start, int step);
+};
+
+}  // namespace platform::db::detail

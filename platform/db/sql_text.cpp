@@ -1,0 +1,68 @@
+#include "platform/db/sql_text.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace platform::db {
+
+QString sqlDateText(const QDateTime &date)
+{
+    if (date.time() == QTime(0, 0))
+        return date.date().toString(QStringLiteral("yyyy-MM-dd"));
+    return date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString sqlQuote(const Variant &value)
+{
+    using T = Variant::Type;
+    switch (value.type()) {
+    case T::Empty:
+    case T::Null:
+        return QStringLiteral("NULL");
+    case T::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case T::Int:
+        return QString::number(value.toInt());
+    case T::Double: {
+        const double d = value.toDouble();
+        if (!std::isfinite(d))
+            return QStringLiteral("NULL");
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+    case T::Money:
+        return value.toString().replace(QLatin1Char(','), QLatin1Char('.'));  // its text has no thousands mark
+    case T::Date:
+        return QLatin1Char('\'') + sqlDateText(value.toDateTime()) + QLatin1Char('\'');
+    case T::Bytes:
+        return QStringLiteral("X'") + QString::fromLatin1(value.toBytes().toHex()) + QLatin1Char('\'');
+    case T::String:
+        break;
+    }
+    QString s = value.toString();
+    s.remove(QChar(0));  // the engine would end the text there
+    s.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+QString sqlIdentifier(const QString &name)
+{
+    if (!name.contains(QLatin1Char(']')))
+        return QLatin1Char('[') + name + QLatin1Char(']');
+    QString s = name;
+    s.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+QString sqlLikeEscape(const QString &text, QChar escape)
+{
+    QString out;
+    out.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == escape)
+            out += escape;
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace platform::db

@@ -1,0 +1,122 @@
+#include "platform/db/data_source.h"
+#include "platform/db/errors.h"
+
+#include "support/db_fixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace platform::db;
+
+namespace {
+
+class DataSources : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        p_ = makeDb(QStringLiteral("P001.MDB"),
+                    {QStringLiteral("CREATE TABLE M (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME VARCHAR(30) NOT NULL "
+                                    "DEFAULT '', AGM INTEGER UNIQUE, FEE DOUBLE)"),
+                     QStringLiteral("INSERT INTO M (NAME, AGM, FEE) VALUES ('Άννα', 1, 10), ('Βασίλης', 2, 20), "
+                                    "('Γιώργος', 3, NULL)")});
+        ds_.setDatabaseName(p_);
+        ds_.setRecordSource(QStringLiteral("SELECT ID, NAME, AGM, FEE, FEE * 2 AS TWICE FROM M ORDER BY AGM"));
+        ds_.refresh();
+    }
+    QString p_;
+    DataSource ds_;
+};
+
+TEST_F(DataSources, EditsStayInTheBufferUntilSaveWritesThemTogether)
+{
+    QSignalSpy moved(&ds_, &DataSource::repositioned);
+    ASSERT_EQ(ds_.rowCount(), 3);
+    EXPECT_EQ(ds_.currentRow(), 0);
+    ds_.moveLast();
+    ds_.moveNext();  // stays on the last row
+    EXPECT_EQ(ds_.currentRow(), 2);
+    EXPECT_EQ(moved.count(), 1);
+    EXPECT_EQ(ds_.recordset().value(QStringLiteral("NAME")), Variant("Γιώργος"));
+
+    ds_.setValue(0, QStringLiteral("NAME"), Variant("Άννα Μ."));
+    ds_.setValue(2, QStringLiteral("FEE"), Variant("30,5"));
+    const int added = ds_.addRow();
+    ds_.setValue(added, QStringLiteral("NAME"), Variant("Δήμητρα"));
+    ds_.setValue(added, QStringLiteral("AGM"), Variant(4));
+    EXPECT_TRUE(ds_.isModified());
+    EXPECT_EQ(ds_.value(2, QStringLiteral("FEE")), Variant(30.5));
+    EXPECT_EQ(testsupport::errorOf([&] { ds_.setValue(0, QStringLiteral("TWICE"), Variant(1)); }), err::FieldNotUpdatable);
+
+    // nothing is written, and nothing is locked, while the operator types
+    EXPECT_EQ(scalar(p_, QStringLiteral("SELECT NAME FROM M WHERE AGM = 1")), Variant("Άννα"));
+    EXPECT_NO_THROW(exec(p_, QStringLiteral("UPDATE M SET FEE = 11 WHERE AGM = 1")));
+
+    ds_.save();
+    EXPECT_FALSE(ds_.isModified());
+    EXPECT_EQ(ds_.rowCount(), 4);
+    EXPECT_EQ(scalar(p_, QStringLiteral("SELECT NAME || '/' || FEE FROM M WHERE AGM = 1")), Variant("Άννα Μ./11.0"));
+    EXPECT_EQ(scalar(p_, QStringLiteral("SELECT FEE FROM M WHERE AGM = 3")), Variant(30.5));
+    EXPECT_EQ(scalar(p_, QStringLiteral("SELECT ID FROM M WHERE NAME = 'Δήμητρα'")), Variant(4));
+    EXPECT_EQ(ds_.value(3, QStringLiteral("ID")), Variant(4));  // the new row now has its counter
+
+    ds_.setValue(1, QStringLiteral("NAME"), Variant("λάθος"));
+    ds_.revert();
+    EXPECT_EQ(ds_.value(1, QStringLiteral("NAME")), Variant("Βασίλης"));
+}
+
+TEST_F(DataSources, AFailedSaveKeepsTheBufferAndLeavesTheTablesAsTheyWere)
+{
+    ds_.setValue(0, QStringLiteral("NAME"), Variant("Άννα Μ."));
+    const int added = ds_.addRow();
+    ds_.setValue(added, QStringLiteral("AGM"), Variant(2));  // taken
+    EXPECT_EQ(testsupport::errorOf([&] { ds_.save(); }), err::DuplicateKey);
+    EXPECT_EQ(scalar(p_, QStringLiteral("SELECT NAME FROM M WHERE AGM = 1")), Variant("Άννα"));
+    EXPECT_EQ(scalar(p_, QStringLiteral("SELECT count(*) FROM M")), Variant(3));
+    EXPECT_TRUE(ds_.isModified());
+    EXPECT_EQ(ds_.rowCount(), 4);
+    EXPECT_EQ(ds_.value(0, QStringLiteral("NAME")), Variant("Άννα Μ."));
+
+    ds_.setValue(added, QStringLiteral("AGM"), Variant(9));
+    ds_.save();
+    EXPECT_EQ(scalar(p_, QStringLiteral("SELECT count(*) FROM M")), Variant(4));
+}
+
+TEST_F(DataSources, TheTableModelShowsAndEditsThroughTheBuffer)
+{
+    DataTableModel model(&ds_);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.columnCount(), 5);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("NAME"));
+    model.setHeaderData(1, Qt::Horizontal, QStringLiteral("Ονοματεπώνυμο"));
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Ονοματεπώνυμο"));
+
+    EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);  // the counter
+    EXPECT_TRUE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.flags(model.index(0, 4)) & Qt::ItemIsEditable);  // computed
+
+    EXPECT_EQ(model.data(model.index(0, 3)).toString(), QStringLiteral("10"));
+    EXPECT_TRUE(model.setData(model.index(0, 3), QStringLiteral("12,5")));
+    EXPECT_EQ(model.data(model.index(0, 3)).toString(), QStringLiteral("12,5"));
+    EXPECT_TRUE(model.setData(model.index(1, 3), QString()));  // a cleared number is "no value"
+    EXPECT_TRUE(ds_.value(1, 3).isNull());
+    EXPECT_FALSE(model.setData(model.index(1, 3), QStringLiteral("δέκα")));
+    EXPECT_FALSE(model.lastError().isEmpty());
+
+    ds_.addRow();
+    EXPECT_EQ(model.rowCount(), 4);
+    ds_.removeRow(3);
+    ds_.removeRow(2);  // a stored row goes at once
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(scalar(p_, QStringLiteral("SELECT count(*) FROM M")), Variant(2));
+    ds_.save();
+    EXPECT_EQ(scalar(p_, QStringLiteral("SELECT FEE FROM M WHERE AGM = 1")), Variant(12.5));
+    EXPECT_TRUE(scalar(p_, QStringLiteral("SELECT FEE FROM M WHERE AGM = 2")).isNull());
+    ds_.refresh();
+    EXPECT_EQ(model.rowCount(), 2);
+}
+
+}  // namespace

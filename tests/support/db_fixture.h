@@ -1,0 +1,59 @@
+#pragma once
+// Temporary databases for tests. Each test gets a temporary folder with its own registry root, so
+// the installation password is read the way a program reads it, and its own program folder (for
+// the open-failure log). Tables are made from the statements a test gives; fixtures made from the
+// model databases take over once those exist.
+
+#include "support/temp_dir.h"
+
+#include "platform/base/variant.h"
+
+#include <QProcess>
+#include <QStringList>
+#include <functional>
+
+namespace testsupport {
+
+inline constexpr char kTestDbPassword[] = "test-db-password";
+
+// The number of the error that the call raises; 0 when it raises none.
+int errorOf(const std::function<void()> &call);
+
+class DbTest : public TempDirTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new encrypted database in the temporary folder, with the statements run in order.
+    QString makeDb(const QString &name, const QStringList &statements = {}) const;
+    static void exec(const QString &dbPath, const QString &sql, const QList<platform::Variant> &params = {});
+    // The first column of the first row of a query.
+    static platform::Variant scalar(const QString &dbPath, const QString &sql);
+    QString programFolder() const { return path(QStringLiteral("program")); }
+
+private:
+    QByteArray oldRegistryRoot_;
+    QString oldProgramFolder_;
+    QString oldProgramName_;
+};
+
+// This test program run again in a second process, on one test picked by a gtest filter, with
+// extra environment. Tests meant only for the child are named DISABLED_..., so that they run
+// only there; they read their orders from the environment and report on standard output.
+class ChildTest {
+public:
+    ChildTest(const QString &gtestFilter, const QMap<QString, QString> &environment);
+    ~ChildTest();
+    // Waits for a line of the child's output that starts with `prefix`; false after the timeout.
+    bool waitForLine(const QString &prefix, int timeoutMs = 15000);
+    void writeLine(const QString &line);
+    // Waits for the end; true when the child's tests passed.
+    bool finish(int timeoutMs = 60000);
+    QString output() const { return output_; }
+
+private:
+    QProcess process_;
+    QString output_;
+};
+
+}  // namespace testsupport
