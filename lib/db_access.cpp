@@ -1,5 +1,7 @@
 #include "lib/db_access.h"
 
+#include "lib/windows_processes.h"
+
 #include "lib/fatal_error.h"
 #include "lib/text_utils.h"
 #include "platform/db/data_source.h"
@@ -15,7 +17,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
-#include <QSysInfo>
 #include <QWindow>
 #include <optional>
 
@@ -66,12 +67,6 @@ void registerSqlFunctions()
 QString boolText(bool b)
 {
     return b ? QStringLiteral("True") : QStringLiteral("False");
-}
-
-QString userName()
-{
-    QString u = qEnvironmentVariable("USER");
-    return u.isEmpty() ? qEnvironmentVariable("LOGNAME") : u;
 }
 
 QString activeCaption()
@@ -151,8 +146,8 @@ Database OpenDB(const QString &path, bool exclusive, bool readOnly)
         // The line is written even when no window is active (at start-up, in a side program).
         const QStringList fields = {
             platform::os::now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
-            QSysInfo::machineHostName(),
-            userName(),
+            ComputerName(),
+            ComputerUserName(),
             QString(),
             QString::number(QCoreApplication::applicationPid()),
             activeCaption(),

@@ -1,0 +1,24 @@
+#pragma once
+// Operators' access codes are never kept, shown or logged in the clear. What the USERS table holds
+// is a keyed hash of the code (HMAC-SHA-256 with a key of the installation, kept beside the
+// database password in the installation settings), so the lookup by code still works with an
+// equality test. Every place that writes or compares an access code goes through this file.
+
+#include <QString>
+
+namespace varto {
+
+// The stored form of an access code: "H1$" followed by 43 characters of base64url. Codes compare
+// as the run time compared them: trimmed and without regard to case.
+QString AccessCodeHash(const QString &code);
+// True when the stored text is a hash made by AccessCodeHash (not a code in the clear).
+bool AccessCodeIsHashed(const QString &stored);
+// True when the typed code matches the stored hash.
+bool AccessCodeMatches(const QString &typed, const QString &stored);
+
+// The installation's key, made on first use when the installation has none yet (installation
+// setting "Database/AccessCodeKey", 32 random bytes in hex). Empty when it can be neither read nor
+// made.
+QByteArray AccessCodeKey();
+
+}  // namespace varto
