@@ -65,4 +65,54 @@ QString sqlLikeEscape(const QString &text, QChar escape)
     return out;
 }
 
+QStringList splitSqlStatements(const QString &script)
+{
+    QStringList out;
+    QString current;
+    const qsizetype n = script.size();
+    auto flush = [&] {
+        const QString t = current.trimmed();
+        if (!t.isEmpty())
+            out << t;
+        current.clear();
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = script.at(i);
+        if (c == QLatin1Char('-') && i + 1 < n && script.at(i + 1) == QLatin1Char('-')) {
+            while (i < n && script.at(i) != QLatin1Char('\n'))
+                ++i;
+            current += QLatin1Char('\n');
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < n && script.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype end = script.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 1;
+            current += QLatin1Char(' ');
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[') || c == QLatin1Char('`')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            current += c;
+            for (++i; i < n; ++i) {
+                current += script.at(i);
+                if (script.at(i) == close) {
+                    if (close != QLatin1Char(']') && i + 1 < n && script.at(i + 1) == close) {
+                        current += script.at(++i);  // a doubled quote stands for itself
+                        continue;
+                    }
+                    break;
+                }
+            }
+            continue;
+        }
+        if (c == QLatin1Char(';')) {
+            flush();
+            continue;
+        }
+        current += c;
+    }
+    flush();
+    return out;
+}
+
 }  // namespace platform::db

@@ -5,6 +5,7 @@
 #include "platform/base/variant.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace platform::db {
 
@@ -18,5 +19,8 @@ QString sqlIdentifier(const QString &name);
 QString sqlLikeEscape(const QString &text, QChar escape = QLatin1Char('\\'));
 // The ISO text in which dates are stored: "yyyy-mm-dd", or "yyyy-mm-dd hh:mm:ss" with a time.
 QString sqlDateText(const QDateTime &date);
+// The statements of an SQL script, each without its closing ";"; quotes, quoted names and
+// comments are respected, so a ";" inside them does not split.
+QStringList splitSqlStatements(const QString &script);
 
 }  // namespace platform::db

@@ -1,5 +1,7 @@
 #include "support/db_fixture.h"
 
+#include "lib/model_databases.h"
+
 #include "platform/base/error.h"
 #include "platform/db/database.h"
 #include "platform/db/key.h"
@@ -46,6 +48,14 @@ void DbTest::TearDown()
     platform::db::resetPassword();
     platform::os::setProgramFolder(oldProgramFolder_);
     platform::os::setProgramName(oldProgramName_);
+}
+
+QString DbTest::makeModelDb(const QString &kind, const QString &name) const
+{
+    const QString p = path(name.isEmpty() ? kind + QStringLiteral(".MDB") : name);
+    QDir().mkpath(QFileInfo(p).absolutePath());
+    varto::ModelDatabaseBuild(kind, p);
+    return p;
 }
 
 QString DbTest::makeDb(const QString &name, const QStringList &statements) const

@@ -26,6 +26,9 @@ protected:
 
     // A new encrypted database in the temporary folder, with the statements run in order.
     QString makeDb(const QString &name, const QStringList &statements = {}) const;
+    // A database of one of the model kinds (COMMON, P001, UserActions, ...) built from models/,
+    // under the given file name in the temporary folder (the kind + ".MDB" when none is given).
+    QString makeModelDb(const QString &kind, const QString &name = QString()) const;
     static void exec(const QString &dbPath, const QString &sql, const QList<platform::Variant> &params = {});
     // The first column of the first row of a query.
     static platform::Variant scalar(const QString &dbPath, const QString &sql);

@@ -1,0 +1,23 @@
+#pragma once
+// The model databases, made from the text files of the models folder: one schema file per
+// database kind and the reference rows of each of its tables.
+
+#include <QString>
+#include <QStringList>
+
+namespace varto {
+
+// The kinds, as the schema files are named: COMMON, P001, UserActions, YPPOBOOK, Ttable, TEMPLATE.
+QStringList ModelDatabaseKinds();
+
+// The models folder: $VARTO_MODELS_DIR when set, else "models" beside the program, else the
+// source tree's models folder that the build names.
+QString ModelsFolder();
+
+// Creates the database of a kind at targetPath (which must not exist) from the models folder:
+// the schema, then every row file of rows/<kind>/ in name order, in one transaction. Raises
+// platform::Error when a file is missing or a statement fails.
+void ModelDatabaseBuild(const QString &kind, const QString &targetPath, bool encrypted = true,
+                        const QString &modelsFolder = QString());
+
+}  // namespace varto
