@@ -1,7 +1,11 @@
 #include "lib/form_helpers.h"
 
+#include "lib/db_access.h"
 #include "lib/text_utils.h"
 #include "platform/base/error.h"
+#include "platform/db/data_source.h"
+#include "platform/db/errors.h"
+#include "platform/ui/bound_controls.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/events.h"
 #include "platform/ui/pointer.h"
@@ -270,6 +274,55 @@ int ListFillFromRows(QWidget *list, const QStringList &fieldNames, const QList<Q
             ui::listAddItem(list, line, QVariant::fromValue(NullToDefault(data).toInt()));
     }
     return int(rows.size());
+}
+
+int ListFillFromSql(const QString &dbPath, const QString &sql, QWidget *list, const QString &separator,
+    QString &dataField)
+{
+    platform::db::Database db = OpenDB(dbPath, false, false);
+    platform::db::Recordset rs = db.openRecordset(sql, platform::db::RecordsetType::Snapshot);
+    QStringList names;
+    for (const platform::db::FieldInfo &f : rs.fields())
+        names << f.name;
+    QList<QList<Variant>> rows;
+    const int count = rs.recordCount();
+    rows.reserve(count);
+    for (int r = 0; r < count; ++r) {
+        QList<Variant> values;
+        values.reserve(names.size());
+        for (int f = 0; f < names.size(); ++f)
+            values << rs.valueAt(r, f);
+        rows << values;
+    }
+    rs.close();
+    db.close();
+    return ListFillFromRows(list, names, rows, separator, dataField);
+}
+
+void FormMaxLengthFromFields(QWidget *form, platform::db::DataSource *dataControl, int dateLength)
+{
+    const QList<platform::db::FieldInfo> fields = dataControl->fields();
+    for (QWidget *c : ui::formControls(form)) {
+        const QString name = ui::controlDataField(c);
+        if (name.isEmpty())
+            continue;
+        const int i = dataControl->fieldIndex(name);
+        if (i < 0)
+            throw platform::db::dbError(platform::db::err::ItemNotFound, name);
+        const platform::db::FieldInfo &f = fields.at(i);
+        ui::setControlMaxLength(c, dateLength != 8 && f.type == platform::db::FieldType::Date ? dateLength : f.size);
+    }
+}
+
+void FormResetEmptyDataChanged(QWidget *form, const QString &typeFilter)
+{
+    for (QWidget *c : ui::formControls(form)) {
+        const QString type = ui::controlTypeName(c);
+        if (type.isEmpty() || !typeFilter.contains(type))
+            continue;
+        if (ui::controlText(c).isEmpty())
+            ui::setControlDataChanged(c, false);
+    }
 }
 
 int ListBoxSelectAll(QListWidget *list)

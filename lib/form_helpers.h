@@ -18,6 +18,10 @@ class QLabel;
 class QListWidget;
 class QWidget;
 
+namespace platform::db {
+class DataSource;
+}
+
 namespace varto {
 
 using platform::Variant;
@@ -90,6 +94,21 @@ void ListBoxMoveSelected(QListWidget *target, QListWidget *source);
 // rows. (ListFillFromSql reads the rows of a query and hands them here.)
 int ListFillFromRows(QWidget *list, const QStringList &fieldNames, const QList<QList<Variant>> &rows,
     const QString &separator, QString &dataField);
+
+// Fills a list box or combo box from a query of the database, as ListFillFromRows does with the
+// rows. The query's own errors, and a database that cannot be opened, reach the caller.
+int ListFillFromSql(const QString &dbPath, const QString &sql, QWidget *list, const QString &separator,
+    QString &dataField);
+
+// Every control of the form bound to a field (DataField not "") takes that field's size in the
+// data control's rows as its MaxLength; a date field gives the date length instead, unless that
+// is 8. A control that takes no MaxLength, or a field that the rows lack, raises to the caller.
+void FormMaxLengthFromFields(QWidget *form, platform::db::DataSource *dataControl, int dateLength);
+
+// Every control whose kind occurs in the filter and whose text is empty is marked unchanged, so
+// that saving the bound row leaves its field as it was. Callers pass "DBCombo, TextBox" before
+// they save.
+void FormResetEmptyDataChanged(QWidget *form, const QString &typeFilter);
 
 // Selects every item of a multi-selection list (a single-selection list stays as it is); the
 // result is the number of items.

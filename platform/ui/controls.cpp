@@ -17,7 +17,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace platform::ui {
 
@@ -144,6 +146,66 @@ void selectAllText(QWidget *c)
         e->selectAll();
     else if (auto *e = qobject_cast<QComboBox *>(c); e && e->lineEdit())
         e->lineEdit()->selectAll();
+}
+
+namespace {
+
+// QLineEdit's own limit when none is set.
+constexpr int kNoLimit = 32767;
+
+// A multi-line text box has no limit of its own in Qt: the limit is kept in a property and the
+// text cut back to it whenever it grows beyond it (typing, pasting or code).
+void limitPlainText(QPlainTextEdit *e)
+{
+    if (e->property("maxLengthHooked").toBool())
+        return;
+    e->setProperty("maxLengthHooked", true);
+    QObject::connect(e, &QPlainTextEdit::textChanged, e, [e] {
+        const int limit = e->property("MaxLength").toInt();
+        const QString text = e->toPlainText();
+        if (limit <= 0 || text.size() <= limit)
+            return;
+        QTextCursor cursor = e->textCursor();
+        const int position = std::min(cursor.position(), limit);
+        e->setPlainText(text.left(limit));
+        cursor = e->textCursor();
+        cursor.setPosition(position);
+        e->setTextCursor(cursor);
+    });
+}
+
+}  // namespace
+
+void setControlMaxLength(QWidget *c, int length)
+{
+    const int limit = length > 0 ? length : 0;
+    QLineEdit *line = qobject_cast<QLineEdit *>(c);
+    if (auto *b = qobject_cast<QComboBox *>(c))
+        line = b->lineEdit();
+    if (line) {
+        line->setMaxLength(limit > 0 ? limit : kNoLimit);
+        return;
+    }
+    if (auto *e = qobject_cast<QPlainTextEdit *>(c)) {
+        e->setProperty("MaxLength", limit);
+        limitPlainText(e);
+        if (limit > 0 && e->toPlainText().size() > limit)
+            e->setPlainText(e->toPlainText().left(limit));
+        return;
+    }
+    noSuchProperty(c, "MaxLength");
+}
+
+int controlMaxLength(const QWidget *c)
+{
+    const QLineEdit *line = qobject_cast<const QLineEdit *>(c);
+    if (auto *b = qobject_cast<const QComboBox *>(c))
+        line = b->lineEdit();
+    if (line)
+        return line->maxLength() == kNoLimit ? 0 : line->maxLength();
+    if (qobject_cast<const QPlainTextEdit *>(c))
+        return c->property("MaxLength").toInt();
+    noSuchProperty(c, "MaxLength");
 }
 
 void setControlColors(QWidget *c, const QColor &back, const QColor &fore)

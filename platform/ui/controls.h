@@ -36,6 +36,10 @@ QString controlText(const QWidget *control);
 void setControlText(QWidget *control, const QString &text);
 // Selects the whole text of an editable control; other controls are left alone.
 void selectAllText(QWidget *control);
+// The most characters a text box (or the edit of an editable combo box) takes; 0 means no limit.
+// A control without a typed text raises error 438.
+void setControlMaxLength(QWidget *control, int length);
+int controlMaxLength(const QWidget *control);
 
 // Back and fore colours of an editable control, and the colours of the operator's scheme.
 void setControlColors(QWidget *control, const QColor &back, const QColor &fore);
