@@ -345,6 +345,9 @@ void ReportViewer::print()
 {
     if (!doc_ || doc_->pageCount() == 0)
         return;
+    emit printRequested();
+    if (!doc_ || doc_->pageCount() == 0)
+        return;
     const QString jobName = doc_->title.isEmpty() ? doc_->name : doc_->title;
     if (printerSystem().printers().isEmpty()) {
         // No printer on this computer: the report goes to a PDF file the operator names.

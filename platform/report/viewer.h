@@ -65,6 +65,9 @@ public slots:
 
 signals:
     void exportRequested();
+    // Sent before a print starts: a receiver may change the report and refresh, and the print
+    // takes the refreshed pages.
+    void printRequested();
     void objectClicked(const QString &payload, const QString &objectName);
     void pageChanged(int page);
 

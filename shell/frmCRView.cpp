@@ -1,0 +1,190 @@
+#include "shell/frmCRView.h"
+
+#include "lib/form_helpers.h"
+#include "lib/text_utils.h"
+#include "platform/base/error.h"
+#include "platform/os/launcher.h"
+#include "platform/os/program_folder.h"
+#include "platform/report/printer.h"
+#include "platform/report/viewer.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/prompts.h"
+#include "shell/frmT_ExportDialog.h"
+
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QScreen>
+
+namespace varto {
+
+using platform::report::ReportViewer;
+
+namespace {
+
+// Runs a step of the report engine; what went wrong, or "".
+QString engineFailure(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const platform::Error &e) {
+        return e.description();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QString();
+}
+
+}  // namespace
+
+frmCRView::frmCRView(QWidget *parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                          Qt::WindowCloseButtonHint),
+      viewer_(new ReportViewer(this))
+{
+    setObjectName(QStringLiteral("frmCRView"));
+    viewer_->setObjectName(QStringLiteral("CRViewer1"));
+    setSizeGripEnabled(false);
+    QSize size(1000, 760);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+    resize(size);
+
+    connect(viewer_, &ReportViewer::objectClicked, this,
+            [this](const QString &payload, const QString &) { CRViewer1_Clicked(payload); });
+    connect(viewer_, &ReportViewer::exportRequested, this, [this] {
+        bool UseDefault = true;
+        CRViewer1_ExportButtonClicked(UseDefault);
+    });
+    connect(viewer_, &ReportViewer::printRequested, this, [this] {
+        bool UseDefault = true;
+        CRViewer1_PrintButtonClicked(UseDefault);
+    });
+}
+
+frmCRView::~frmCRView()
+{
+    Form_Unload();
+}
+
+ReportViewer *frmCRView::CRViewer1()
+{
+    if (!loaded_)
+        Form_Load();
+    return viewer_;
+}
+
+void frmCRView::showEvent(QShowEvent *event)
+{
+    if (!loaded_)
+        Form_Load();
+    QDialog::showEvent(event);
+}
+
+void frmCRView::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmCRView::Form_Load()
+{
+    loaded_ = true;
+    setWindowTitle(PrpCaption);
+    MousePointerSet(platform::ui::kPointerHourglass);
+    viewer_->setPrinterName(platform::report::Printer::current().deviceName());
+    if (PrpReport && (PrpPaperOrient == 1 || PrpPaperOrient == 2))
+        PrpReport->setOrientation(platform::report::Orientation(PrpPaperOrient));
+    viewer_->setPrintButtonVisible(true);
+    viewer_->setExportButtonVisible(true);
+    const QString failure = engineFailure([this] { viewer_->setReport(PrpReport, PrpRecSet); });
+    MousePointerSet(platform::ui::kPointerDefault);
+    if (!failure.isEmpty())
+        ReportFailureShow(failure);
+}
+
+void frmCRView::Form_Resize()
+{
+    viewer_->move(0, 0);
+    viewer_->resize(width(), height());
+}
+
+void frmCRView::Form_Unload()
+{
+    if (!loaded_ || unloaded_)
+        return;
+    unloaded_ = true;
+    ListReportObjectSuppress(false);
+}
+
+void frmCRView::done(int result)
+{
+    Form_Unload();
+    QDialog::done(result);
+}
+
+void ListReportObjectSuppress(platform::report::Report *report, bool flag)
+{
+    if (!report || report->name() != QLatin1String(kStudentListReport))
+        return;
+    if (platform::report::ReportObject *object = report->objectById(kStudentListScreenOnlyObject))
+        object->setSuppressed(flag);
+}
+
+bool frmCRView::isStudentList() const
+{
+    return PrpReport && PrpReport->name() == QLatin1String(kStudentListReport);
+}
+
+void frmCRView::ListReportObjectSuppress(bool flag)
+{
+    varto::ListReportObjectSuppress(PrpReport, flag);
+}
+
+void frmCRView::ReportRefresh()
+{
+    const QString failure = engineFailure([this] { viewer_->refresh(); });
+    if (!failure.isEmpty())
+        ReportFailureShow(failure);
+}
+
+void frmCRView::ReportFailureShow(const QString &failure)
+{
+    platform::ui::messageBox(QStringLiteral("Η αναφορά δεν μπορεί να εμφανιστεί:\n") + failure,
+                             platform::ui::Buttons::Ok, platform::ui::Icon::Critical);
+}
+
+void frmCRView::CRViewer1_Clicked(const QString &text)
+{
+    if (!isStudentList() || text.isEmpty())
+        return;
+    QString separator = QStringLiteral("#");
+    if (ListItemCount(text, separator) != 2)
+        return;
+    if (ListItemGet(text, 1, separator) != QString(QChar(1)))
+        return;
+    const QString student = ListItemGet(text, 2, separator);
+    // The student number goes as one argument of its own: nothing in it can change what runs.
+    const QString program = platform::os::programFolder() + QLatin1Char('/') + platform::os::programName();
+    if (!platform::os::launcher().start({program, {QStringLiteral("FROMVIEW=") + student}, QString()}).started())
+        platform::ui::messageBox(QStringLiteral("Δεν ήταν δυνατή η εκκίνηση του προγράμματος ") + program,
+                                 platform::ui::Buttons::Ok, platform::ui::Icon::Critical);
+}
+
+void frmCRView::CRViewer1_ExportButtonClicked(bool &UseDefault)
+{
+    UseDefault = false;
+    frmT_ExportDialog dialog(this);
+    dialog.PrpReportToExport = PrpReport;
+    dialog.exec();
+}
+
+void frmCRView::CRViewer1_PrintButtonClicked(bool & /*UseDefault*/)
+{
+    // The print takes the pages that the viewer holds: lay them out again without the object.
+    if (!isStudentList())
+        return;
+    ListReportObjectSuppress(true);
+    ReportRefresh();
+}
+
+}  // namespace varto

@@ -1,0 +1,229 @@
+#include "shell/frmT_ExportDialog.h"
+
+#include "lib/files.h"
+#include "lib/form_helpers.h"
+#include "lib/text_utils.h"
+#include "lib/windows_processes.h"
+#include "platform/ui/prompts.h"
+#include "platform/ui/twips.h"
+#include "shell/frmCRView.h"
+#include "shell/report_export.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace varto {
+
+namespace {
+constexpr long kShowMaximized = 3;
+}
+
+frmT_ExportDialog::frmT_ExportDialog(frmCRView *viewer)
+    : QDialog(viewer, Qt::Dialog | Qt::FramelessWindowHint), viewer_(viewer)
+{
+    setObjectName(QStringLiteral("frmT_ExportDialog"));
+    resize(platform::ui::twipsToPixelsX(4200, this), platform::ui::twipsToPixelsY(3300, this));
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Image1->setLineWidth(2);
+    Image1->setAutoFillBackground(true);
+
+    Label1 = new QLabel(QStringLiteral("Εξαγωγή καταλόγου σε μορφή:"), Image1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont heading = Label1->font();
+    heading.setBold(true);
+    Label1->setFont(heading);
+
+    imgClose = new QToolButton(Image1);
+    imgClose->setObjectName(QStringLiteral("imgClose"));
+    imgClose->setText(QStringLiteral("✕"));
+    imgClose->setToolTip(QStringLiteral("Κλείνει το παράθυρο"));
+    imgClose->setAutoRaise(true);
+    imgClose->setFocusPolicy(Qt::NoFocus);
+
+    lstExportTypes = new QListWidget(Image1);
+    lstExportTypes->setObjectName(QStringLiteral("lstExportTypes"));
+    for (const ReportExportType &type : ReportExportTypes()) {
+        auto *item = new QListWidgetItem(type.text, lstExportTypes);
+        item->setData(Qt::UserRole, type.formatCode);
+    }
+
+    const QStringList captions = {QStringLiteral("OK"), QStringLiteral("Άκυρο")};
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *b = new QPushButton(captions.at(i), Image1);
+        b->setObjectName(QStringLiteral("cmdOkCancel"));
+        b->setProperty("Index", i);
+        cmdOkCancel.append(b);
+        connect(b, &QPushButton::clicked, this, [this, i] { cmdOkCancel_Click(i); });
+    }
+    cmdOkCancel[1]->setDefault(true);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(Label1, 1);
+    top->addWidget(imgClose);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOkCancel[0]);
+    buttons->addWidget(cmdOkCancel[1]);
+    auto *inner = new QVBoxLayout(Image1);
+    inner->addLayout(top);
+    inner->addWidget(lstExportTypes, 1);
+    inner->addLayout(buttons);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(Image1);
+
+    connect(imgClose, &QToolButton::clicked, this, [this] { imgClose_Click(); });
+    Image1->installEventFilter(this);
+    Label1->installEventFilter(this);
+}
+
+frmT_ExportDialog::~frmT_ExportDialog() = default;
+
+void frmT_ExportDialog::showEvent(QShowEvent *event)
+{
+    if (!loaded_) {
+        Form_Load();
+        if (QWidget *owner = parentWidget()) {
+            QRect r = frameGeometry();
+            r.moveCenter(owner->frameGeometry().center());
+            move(r.topLeft());
+        }
+    }
+    QDialog::showEvent(event);
+}
+
+void frmT_ExportDialog::Form_Load()
+{
+    loaded_ = true;
+    if (lstExportTypes->count() > 0)
+        lstExportTypes->setCurrentRow(0);
+    lstExportTypes->setFocus();
+}
+
+void frmT_ExportDialog::cmdOkCancel_Click(int Index)
+{
+    if (Index == 0) {
+        ReportExportRun();
+        accept();
+    } else {
+        reject();
+    }
+}
+
+void frmT_ExportDialog::imgClose_Click()
+{
+    cmdOkCancel_Click(1);
+}
+
+void frmT_ExportDialog::Image1_MouseDown(int Button, int /*Shift*/, QPointF /*pos*/)
+{
+    if (Button == 1)
+        dragStart();
+}
+
+void frmT_ExportDialog::Label1_MouseDown(int Button, int /*Shift*/, QPointF /*pos*/)
+{
+    if (Button == 1)
+        dragStart();
+}
+
+void frmT_ExportDialog::dragStart()
+{
+    // The window has no title bar: the window system moves it as if its title bar were held;
+    // where the system cannot, the window follows the mouse itself.
+    if (QWindow *w = windowHandle(); w && w->startSystemMove())
+        return;
+    dragging_ = true;
+    dragOffset_ = pressedAt_ - frameGeometry().topLeft();
+}
+
+bool frmT_ExportDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Image1 || watched == Label1) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto *m = static_cast<QMouseEvent *>(event);
+            pressedAt_ = m->globalPosition().toPoint();
+            const int button = m->button() == Qt::LeftButton ? 1 : m->button() == Qt::RightButton ? 2 : 4;
+            const int shift = (m->modifiers() & Qt::ShiftModifier ? 1 : 0) | (m->modifiers() & Qt::ControlModifier ? 2 : 0) |
+                              (m->modifiers() & Qt::AltModifier ? 4 : 0);
+            if (watched == Image1)
+                Image1_MouseDown(button, shift, m->position());
+            else
+                Label1_MouseDown(button, shift, m->position());
+            return dragging_;
+        }
+        case QEvent::MouseMove:
+            if (dragging_) {
+                move(static_cast<QMouseEvent *>(event)->globalPosition().toPoint() - dragOffset_);
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (dragging_) {
+                dragging_ = false;
+                return true;
+            }
+            break;
+        default: break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QString frmT_ExportDialog::ReportExportRun()
+{
+    const QListWidgetItem *row = lstExportTypes->currentItem();
+    if (!PrpReportToExport || !viewer_ || !row)
+        return QString();
+    // The caption names the file: characters that no file name may hold become "_", so that a
+    // caption never reaches outside the scrap folder.
+    const QString caption = viewer_->windowTitle();
+    QString prefix = (caption.isEmpty() ? QString() : FileNameSafe(caption)) + QLatin1Char(' ');
+    QString separator = QStringLiteral(".");
+    QString extension = ListItemGet(row->text(), 2, separator);
+    QString folder = ReportScrapFolder();
+    const QString file = folder.isEmpty() ? QString() : FileCreateNumbered(folder, prefix, extension);
+    if (file.isEmpty() || file.endsWith(QLatin1String("@ERROR"))) {
+        platform::ui::messageBox(QStringLiteral("Δεν ήταν δυνατή η δημιουργία αρχείου εξαγωγής στον φάκελο: ") + folder,
+                                 platform::ui::Buttons::Ok, platform::ui::Icon::Critical);
+        return QString();
+    }
+
+    const platform::report::ReportObject *screenOnly = PrpReportToExport->name() == QLatin1String(kStudentListReport)
+                                                            ? PrpReportToExport->objectById(kStudentListScreenOnlyObject)
+                                                            : nullptr;
+    const bool hiddenOnScreen = screenOnly && screenOnly->isSuppressed();
+    ListReportObjectSuppress(PrpReportToExport, true);
+    const QString failure =
+        ReportExportToFile(*PrpReportToExport, viewer_->PrpRecSet, row->data(Qt::UserRole).toInt(), file);
+    ListReportObjectSuppress(PrpReportToExport, false);
+    if (hiddenOnScreen && viewer_->PrpReport == PrpReportToExport)
+        viewer_->ReportRefresh();  // a print had hidden the object on the screen too
+
+    if (!failure.isEmpty()) {
+        // No half-written file stays behind to be opened later as if it were whole.
+        QFile::remove(file);
+        platform::ui::messageBox(QStringLiteral("Η εξαγωγή στο αρχείο %1 δεν ήταν δυνατή:\n%2").arg(file, failure),
+                                 platform::ui::Buttons::Ok, platform::ui::Icon::Critical);
+        return QString();
+    }
+    platform::ui::messageBox(QStringLiteral("Η εξαγωγή έγινε στο αρχείο: ") + file, platform::ui::Buttons::Ok);
+    if (ShellOpen(0, QStringLiteral("Open"), file, QString(), QString(), kShowMaximized) > 32) {
+        viewer_->showNormal();
+        FormCenter(viewer_, true, true);
+    }
+    return file;
+}
+
+}  // namespace varto

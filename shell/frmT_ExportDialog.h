@@ -1,0 +1,62 @@
+#pragma once
+// The export dialog of the report viewer: the operator picks a format, the report is written to
+// a new numbered file of the scrap folder named after the viewer's caption, and the file is
+// handed to the desktop to open. The viewer alone opens it, with itself as owner:
+//
+//     frmT_ExportDialog dialog(viewer);
+//     dialog.PrpReportToExport = viewer->PrpReport;
+//     dialog.exec();
+
+#include "platform/report/report.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPoint>
+#include <QPointF>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+
+namespace varto {
+
+class frmCRView;
+
+class frmT_ExportDialog : public QDialog {
+public:
+    explicit frmT_ExportDialog(frmCRView *viewer);
+    ~frmT_ExportDialog() override;
+
+    platform::report::Report *PrpReportToExport = nullptr;
+
+    QLabel *Image1;  // the background; pressing on it drags the window
+    QLabel *Label1;
+    QListWidget *lstExportTypes;
+    QList<QPushButton *> cmdOkCancel;  // 0 export, 1 cancel (the default button)
+    QToolButton *imgClose;
+
+    void Form_Load();
+    void cmdOkCancel_Click(int Index);
+    void imgClose_Click();
+    void Image1_MouseDown(int Button, int Shift, QPointF pos);
+    void Label1_MouseDown(int Button, int Shift, QPointF pos);
+    // Writes the report in the chosen format and opens the file; the path written, or "" when
+    // nothing was written.
+    QString ReportExportRun();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void dragStart();
+
+    frmCRView *viewer_;
+    bool loaded_ = false;
+    bool dragging_ = false;
+    QPoint pressedAt_;  // global position of the last press
+    QPoint dragOffset_;
+};
+
+}  // namespace varto
