@@ -163,6 +163,9 @@ void frmCRView::CRViewer1_Clicked(const QString &text)
     if (ListItemGet(text, 1, separator) != QString(QChar(1)))
         return;
     const QString student = ListItemGet(text, 2, separator);
+    // A line without a student number names no student: nothing to open.
+    if (!TextIsDigits(student, false))
+        return;
     // The student number goes as one argument of its own: nothing in it can change what runs.
     const QString program = platform::os::programFolder() + QLatin1Char('/') + platform::os::programName();
     if (!platform::os::launcher().start({program, {QStringLiteral("FROMVIEW=") + student}, QString()}).started())

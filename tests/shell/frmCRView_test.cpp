@@ -116,6 +116,8 @@ TEST_F(ViewerTest, MalformedClickTextsOnTheStudentListDoNothing)
         QStringLiteral("x#1234"),
         QString(one) + QString(one) + QStringLiteral("#1234"),
         QString(QChar(2)) + QStringLiteral("#1234"),
+        QString(one) + QStringLiteral("#"),
+        QString(one) + QStringLiteral("#12 34"),
     };
     for (const QString &text : malformed)
         view->CRViewer1_Clicked(text);
