@@ -58,7 +58,7 @@ public:
     QString TerminalName;
     bool StartedFromView = false;
     qint32 StartStudentID = 0;
-    QString CurrentUserCode;
+    QString CurrentUserCode;  // USER_CODE as stored: the code's keyed hash, never the typed code
     QString CurrentUserName;
     qint32 CurrentUserID = 0;
     qint32 CurrentUserRole = 0;

@@ -50,11 +50,12 @@ CREATE TABLE SYSTEM_COUNTERS (
     AR_APOD2 INTEGER DEFAULT 0
 );
 
--- Operators. USER_CODE is the access code typed at login; the other fields after USER_ISADMIN
--- remember the operator's last branch and school and the last state of his windows.
+-- Operators. USER_CODE is the keyed hash of the access code typed at login (never the code
+-- itself); the other fields after USER_ISADMIN remember the operator's last branch and school and
+-- the last state of his windows.
 CREATE TABLE USERS (
     USER_ID INTEGER PRIMARY KEY AUTOINCREMENT,
-    USER_CODE TEXT(10),
+    USER_CODE TEXT(50),
     USER_NAME TEXT(50),
     USER_ROLE INTEGER,
     USER_ISADMIN YESNO DEFAULT 0,

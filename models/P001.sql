@@ -162,7 +162,7 @@ CREATE TABLE M_SET (
 -- Results of the student-list selections, per operator; emptied whenever the enrolment links are
 -- scrambled.
 CREATE TABLE LISTLINKS (
-    USER_CODE TEXT(10),
+    USER_CODE TEXT(50),
     AGM DOUBLE,
     ETHSIA_ID INTEGER
 );

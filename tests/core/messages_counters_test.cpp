@@ -1,0 +1,160 @@
+#include "core/messages_counters.h"
+
+#include "core_state_fixture.h"
+#include "support/fatal.h"
+#include "support/scripted_prompts.h"
+
+#include <QDir>
+#include <QSet>
+#include <gtest/gtest.h>
+#include <iostream>
+
+using namespace varto;
+using platform::Variant;
+
+namespace {
+
+class MessagesCounters : public testsupport::CoreStateTest {
+protected:
+    void message(int number, const QString &text)
+    {
+        exec(common_, QStringLiteral("INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (?, ?)"),
+             {Variant(number), Variant(text)});
+    }
+    void scope(const QString &counter, const QString &value)
+    {
+        exec(common_, QStringLiteral("UPDATE SYSTEM_ZQ SET LINE_VALUE = ? WHERE LINE_NAME = ?"),
+             {Variant(value), Variant(counter)});
+    }
+    Variant counterIn(const QString &db, const QString &sql) { return scalar(db, sql); }
+};
+
+TEST_F(MessagesCounters, MessagesTakeTheirValuesAndLineBreaks)
+{
+    message(9001, QStringLiteral("Ο σπουδαστής /&0/ έχει /&1/ οφειλές.^Συνέχεια;¶Τέλος /&/"));
+    EXPECT_EQ(GetMessage(9001, {Variant("Παπάς"), Variant(3)}),
+              QStringLiteral("Ο σπουδαστής Παπάς έχει 3 οφειλές.\r\nΣυνέχεια;\r\nΤέλος Παπάς"));
+    // a missing value leaves its placeholder; a "^" inside a value stays as it is
+    EXPECT_EQ(GetMessage(9001, {Variant("Α^Β")}),
+              QStringLiteral("Ο σπουδαστής Α^Β έχει /&1/ οφειλές.\r\nΣυνέχεια;\r\nΤέλος Α^Β"));
+    // the catalogue of the model data folder
+    EXPECT_EQ(GetMessage(236, {Variant(17), Variant("Γραφείο, Σύνολα {Sets}")}),
+              QStringLiteral("Δεν έχετε δικαίωμα για την εργασία 17:\r\nΓραφείο, Σύνολα {Sets}"));
+}
+
+TEST_F(MessagesCounters, AMissingMessageEndsTheProgram)
+{
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(platform::ui::Answer::Ok);
+    QString detail;
+    EXPECT_FATAL(GetMessage(99999), detail);
+    EXPECT_EQ(detail, QStringLiteral("GetMessage-Seek. Missing message: 99999"));
+}
+
+TEST_F(MessagesCounters, ACounterGrowsInTheScopeThatItsSettingNames)
+{
+    const QString common = State().CommonDBPath, branch = State().BranchDBPath;
+    exec(branch_, QStringLiteral("INSERT INTO SCHOOLS (SCHOOL_ID, NAME, AGM) VALUES (2, 'Σχολή 2', 40)"));
+    exec(branch_, QStringLiteral("UPDATE SYSTEM_COUNTERS SET AGM = 7"));
+
+    // the model's "Branch", an empty value and a missing setting all mean the branch database
+    for (const QString &value : {QStringLiteral("Branch"), QString()}) {
+        scope(QStringLiteral("AGM"), value);
+        QString p;
+        const Variant got = Increase_Counter(QStringLiteral("AGM"), p);
+        EXPECT_EQ(p, branch);
+        EXPECT_EQ(got, counterIn(branch_, QStringLiteral("SELECT AGM FROM SYSTEM_COUNTERS")));
+    }
+    exec(common_, QStringLiteral("DELETE FROM SYSTEM_ZQ WHERE LINE_NAME = 'AGM'"));
+    QString p;
+    EXPECT_EQ(Increase_Counter(QStringLiteral("AGM"), p), Variant(10));
+
+    // Global: the common database, and the caller's path says so
+    exec(common_, QStringLiteral("INSERT INTO SYSTEM_ZQ (LINE_NAME, LINE_VALUE, LINE_TYPE) VALUES ('AGM', 'Global', 'S')"));
+    p.clear();
+    EXPECT_EQ(Increase_Counter(QStringLiteral("AGM"), p), Variant(1));
+    EXPECT_EQ(p, common);
+    EXPECT_EQ(counterIn(branch_, QStringLiteral("SELECT AGM FROM SYSTEM_COUNTERS")), Variant(10));
+
+    // School: each school numbers on its own; a Null field counts as 0
+    scope(QStringLiteral("AGM"), QStringLiteral("School"));
+    exec(branch_, QStringLiteral("UPDATE SCHOOLS SET AGM = NULL WHERE SCHOOL_ID = 1"));
+    p.clear();
+    EXPECT_EQ(Increase_Counter(QStringLiteral("AGM"), p), Variant(1));
+    State().CurrentSchoolID = 2;
+    EXPECT_EQ(Increase_Counter(QStringLiteral("AGM"), p), Variant(41));
+    EXPECT_EQ(counterIn(branch_, QStringLiteral("SELECT AGM FROM SCHOOLS WHERE SCHOOL_ID = 1")), Variant(1));
+    EXPECT_TRUE(logLines_.isEmpty());
+}
+
+TEST_F(MessagesCounters, AScopeThatCannotBeOrAMissingCounterRowEndsTheProgram)
+{
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerAllWith(platform::ui::Answer::Ok);
+    QString detail;
+    scope(QStringLiteral("M_ET_INSTANCE"), QStringLiteral("global"));  // scope names compare exactly
+    QString p;
+    EXPECT_FATAL(Increase_Counter(QStringLiteral("M_ET_INSTANCE"), p), detail);
+    EXPECT_EQ(detail, QStringLiteral("Increase_Counter M_ET_INSTANCE"));
+    EXPECT_EQ(logLines_, QStringList{QStringLiteral("Increase_Counter M_ET_INSTANCE")});
+
+    exec(branch_, QStringLiteral("DELETE FROM SYSTEM_COUNTERS"));
+    p.clear();
+    EXPECT_FATAL(Increase_Counter(QStringLiteral("AR_APOD"), p), detail);
+    EXPECT_EQ(detail, QStringLiteral("LockEdit Error. Attempt to lock empty recordset"));
+}
+
+TEST_F(MessagesCounters, SchoolCounterReadsWithZeroAndAddsOtherwise)
+{
+    exec(branch_, QStringLiteral("UPDATE SCHOOLS SET TAX_AM = 12, DIPLOMA = 4 WHERE SCHOOL_ID = 1"));
+    EXPECT_EQ(SchoolCounter(QStringLiteral("TAX_AM"), 0), Variant(12));
+    EXPECT_EQ(SchoolCounter(QStringLiteral("TAX_AM"), 1), Variant(13));
+    EXPECT_EQ(SchoolCounter(QStringLiteral("DIPLOMA"), 1), Variant(5));
+    EXPECT_EQ(counterIn(branch_, QStringLiteral("SELECT TAX_AM FROM SCHOOLS WHERE SCHOOL_ID = 1")), Variant(13));
+
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(platform::ui::Answer::Ok);
+    State().CurrentSchoolID = 9;
+    QString detail;
+    EXPECT_FATAL(SchoolCounter(QStringLiteral("DIPLOMA"), 1), detail);
+    EXPECT_EQ(detail, QStringLiteral("SchoolCounter Error"));
+}
+
+// Run only in the child process of the next test: takes 500 receipt numbers and reports them.
+TEST(MessagesCountersChild, DISABLED_TakeFiveHundredReceiptNumbers)
+{
+    testsupport::CoreStateTest::PointStateAt(qEnvironmentVariable("VARTO_CHILD_DATA"));
+    std::cout << "ready" << std::endl;
+    QStringList got;
+    for (int i = 0; i < 500; ++i) {
+        QString p;
+        got.append(Increase_Counter(QStringLiteral("AR_APOD"), p).toString());
+    }
+    std::cout << "numbers " << got.join(QLatin1Char(',')).toStdString() << std::endl;
+}
+
+TEST_F(MessagesCounters, TwoProgramsTakingReceiptNumbersGetEachNumberOnce)
+{
+    testsupport::ChildTest child(QStringLiteral("MessagesCountersChild.DISABLED_TakeFiveHundredReceiptNumbers"),
+                                 {{QStringLiteral("VARTO_CHILD_DATA"), State().DataFolderPath}});
+    ASSERT_TRUE(child.waitForLine(QStringLiteral("ready"))) << child.output().toStdString();
+    QList<qint64> all;
+    for (int i = 0; i < 500; ++i) {
+        QString p;
+        all.append(Increase_Counter(QStringLiteral("AR_APOD"), p).toInt());
+    }
+    ASSERT_TRUE(child.waitForLine(QStringLiteral("numbers "), 60000)) << child.output().toStdString();
+    ASSERT_TRUE(child.finish()) << child.output().toStdString();
+    const QStringList lines = child.output().split(QLatin1Char('\n'));
+    const auto numbers = std::find_if(lines.begin(), lines.end(), [](const QString &l) { return l.startsWith(QStringLiteral("numbers ")); });
+    ASSERT_NE(numbers, lines.end());
+    for (const QString &n : numbers->mid(8).split(QLatin1Char(',')))
+        all.append(n.toLongLong());
+    std::sort(all.begin(), all.end());
+    ASSERT_EQ(all.size(), 1000);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(all.at(i), i + 1) << "numbers handed out twice or skipped near " << i + 1;
+    EXPECT_EQ(scalar(branch_, QStringLiteral("SELECT AR_APOD FROM SYSTEM_COUNTERS")), Variant(1000));
+}
+
+}  // namespace
