@@ -1,5 +1,7 @@
 #include "shell/report_export.h"
 
+#include "core/working_state.h"
+
 #include "platform/base/error.h"
 #include "platform/office/docx_writer.h"
 #include "platform/office/rtf_writer.h"
@@ -19,11 +21,6 @@ namespace office = platform::office;
 
 namespace {
 
-ScrapFolderSource &scrapSource()
-{
-    static ScrapFolderSource source;
-    return source;
-}
 
 // ---------------------------------------------------------------------------------------------
 // The texts of the laid-out pages, line by line: texts whose tops stand within half a text line
@@ -492,14 +489,9 @@ QString ReportExportToFile(Report &report, const RecordSource *records, int form
     }
 }
 
-void SetScrapFolderSource(ScrapFolderSource source)
-{
-    scrapSource() = std::move(source);
-}
-
 QString ReportScrapFolder()
 {
-    return scrapSource() ? scrapSource()() : QString();
+    return State().ScrapFolderPath;
 }
 
 }  // namespace varto

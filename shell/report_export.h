@@ -34,11 +34,8 @@ const QList<ReportExportType> &ReportExportTypes();
 QString ReportExportToFile(platform::report::Report &report, const platform::report::RecordSource *records,
                            int formatCode, const QString &path);
 
-// The folder that exports go to: the scrap folder of the data folder. The start-up hands over
-// how to find it, since the data folder is known only once the start-up has chosen it; without
-// one the folder is "" and exports fail with a message.
-using ScrapFolderSource = std::function<QString()>;
-void SetScrapFolderSource(ScrapFolderSource source);
+// The folder that exports go to: the working state's scrap folder ("" before a data folder is
+// chosen, and exports then fail with a message).
 QString ReportScrapFolder();
 
 }  // namespace varto

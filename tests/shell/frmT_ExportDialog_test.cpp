@@ -174,7 +174,7 @@ TEST_F(ExportDialogTest, CancelCloseAndEnterWriteNothing)
 TEST_F(ExportDialogTest, AFolderThatTakesNoFileIsReportedAndNothingOpens)
 {
     const QString missing = path(QStringLiteral("NOSCRAP"));
-    varto::SetScrapFolderSource([missing] { return missing; });
+    varto::State().ScrapFolderPath = missing;
     exportRow(QStringLiteral("Κατάλογος"), 0);
     EXPECT_EQ(prompts_.lastText(), QStringLiteral("Δεν ήταν δυνατή η δημιουργία αρχείου εξαγωγής στον φάκελο: ") + missing);
     EXPECT_EQ(launcher_.count(), 0);

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "core/working_state.h"
 // The report viewer's test set-up: a program folder and program name of the test's own, a scrap
 // folder, the student list over a few pages, prompts answered by script and a launcher that
 // records.
@@ -28,13 +30,14 @@ protected:
         platform::os::setProgramName(QStringLiteral("Varto2000"));
         scrap_ = path(QStringLiteral("SCRAP"));
         QDir().mkpath(scrap_);
-        varto::SetScrapFolderSource([this] { return scrap_; });
+        previousScrap_ = varto::State().ScrapFolderPath;
+        varto::State().ScrapFolderPath = scrap_;
         records_ = students(120);
         report_ = studentList();
     }
     void TearDown() override
     {
-        varto::SetScrapFolderSource(nullptr);
+        varto::State().ScrapFolderPath = previousScrap_;
         platform::os::setProgramFolder(previousFolder_);
         platform::os::setProgramName(previousName_);
     }
@@ -69,6 +72,7 @@ protected:
     }
 
     QString scrap_;
+    QString previousScrap_;
     std::unique_ptr<MemorySource> records_;
     std::unique_ptr<Report> report_;
     testsupport::ScriptedPrompts prompts_;
