@@ -6,7 +6,7 @@
 
 -- Stored SQL texts, fetched by number. Placeholders "/&0/", "/&1/", ... are filled by the caller.
 CREATE TABLE PHRASES (
-    ID INTEGER NOT NULL,
+    ID INTEGER NOT NULL DEFAULT 0,
     PHRASE LONGTEXT
 );
 CREATE UNIQUE INDEX ID ON PHRASES (ID);
@@ -14,7 +14,7 @@ CREATE UNIQUE INDEX ID ON PHRASES (ID);
 -- Message catalogue: numbered texts shown to the operator. "^" and the pilcrow stand for a line
 -- break; placeholders as in PHRASES.
 CREATE TABLE SYSTEM_Messages (
-    SYS_MES_ID INTEGER NOT NULL,
+    SYS_MES_ID INTEGER NOT NULL DEFAULT 0,
     message LONGTEXT,
     USEREDIT YESNO DEFAULT 0
 );
@@ -50,11 +50,12 @@ CREATE TABLE SYSTEM_COUNTERS (
     AR_APOD2 INTEGER DEFAULT 0
 );
 
--- Operators. USER_CODE is the access code typed at login; the other fields after USER_ISADMIN
--- remember the operator's last branch and school and the last state of his windows.
+-- Operators. USER_CODE holds the keyed hash of the access code typed at login (never the code
+-- itself); the other fields after USER_ISADMIN remember the operator's last branch and school and
+-- the last state of his windows.
 CREATE TABLE USERS (
     USER_ID INTEGER PRIMARY KEY AUTOINCREMENT,
-    USER_CODE TEXT(10),
+    USER_CODE TEXT(50),
     USER_NAME TEXT(50),
     USER_ROLE INTEGER,
     USER_ISADMIN YESNO DEFAULT 0,
