@@ -1,5 +1,6 @@
 #include "core/working_state.h"
 
+#include "lib/new_data_folder.h"
 #include "lib/stored_sql.h"
 
 namespace varto {
@@ -20,10 +21,7 @@ QString inFolder(const QString &folder, const char *name)
 
 QStringList PreparedDataFolders()
 {
-    return {QStringLiteral("TEMPLATES"),    QStringLiteral("ACTIONS"),         QStringLiteral("GENF"),
-            QStringLiteral("GENF/STFOLD"),  QStringLiteral("GENF/TCFOLD"),     QStringLiteral("INVOICES"),
-            QStringLiteral("InvTemplates"), QStringLiteral("PaymentsImports"), QStringLiteral("RefundImports"),
-            QStringLiteral("UNDO")};
+    return DataFolderPreparedFolders();
 }
 
 void WorkingState::setProgramFolder(const QString &programFolder)

@@ -16,6 +16,15 @@ QStringList ModelDatabaseKinds()
             QStringLiteral("YPPOBOOK"), QStringLiteral("Ttable"), QStringLiteral("TEMPLATE")};
 }
 
+QString ModelDatabasePlace(const QString &kind)
+{
+    if (kind == QLatin1String("Ttable"))
+        return QStringLiteral("SCRAP/Ttable.mdb");
+    if (kind == QLatin1String("TEMPLATE"))
+        return QStringLiteral("REPORTS/TEMPLATE.MDB");
+    return kind + QStringLiteral(".MDB");
+}
+
 QString ModelsFolder()
 {
     const QString env = qEnvironmentVariable("VARTO_MODELS_DIR");

@@ -10,6 +10,11 @@ namespace varto {
 // The kinds, as the schema files are named: COMMON, P001, UserActions, YPPOBOOK, Ttable, TEMPLATE.
 QStringList ModelDatabaseKinds();
 
+// Where the database of a kind lies in a data folder, relative to it and with "/" between folder
+// and file: "COMMON.MDB", "P001.MDB", "UserActions.MDB", "YPPOBOOK.MDB", "SCRAP/Ttable.mdb",
+// "REPORTS/TEMPLATE.MDB". The file names are the ones outside programs and back-ups look for.
+QString ModelDatabasePlace(const QString &kind);
+
 // The models folder: $VARTO_MODELS_DIR when set, else "models" beside the program, else the
 // source tree's models folder that the build names.
 QString ModelsFolder();

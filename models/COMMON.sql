@@ -6,7 +6,7 @@
 
 -- Stored SQL texts, fetched by number. Placeholders "/&0/", "/&1/", ... are filled by the caller.
 CREATE TABLE PHRASES (
-    ID INTEGER NOT NULL,
+    ID INTEGER NOT NULL DEFAULT 0,
     PHRASE LONGTEXT
 );
 CREATE UNIQUE INDEX ID ON PHRASES (ID);
@@ -14,7 +14,7 @@ CREATE UNIQUE INDEX ID ON PHRASES (ID);
 -- Message catalogue: numbered texts shown to the operator. "^" and the pilcrow stand for a line
 -- break; placeholders as in PHRASES.
 CREATE TABLE SYSTEM_Messages (
-    SYS_MES_ID INTEGER NOT NULL,
+    SYS_MES_ID INTEGER NOT NULL DEFAULT 0,
     message LONGTEXT,
     USEREDIT YESNO DEFAULT 0
 );
