@@ -1,6 +1,6 @@
 #include "core/core_log_hook.h"
 
-#include <QtGlobal>
+#include "core/text_log.h"
 
 namespace varto {
 
@@ -28,8 +28,7 @@ bool CoreLogWrite(const QString &line)
             return false;
         }
     }
-    qWarning("%s", qUtf8Printable(line));
-    return true;
+    return LogWrite(line);
 }
 
 }  // namespace varto

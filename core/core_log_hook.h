@@ -1,8 +1,8 @@
 #pragma once
 // The text-log line that the settings and counters write when something goes wrong without
 // stopping the program (a setting written under a name that has no line, a counter with a scope
-// that cannot be). CoreLogWrite hands the line to the hook; without a hook the line goes to the
-// program's warning output. Tests put a hook that collects the lines.
+// that cannot be). CoreLogWrite hands the line to the hook; without a hook it goes to the text log
+// (LogWrite). Tests put a hook that collects the lines.
 
 #include <QString>
 #include <functional>

@@ -1,5 +1,7 @@
 #include "core/data_folders.h"
 
+#include "core/messages_counters.h"
+
 #include "core/working_state.h"
 #include "lib/db_access.h"
 #include "lib/fatal_error.h"
@@ -23,25 +25,13 @@ const QString kUnionStudentsSql = QStringLiteral(
 
 // Shows a message of the catalogue with an OK button: "^" and the pilcrow start a new line, the
 // parameters fill the placeholders. A number missing from the catalogue ends the program.
-void ShowCatalogueMessage(long number, const QList<Variant> &params)
-{
-    const Variant text = GetField(State().CommonDBPath, QStringLiteral("SYSTEM_Messages"),
-                                  QStringLiteral("SYS_MES_ID=") + QString::number(number), QStringLiteral("message"),
-                                  false);
-    if (IsErrorValue(text))
-        FatalError(QStringLiteral("GetMessage-Seek. Missing message: ") + QString::number(number));
-    QString message = text.toString();
-    message.replace(QLatin1Char('^'), QStringLiteral("\r\n")).replace(QChar(0x00B6), QStringLiteral("\r\n"));
-    platform::ui::messageBox(PlaceholdersFill(message, params), platform::ui::Buttons::Ok);
-}
-
 void folderEnsure(const QString &path)
 {
     if (FolderExists(path))
         return;
     QDir().mkdir(path);
     if (!FolderExists(path))
-        ShowCatalogueMessage(317, {path});
+        platform::ui::messageBox(GetMessage(317, {path}), platform::ui::Buttons::Ok);
 }
 
 bool hasTable(const platform::db::Database &db, const QString &table)

@@ -29,7 +29,6 @@ const struct {
 } kNumberedCalls[] = {
     {"GetSQL", "PHRASES"},
     {"GetMessage", "SYSTEM_Messages"},
-    {"ShowCatalogueMessage", "SYSTEM_Messages"},
 };
 
 // The code with its comments and its string and character literals blanked out (line breaks
@@ -201,9 +200,9 @@ TEST_F(ModelCoverage, ANumberMissingFromTheModelsIsReportedWhereItIsUsed)
     const QString source = QStringLiteral(
         "QString a = GetSQL(11, {sqlQuote(code)});\n"
         "// GetSQL(99991) in a comment is no use\n"
-        "QString b = \"GetMessage(99992)\"; /* nor ShowCatalogueMessage(99993) */\n"
+        "QString b = \"GetMessage(99992)\"; /* nor GetMessage(99993) */\n"
         "QString c = GetMessage( 99994 , {});\n"
-        "ShowCatalogueMessage(317, {path}); GetSQL(99995);\n"
+        "GetMessage(317, {path}); GetSQL(99995);\n"
         "QString GetSQL(long number, const QList<Variant> &params);\n");
     const QList<NumberUse> uses = numberUses(QStringLiteral("fake.cpp"), source);
     ASSERT_EQ(uses.size(), 4);
