@@ -161,7 +161,7 @@ void Database::compact(const QString &path)
     // A damaged file is left as it is for the repair: compacting it could drop what is still there.
     if (!passesCheck(c, false))
         throw dbError(err::UnrecognizedFormat, path);
-    c.exec(QStringLiteral("VACUUM"));
+    c.check(sqlite3_exec(c.db, "VACUUM", nullptr, nullptr, nullptr), path);
     db.close();
 }
 
