@@ -57,8 +57,10 @@ QString SqlToText(const QString &dbPath, const QString &sql, bool hideMemo, cons
 
 // Writes the rows to a spreadsheet (.xlsx) file at the path, replacing a file of that name: the
 // chosen field names in row 1 (blue, kept in view), one row per record, columns sized to their
-// values. NoRecord (no file made) for a recordset without records; Abandoned when the operator
-// stops it with Esc, and then no file is left at the path.
+// values. The file is an .xlsx workbook whatever extension the path has (name it ".xlsx", so that
+// every spreadsheet program opens it without a warning). NoRecord (no file made) for a recordset
+// without records; Abandoned when the operator stops it with Esc, and then no file is left at the
+// path.
 ExportResult RecordsetToExcel(platform::db::Recordset &rs, const QString &path, const QString &fieldList);
 
 // The version of the spreadsheet writer; never "" since spreadsheets are always written.
