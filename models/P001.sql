@@ -290,3 +290,11 @@ CREATE TABLE MDVATypes (
     VatTypeID INTEGER PRIMARY KEY,
     VATRate DOUBLE
 );
+
+-- Saved queries of the branch (the engine keeps none of its own): the name, compared exactly by
+-- the programs but unique in any letter case, and the SQL text with its parameters written :p0,
+-- :p1, ... A saved query without parameters is also a view of the same name.
+CREATE TABLE QueryDefs (
+    Name TEXT(64) NOT NULL COLLATE NOCASE PRIMARY KEY,
+    SQL LONGTEXT NOT NULL
+);

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -57,6 +59,36 @@ struct Connection {
 
     std::shared_ptr<TableInfo> tableInfo(const QString &name);
     void schemaChanged() { tables.clear(); }
+};
+
+// The objects of one kind that are still alive, for the calls that walk everything the process
+// has open. Dead entries are swept out as the list grows, so adding stays cheap.
+template <typename T>
+class LiveList {
+public:
+    void add(const std::shared_ptr<T> &item)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (items_.size() >= sweepAt_) {
+            std::erase_if(items_, [](const std::weak_ptr<T> &w) { return w.expired(); });
+            sweepAt_ = std::max<size_t>(64, items_.size() * 2);
+        }
+        items_.push_back(item);
+    }
+    std::vector<std::shared_ptr<T>> alive()
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<std::shared_ptr<T>> out;
+        for (const std::weak_ptr<T> &w : items_)
+            if (auto p = w.lock())
+                out.push_back(std::move(p));
+        return out;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::weak_ptr<T>> items_;
+    size_t sweepAt_ = 64;
 };
 
 // An owned prepared statement, finalized when it goes.

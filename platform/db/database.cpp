@@ -21,6 +21,7 @@
 namespace platform::db {
 
 using detail::Connection;
+using detail::LiveList;
 
 namespace {
 
@@ -159,6 +160,12 @@ void registerOn(sqlite3 *db)
                                    const_cast<FunctionEntry *>(&f), callFunction, nullptr, nullptr, nullptr);
 }
 
+LiveList<Connection> &liveConnections()
+{
+    static LiveList<Connection> list;
+    return list;
+}
+
 // ---- the sidecar lock ----
 
 int takeSidecar(const QString &path, bool exclusive)
@@ -233,6 +240,7 @@ Database Database::open(const QString &path, bool exclusive, bool readOnly)
         throw dbError(plain ? err::UnrecognizedFormat : err::NotValidPassword, path);
     c->check(rc, path);
     registerOn(c->db);
+    liveConnections().add(c);
     return Database(std::move(c));
 }
 
@@ -260,7 +268,17 @@ Database Database::create(const QString &path, bool encrypted)
     sqlite3_extended_result_codes(c->db, 1);
     c->exec(QStringLiteral("VACUUM"));  // writes the first page, so the file exists from here on
     registerOn(c->db);
+    liveConnections().add(c);
     return Database(std::move(c));
+}
+
+QList<Database> Database::openDatabases()
+{
+    QList<Database> out;
+    for (const std::shared_ptr<Connection> &c : liveConnections().alive())
+        if (c->isOpen())
+            out.append(Database(c));
+    return out;
 }
 
 detail::Connection &Database::conn() const

@@ -16,6 +16,7 @@
 #include "platform/db/types.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -63,6 +64,42 @@ public:
     TableDef tableDef(const QString &table) const;
     void createTable(const TableDef &def);
     void createIndex(const QString &table, const IndexInfo &index);
+
+    // Saved queries: named SQL texts kept in the table QueryDefs of the database (made when the
+    // first one is saved), since the engine keeps none of its own. Parameters are written as named
+    // parameters (":p0", ":p1", ...). A saved query without parameters is also a view of that
+    // name, so other statements can read from it as from a table. Names are compared exactly;
+    // a name that a table, view or saved query has already (in any letter case) raises
+    // err::ObjectExists; an unknown name raises err::ItemNotFound.
+    QStringList queryDefNames() const;
+    QString queryDefSql(const QString &name) const;
+    // The text is checked by the engine before it is saved (err::SyntaxError, err::TableNotFound...).
+    void createQueryDef(const QString &name, const QString &sql);
+    void deleteQueryDef(const QString &name);
+    // Opens the saved query with the given parameter values (by name, letter case aside);
+    // parameters left out are Null, a name the query does not have raises err::ItemNotFound.
+    Recordset openQueryDef(const QString &name, const QMap<QString, Variant> &parameters = {},
+                           RecordsetType type = RecordsetType::Dynaset);
+
+    // The recordsets (clones included) still open on this database.
+    QList<Recordset> openRecordsets() const;
+    // Every database this process still has open.
+    static QList<Database> openDatabases();
+
+    // Whole-file work; the file must be closed by everybody, else err::CouldNotLockFile.
+    // An encrypted file stays encrypted with the same key.
+    //
+    // compact: rewrites the file in place without its free pages (the engine's VACUUM, which
+    // goes through the rollback journal: a failure at any point leaves the file as it was). A
+    // damaged file is not compacted (err::UnrecognizedFormat).
+    static void compact(const QString &path);
+    // repair: nothing to do when the engine's integrity check passes (false). Otherwise the
+    // schema and every row that can still be read are copied into a new file beside it, which
+    // is checked and then renamed over the damaged one (true). Any failure before that rename
+    // raises and leaves the damaged file untouched.
+    static bool repair(const QString &path);
+    // True when the file opens and the engine's integrity check finds nothing wrong.
+    static bool isSound(const QString &path);
 
     // How long a write waits for another writer before err::Locked.
     void setBusyTimeout(int milliseconds);

@@ -11,6 +11,8 @@ QString describe(int number, const QString &s)
         return QStringLiteral("Μη έγκυρη τιμή ορίσματος.");
     case err::TableExists:
         return QStringLiteral("Ο πίνακας '%1' υπάρχει ήδη.").arg(s);
+    case err::ObjectExists:
+        return QStringLiteral("Το αντικείμενο '%1' υπάρχει ήδη.").arg(s);
     case err::NoCurrentIndex:
         return QStringLiteral("Η λειτουργία δεν γίνεται χωρίς τρέχον ευρετήριο.");
     case err::UpdateWithoutEdit:

@@ -13,6 +13,7 @@ namespace err {
 inline constexpr int EngineError = 3000;           // anything without a closer number
 inline constexpr int InvalidArgument = 3001;
 inline constexpr int TableExists = 3010;
+inline constexpr int ObjectExists = 3012;         // a saved query (or table) of that name exists
 inline constexpr int NoCurrentIndex = 3019;        // Seek on a table without an index set
 inline constexpr int UpdateWithoutEdit = 3020;     // Update or a field change without AddNew/Edit
 inline constexpr int NoCurrentRecord = 3021;

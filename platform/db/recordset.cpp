@@ -15,7 +15,13 @@ namespace detail {
 
 namespace {
 const QString kRowidColumn = QStringLiteral("__row_key__");
+
+LiveList<Cursor> &liveCursors()
+{
+    static LiveList<Cursor> list;
+    return list;
 }
+}  // namespace
 
 RowSet::~RowSet()
 {
@@ -538,6 +544,7 @@ Recordset::Recordset(std::shared_ptr<detail::Connection> c, const QString &sourc
     c_ = std::make_shared<Cursor>();
     c_->set = std::move(set);
     c_->placeAt(c_->set->rows.empty() ? 1 : 0);
+    detail::liveCursors().add(c_);
 }
 
 detail::Cursor &Recordset::cursor() const
@@ -568,6 +575,22 @@ RecordsetType Recordset::type() const
 Database Recordset::database() const
 {
     return Database(cursor().rows().conn);
+}
+
+QString Recordset::name() const
+{
+    return cursor().rows().source;
+}
+
+QList<Recordset> Database::openRecordsets() const
+{
+    QList<Recordset> out;
+    if (!c_)
+        return out;
+    for (const std::shared_ptr<Cursor> &c : detail::liveCursors().alive())
+        if (c->set && c->set->conn == c_)
+            out.append(Recordset(c));
+    return out;
 }
 
 bool Recordset::bof() const
@@ -708,6 +731,7 @@ Recordset Recordset::clone() const
         throw dbError(err::NotSupported);
     auto copy = std::make_shared<Cursor>();
     copy->set = c.set;
+    detail::liveCursors().add(copy);
     return Recordset(copy);
 }
 

@@ -59,6 +59,7 @@ public:
     void close();
     RecordsetType type() const;
     Database database() const;
+    QString name() const;  // the table name or statement it was opened on
 
     // Position. BOF and EOF are both true for an empty recordset. Moves past either end, and
     // moves in an empty recordset, raise err::NoCurrentRecord, as the run time's did.
