@@ -3,6 +3,7 @@
 #include "core/data_folders.h"
 #include "core/working_state.h"
 #include "lib/db_access.h"
+#include "lib/recordset_export.h"
 #include "lib/windows_processes.h"
 
 #include "platform/db/errors.h"
@@ -32,46 +33,6 @@ const QString kActionsSql = QStringLiteral(
     "ActionTitle TEXT(255), ActionQuery TEXT(255), ActionData LONGTEXT)");
 const QString kActionsIndexSql = QStringLiteral("CREATE INDEX UserID ON Actions (ProgramUserID)");
 
-// One field of a row as the data text shows it.
-QString fieldText(FieldType type, const platform::Variant &value)
-{
-    if (type == FieldType::Memo)
-        return QStringLiteral("{Memo}");
-    if (value.isNull())
-        return QStringLiteral("NULL");
-    if (type == FieldType::Boolean)
-        return value.toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
-    if (type == FieldType::Date)
-        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    return value.toString();
-}
-
-// The rows of the query as text: one line per row, fields separated by ";" (a ";" inside a value
-// becomes "|"), a value that reads "null" in any letter case written "NULL", long texts hidden as
-// "{Memo}", no header, lines joined by CR LF with none after the last; "No record" for no rows.
-QString rowsText(const QString &dbPath, const QString &sql)
-{
-    Database db = OpenDB(dbPath, false, false);
-    Recordset rs = db.openRecordset(sql, RecordsetType::Snapshot);
-    if (rs.recordCount() < 1)
-        return QStringLiteral("No record");
-    const QList<platform::db::FieldInfo> fields = rs.fields();
-    QStringList lines;
-    for (; !rs.eof(); rs.moveNext()) {
-        QString line;
-        for (int i = 0; i < fields.size(); ++i) {
-            QString text = fieldText(fields.at(i).type, rs.field(i).value());
-            if (text.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
-                text = QStringLiteral("NULL");
-            line += text.replace(QLatin1Char(';'), QLatin1Char('|')) + QLatin1Char(';');
-        }
-        if (line.size() > 1)
-            line.chop(1);
-        lines << line;
-    }
-    return lines.join(QStringLiteral("\r\n"));
-}
-
 }  // namespace
 
 qint32 UserActionLog(const QString &title, QString &query, bool queryIsTable, QString &dbPath, const QString &data)
@@ -85,7 +46,7 @@ qint32 UserActionLog(const QString &title, QString &query, bool queryIsTable, QS
         if (query != QLatin1String(kNoQuery)) {
             if (queryIsTable)
                 query = QStringLiteral("SELECT * FROM ") + query;
-            text = rowsText(dbPath, query);
+            text = SqlToText(dbPath, query, true, QStringLiteral(";"), false, 0, QStringLiteral("NULL"));
         }
     }
 
