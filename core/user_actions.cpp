@@ -19,7 +19,6 @@ namespace varto {
 namespace {
 
 using platform::db::Database;
-using platform::db::FieldType;
 using platform::db::Recordset;
 using platform::db::RecordsetType;
 
