@@ -4,6 +4,7 @@
 
 #include "platform/base/error.h"
 #include "platform/office/docx_writer.h"
+#include "platform/office/xlsx_table_writer.h"
 #include "platform/office/rtf_writer.h"
 #include "platform/report/layout.h"
 
@@ -394,60 +395,32 @@ QString writePagesWorkbook(const Document &doc, const QString &path)
 
 QString writeRecordsWorkbook(const RecordSource *records, const QString &path)
 {
-    Workbook book(path);
-    if (!book.ok())
-        return QStringLiteral("Δεν ήταν δυνατή η δημιουργία του αρχείου.");
     const QStringList fields = records ? records->fieldNames() : QStringList();
     const int rows = records ? records->rowCount() : 0;
     if (lxw_row_t(rows) + 1 > kMaxRows)
         return QStringLiteral("Η αναφορά έχει περισσότερες εγγραφές από όσες χωράει ένα φύλλο εργασίας.");
-    lxw_format *header = book.format({true, 0, nullptr});
-    lxw_format *money = book.format({false, 0, kMoneyFormat});
-    lxw_format *date = book.format({false, 0, "dd/mm/yyyy"});
-    lxw_format *dateTime = book.format({false, 0, "dd/mm/yyyy hh:mm"});
-    std::vector<qsizetype> widest(size_t(fields.size()), 0);
-    for (int f = 0; f < fields.size(); ++f) {
-        book.text(0, lxw_col_t(f), fields.at(f), header);
-        widest[size_t(f)] = fields.at(f).size();
-    }
-    for (int r = 0; r < rows; ++r) {
-        const lxw_row_t row = lxw_row_t(r + 1);
-        for (int f = 0; f < fields.size(); ++f) {
-            const platform::Variant v = records->value(r, f);
-            const lxw_col_t col = lxw_col_t(f);
-            qsizetype width = 0;
-            switch (v.type()) {
-            case platform::Variant::Type::Bool: book.boolean(row, col, v.toBool(), nullptr); width = 5; break;
-            case platform::Variant::Type::Int:
-            case platform::Variant::Type::Double:
-                book.number(row, col, v.toDouble(), nullptr);
-                width = v.toString().size();
-                break;
-            case platform::Variant::Type::Money:
-                book.number(row, col, v.toDouble(), money);
-                width = v.toString().size() + 2;
-                break;
-            case platform::Variant::Type::Date: {
-                const QDateTime when = v.toDateTime();
-                const bool timed = when.time() != QTime(0, 0);
-                book.dateTime(row, col, when, timed ? dateTime : date);
-                width = timed ? 16 : 10;
-                break;
+    try {
+        office::XlsxTableWriter book(path);
+        book.writeHeader(fields);
+        for (int r = 0; r < rows; ++r) {
+            for (int f = 0; f < fields.size(); ++f) {
+                const platform::Variant v = records->value(r, f);
+                switch (v.type()) {
+                case platform::Variant::Type::Bool: book.writeText(r + 1, f, v.toString()); break;
+                case platform::Variant::Type::Int:
+                case platform::Variant::Type::Double: book.writeNumber(r + 1, f, v.toDouble()); break;
+                case platform::Variant::Type::Money: book.writeAmount(r + 1, f, v.toDouble()); break;
+                case platform::Variant::Type::Date: book.writeDate(r + 1, f, v.toDateTime()); break;
+                case platform::Variant::Type::String: book.writeText(r + 1, f, v.toString()); break;
+                default: break;  // Empty, Null and bytes (pictures) leave the cell blank
+                }
             }
-            case platform::Variant::Type::String:
-                book.text(row, col, v.toString(), nullptr);
-                width = v.toString().size();
-                break;
-            default: break;  // Empty, Null and bytes (pictures) leave the cell blank
-            }
-            widest[size_t(f)] = std::max(widest[size_t(f)], width);
         }
+        book.save();
+    } catch (const platform::Error &) {
+        return QStringLiteral("Δεν ήταν δυνατή η δημιουργία του αρχείου.");
     }
-    for (int f = 0; f < fields.size(); ++f)
-        worksheet_set_column(book.sheet(), lxw_col_t(f), lxw_col_t(f),
-                             std::clamp(double(widest[size_t(f)]) + 2, 6.0, 60.0), nullptr);
-    worksheet_freeze_panes(book.sheet(), 1, 0);
-    return book.close();
+    return QString();
 }
 
 }  // namespace

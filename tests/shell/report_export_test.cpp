@@ -116,8 +116,11 @@ std::map<QString, SheetCell> sheetCells(const QString &file)
             EXPECT_FALSE(c.child("f")) << c.attribute("r").value();
             const QString ref = QString::fromLatin1(c.attribute("r").value());
             const QString v = QString::fromUtf8(c.child("v").text().get());
-            if (QLatin1String(c.attribute("t").value()) == QLatin1String("s"))
+            const QLatin1String type(c.attribute("t").value());
+            if (type == QLatin1String("s"))
                 out[ref] = {QStringLiteral("s"), shared.value(v.toInt())};
+            else if (type == QLatin1String("inlineStr"))  // streamed sheets keep their texts inline
+                out[ref] = {QStringLiteral("s"), QString::fromUtf8(c.child("is").child("t").text().get())};
             else
                 out[ref] = {QStringLiteral("n"), v};
         }
