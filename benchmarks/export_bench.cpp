@@ -34,8 +34,8 @@ void BM_ExportText100000(benchmark::State &state)
     const QString file = g_folder + QStringLiteral("/orders.txt");
     for (auto _ : state) {
         g_rows->moveFirst();
-        const varto::ExportResult r = varto::RecordsetExportText(*g_rows, file, QString(), varto::Variant(false),
-                                                                 QStringLiteral("\t"), QString(), QStringLiteral("NULL"));
+        const varto::ExportResult r = varto::RecordsetExportText(
+            *g_rows, file, QString(), varto::Variant(false), QStringLiteral("\t"), QString(), QStringLiteral("NULL"));
         if (!r)
             state.SkipWithError("export failed");
     }
@@ -62,15 +62,14 @@ int main(int argc, char **argv)
         for (int i = 1; i <= kRows; ++i)
             db.execute(QStringLiteral("INSERT INTO M_MASTER VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                        {varto::Variant(i), varto::Variant(QStringLiteral("Παπαδόπουλος %1").arg(i)),
-                        varto::Variant(QStringLiteral("Γεώργιος")),
-                        varto::Variant(QDate(2000, 1, 1).addDays(i % 7000)), varto::Variant(i % 2 == 0),
-                        varto::Variant((i % 90000) / 100.0),
+                        varto::Variant(QStringLiteral("Γεώργιος")), varto::Variant(QDate(2000, 1, 1).addDays(i % 7000)),
+                        varto::Variant(i % 2 == 0), varto::Variant((i % 90000) / 100.0),
                         i % 5 == 0 ? varto::Variant::null() : varto::Variant(i / 7.0),
                         varto::Variant(QStringLiteral("210%1").arg(i, 7, 10, QLatin1Char('0')))});
         t.commit();
     }
-    platform::db::Recordset rows = db.openRecordset(QStringLiteral("SELECT * FROM M_MASTER ORDER BY AGM"),
-                                                    platform::db::RecordsetType::Snapshot);
+    platform::db::Recordset rows =
+        db.openRecordset(QStringLiteral("SELECT * FROM M_MASTER ORDER BY AGM"), platform::db::RecordsetType::Snapshot);
     g_rows = &rows;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

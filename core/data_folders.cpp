@@ -45,10 +45,10 @@ void DataFoldersPrepare()
 {
     WorkingState &s = State();
     s.setPreparedFolders();
-    for (const QString *path : {&s.TemplatesFolderPath, &s.ActionsFolderPath, &s.GeneralFilesFolderPath,
-                                &s.StudentFoldersPath, &s.TeacherFoldersPath, &s.InvoicesFolderPath,
-                                &s.InvTemplatesFolderPath, &s.PaymentsImportsFolderPath,
-                                &s.RefundImportsFolderPath, &s.UndoFolderPath})
+    for (const QString *path :
+         {&s.TemplatesFolderPath, &s.ActionsFolderPath, &s.GeneralFilesFolderPath, &s.StudentFoldersPath,
+          &s.TeacherFoldersPath, &s.InvoicesFolderPath, &s.InvTemplatesFolderPath, &s.PaymentsImportsFolderPath,
+          &s.RefundImportsFolderPath, &s.UndoFolderPath})
         folderEnsure(*path);
 }
 

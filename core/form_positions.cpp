@@ -75,8 +75,8 @@ void restorePlace(QWidget *form, QWidget *frame, Recordset &rs)
         const int frameH = frame->frameGeometry().height() - frame->height();
         // A place kept on a larger or another screen must not open the window where the operator
         // cannot reach it.
-        const QRect onScreen = ui::pullOntoScreens(QRect(ui::twipsToPixelsX(left, frame),
-                                                       ui::twipsToPixelsY(top, frame), width + frameW, height + frameH),
+        const QRect onScreen = ui::pullOntoScreens(
+            QRect(ui::twipsToPixelsX(left, frame), ui::twipsToPixelsY(top, frame), width + frameW, height + frameH),
             ui::screenAreas());
         frame->move(onScreen.topLeft());
         frame->resize(std::max(1, onScreen.width() - frameW), std::max(1, onScreen.height() - frameH));
@@ -96,7 +96,7 @@ void FormPositionKeep(QWidget *form, bool save)
     const QString user = TextUpper(State().CurrentUserName);
     Database db = OpenDB(State().CommonDBPath, false, false);
     Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM FORMS WHERE Name = ? AND User = ?"),
-        RecordsetType::Dynaset, {name, user});
+                                    RecordsetType::Dynaset, {name, user});
     if (save)
         savePlace(frame, rs, name, user);
     else
@@ -109,9 +109,9 @@ void FontStore(const QString &objectName, QWidget *control, QString &dbPath)
 {
     Database db = OpenDB(commonDbPathInto(dbPath), false, false);
     // Form and control names are matched without regard to case, as the fonts are applied.
-    Recordset rs = db.openRecordset(
-        QStringLiteral("SELECT * FROM SYSTEM_Fonts WHERE TRIM(OBJECT_NAME) = ? COLLATE NOCASE"),
-        RecordsetType::Dynaset, {TextTrim(objectName)});
+    Recordset rs =
+        db.openRecordset(QStringLiteral("SELECT * FROM SYSTEM_Fonts WHERE TRIM(OBJECT_NAME) = ? COLLATE NOCASE"),
+                         RecordsetType::Dynaset, {TextTrim(objectName)});
     if (rs.recordCount() > 0) {
         rs.moveFirst();
         if (LockEdit(rs, true)) {

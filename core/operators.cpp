@@ -59,15 +59,15 @@ bool VartoUserInfoGet(const QString &code)
 
 QString UserNameGet(const QString &code)
 {
-    const Variant name = GetField(State().CommonDBPath, QStringLiteral("USERS"), byCode(code),
-                                  QStringLiteral("USER_NAME"), false);
+    const Variant name =
+        GetField(State().CommonDBPath, QStringLiteral("USERS"), byCode(code), QStringLiteral("USER_NAME"), false);
     return NullToDefault(name).toString();
 }
 
 bool UserIsAdmin(const QString &code)
 {
-    const Variant admin = GetField(State().CommonDBPath, QStringLiteral("USERS"), byCode(code),
-                                   QStringLiteral("USER_ISADMIN"), false);
+    const Variant admin =
+        GetField(State().CommonDBPath, QStringLiteral("USERS"), byCode(code), QStringLiteral("USER_ISADMIN"), false);
     if (IsErrorValue(admin))
         return false;
     return platform::parseBool(NullToDefault(admin)).value_or(false);
@@ -92,8 +92,7 @@ bool OperationAllowed(long operation, bool showMessage)
     }
 
     Database db = OpenDB(s.CommonDBPath, false, false);
-    Recordset rs = db.openRecordset(GetSQL(173, {Variant(number), Variant(s.CurrentUserID)}),
-                                    RecordsetType::Dynaset);
+    Recordset rs = db.openRecordset(GetSQL(173, {Variant(number), Variant(s.CurrentUserID)}), RecordsetType::Dynaset);
     if (rs.eof()) {
         const Variant name = GetField(s.CommonDBPath, QStringLiteral("AppOperations"), QStringLiteral("ID=") + number,
                                       QStringLiteral("Name"), false);
@@ -106,8 +105,7 @@ bool OperationAllowed(long operation, bool showMessage)
     }
     rs.setValue(QStringLiteral("TotalEntries"), Variant(whole(rs.value(QStringLiteral("TotalEntries"))) + 1));
     if (!allowed)
-        rs.setValue(QStringLiteral("RejectedEntries"),
-                    Variant(whole(rs.value(QStringLiteral("RejectedEntries"))) + 1));
+        rs.setValue(QStringLiteral("RejectedEntries"), Variant(whole(rs.value(QStringLiteral("RejectedEntries"))) + 1));
     rs.update();
     return allowed;
 }

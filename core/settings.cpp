@@ -27,12 +27,9 @@ const QString kLocalLines = QStringLiteral("FROM SystemLocal WHERE LINE_NAME = ?
 QString settingText(const Variant &value)
 {
     switch (value.type()) {
-    case Variant::Type::Double:
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case Variant::Type::Money:
-        return value.toMoney().toSqlText();
-    default:
-        return value.toString();
+    case Variant::Type::Double: return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case Variant::Type::Money: return value.toMoney().toSqlText();
+    default: return value.toString();
     }
 }
 

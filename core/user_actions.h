@@ -32,8 +32,8 @@ inline constexpr char kNoData[] = "No Data";
 qint32 UserActionLog(const QString &title, QString &query, bool queryIsTable, QString &dbPath,
                      const QString &data = QString());
 // The same, for callers that do not need the query and the path back.
-qint32 UserActionLog(const QString &title, const QString &query, bool queryIsTable,
-                     const QString &dbPath = QString(), const QString &data = QString());
+qint32 UserActionLog(const QString &title, const QString &query, bool queryIsTable, const QString &dbPath = QString(),
+                     const QString &data = QString());
 
 // Creates UserActions.MDB (encrypted) when it is missing and the table Actions with its index
 // UserID when the database has none. Run once at start-up, after the data folder is known.

@@ -57,7 +57,8 @@ void WorkingState::setBranchDBFileName(const QString &fileName)
 
 void WorkingState::setRegistryBook(const QString &fileName)
 {
-    RegistryBookDBPath = fileName.isEmpty() ? inFolder(DataFolderPath, kRegistryBookDbFile) : inFolder(DataFolderPath, fileName);
+    RegistryBookDBPath =
+        fileName.isEmpty() ? inFolder(DataFolderPath, kRegistryBookDbFile) : inFolder(DataFolderPath, fileName);
 }
 
 void WorkingState::setPreparedFolders()

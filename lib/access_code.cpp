@@ -35,8 +35,7 @@ QString AccessCodeHash(const QString &code)
     const QByteArray key = AccessCodeKey();
     const QByteArray normal = TextUpper(TextTrim(code)).toUtf8();
     const QByteArray mac = QMessageAuthenticationCode::hash(normal, key, QCryptographicHash::Sha256);
-    return kPrefix
-           + QString::fromLatin1(mac.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    return kPrefix + QString::fromLatin1(mac.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
 bool AccessCodeIsHashed(const QString &stored)

@@ -11,10 +11,11 @@ namespace {
 
 // The neuter forms that documents print; the spellings are those of the printed forms.
 const char *const kUnits[] = {"μηδέν", "ένα", "δύο", "τρία", "τέσσερα", "πέντε", "έξι", "επτά", "οκτώ", "εννέα"};
-const char *const kTeens[] = {"δέκα",     "έντεκα",   "δώδεκα",   "δεκατρία",  "δεκατέσσερα",
+const char *const kTeens[] = {"δέκα",      "έντεκα",  "δώδεκα",   "δεκατρία", "δεκατέσσερα",
                               "δεκαπέντε", "δεκαέξη", "δεκαεπτά", "δεκαοκτώ", "δεκαεννέα"};
-const char *const kTens[] = {"", "δέκα", "είκοσι", "τριάντα", "σαράντα", "πενήντα", "εξήντα", "εβδομήντα", "ογδόντα", "ενενήντα"};
-const char *const kHundreds[] = {"",          "εκατόν",   "διακόσια", "τριακόσια", "τετρακόσια",
+const char *const kTens[] = {"",        "δέκα",   "είκοσι",    "τριάντα", "σαράντα",
+                             "πενήντα", "εξήντα", "εβδομήντα", "ογδόντα", "ενενήντα"};
+const char *const kHundreds[] = {"",           "εκατόν",   "διακόσια",  "τριακόσια", "τετρακόσια",
                                  "πεντακόσια", "εξακόσια", "επτακόσια", "οκτακόσια", "εννιακόσια"};
 const char *const kGroups[] = {"", "χιλιάδες", "εκατομύρια", "δισεκατομύρια", "τρισεκατομύρια"};
 
@@ -73,8 +74,8 @@ QString amountWords(qint64 whole, int cents, bool negative)
     if ((whole / 1000) % 1000 == 1)
         text.replace(QStringLiteral("ένα χιλιάδες"), QStringLiteral("χίλια"));
     text.replace(QStringLiteral("τρία χ"), QStringLiteral("τρείς χ"));
-    text += QStringLiteral(" ευρώ και ") + QString::number(cents).rightJustified(2, QLatin1Char('0'))
-            + QStringLiteral("/100");
+    text += QStringLiteral(" ευρώ και ") + QString::number(cents).rightJustified(2, QLatin1Char('0')) +
+            QStringLiteral("/100");
     if (negative)
         text.prepend(QStringLiteral("μείον "));
     return text;

@@ -34,8 +34,8 @@ namespace {
 
 constexpr int kOpenTries = 20;
 constexpr int kOpenPauseMs = 200;
-constexpr int kLockTryMs = 20;     // each try of a waiting LockEdit waits this long for the lock...
-constexpr int kLockPauseMs = 30;   // ...then lets window messages through for this long
+constexpr int kLockTryMs = 20;  // each try of a waiting LockEdit waits this long for the lock...
+constexpr int kLockPauseMs = 30;  // ...then lets window messages through for this long
 constexpr int kLockNoWaitMs = 1000;  // a lock held only for a moment is not a refusal
 
 DbAccessTimings &timings()
@@ -71,14 +71,15 @@ QString boolText(bool b)
 
 QString activeCaption()
 {
-    const QWindow *w = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::focusWindow()
-                                                                                       : nullptr;
+    const QWindow *w =
+        qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::focusWindow() : nullptr;
     return w ? w->title() : QString();
 }
 
 QString openFailureLogPath()
 {
-    return QDir(platform::os::programFolder()).filePath(platform::os::programName() + QStringLiteral(".OpenDBError.log"));
+    return QDir(platform::os::programFolder())
+        .filePath(platform::os::programName() + QStringLiteral(".OpenDBError.log"));
 }
 
 // Appends one line (Windows Greek, CR LF) to the open-failure log; a log that cannot be written
@@ -212,7 +213,8 @@ Variant GetField(const QString &path, const QString &tables, const QString &crit
 {
     const QString sql = QStringLiteral("SELECT ") + field + QStringLiteral(" FROM ") + bracketedList(tables) +
                         QStringLiteral(" WHERE ") + criteria;
-    return firstRowValue(path, sql, QString(), showError ? QStringLiteral("GETFIELD ERROR. Find=") + criteria : QString());
+    return firstRowValue(path, sql, QString(),
+                         showError ? QStringLiteral("GETFIELD ERROR. Find=") + criteria : QString());
 }
 
 Variant GetFieldTopRecord(const QString &path, const QString &sql, const QString &field, bool showError)
@@ -223,8 +225,8 @@ Variant GetFieldTopRecord(const QString &path, const QString &sql, const QString
 Variant PutField(const QString &path, const QString &table, const QString &criteria, const QString &field,
                  const Variant &value, bool showError)
 {
-    const QString sql = QStringLiteral("SELECT ") + field + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ") +
-                        criteria;
+    const QString sql =
+        QStringLiteral("SELECT ") + field + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ") + criteria;
     Database db = OpenDB(path, false, false);
     Recordset rs = db.openRecordset(sql, RecordsetType::Dynaset);
     if (rs.eof()) {
@@ -233,8 +235,8 @@ Variant PutField(const QString &path, const QString &table, const QString &crite
         return errorValue();
     }
     if (!LockEdit(rs, false)) {
-        showMessage(QStringLiteral("Field locked by other user. Can not PUTFIELD. \r\n") + table + QStringLiteral("->") +
-                    field + QStringLiteral("->") + value.toString());
+        showMessage(QStringLiteral("Field locked by other user. Can not PUTFIELD. \r\n") + table +
+                    QStringLiteral("->") + field + QStringLiteral("->") + value.toString());
         return errorValue();
     }
     rs.field(0).setValue(value);
@@ -295,9 +297,9 @@ Variant DbAddNewRecord(const QString &path, const QString &sqlOrTable, const QSt
 
 Variant DbMaxValue(const QString &path, const QString &table, const QString &field)
 {
-    return NullToDefault(GetFieldTopRecord(path,
-                                           QStringLiteral("SELECT MAX(") + field + QStringLiteral(") AS TheValue FROM ") + table,
-                                           QStringLiteral("TheValue"), false));
+    return NullToDefault(
+        GetFieldTopRecord(path, QStringLiteral("SELECT MAX(") + field + QStringLiteral(") AS TheValue FROM ") + table,
+                          QStringLiteral("TheValue"), false));
 }
 
 void FormDataControlsBind(QObject *form, const QString &path, bool withPassword)

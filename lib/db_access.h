@@ -69,8 +69,8 @@ void FormDataControlsBind(QObject *form, const QString &path, bool withPassword)
 // the lock waits; programs keep the defaults.
 struct DbAccessTimings {
     std::function<void(int milliseconds)> wait;  // empty: platform::os::waitMs
-    int busyTimeoutMs = 5000;                    // a write waits this long for another writer
-    int lockPatienceMs = 15000;                  // LockEdit's wait before it asks the operator
+    int busyTimeoutMs = 5000;  // a write waits this long for another writer
+    int lockPatienceMs = 15000;  // LockEdit's wait before it asks the operator
 };
 DbAccessTimings SetDbAccessTimings(DbAccessTimings timings);  // returns the previous ones
 

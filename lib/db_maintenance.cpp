@@ -58,10 +58,8 @@ FieldType fieldTypeOfNumber(int number)
     case int(FieldType::Text):
     case int(FieldType::LongBinary):
     case int(FieldType::Memo):
-    case int(FieldType::Guid):
-        return FieldType(number);
-    default:
-        throw platform::db::dbError(err::InvalidArgument, QString::number(number));
+    case int(FieldType::Guid): return FieldType(number);
+    default: throw platform::db::dbError(err::InvalidArgument, QString::number(number));
     }
 }
 
@@ -104,7 +102,8 @@ void DbPurgeDeleted(const QString &path, const QString &exceptionText)
         QString keep;
         if (const FieldInfo *counter = counterOf(fields))
             keep = QStringLiteral(" AND NOT (") + sqlIdentifier(counter->name) + QStringLiteral(" IN (SELECT MAX(") +
-                   sqlIdentifier(counter->name) + QStringLiteral(") FROM ") + sqlIdentifier(table) + QStringLiteral("))");
+                   sqlIdentifier(counter->name) + QStringLiteral(") FROM ") + sqlIdentifier(table) +
+                   QStringLiteral("))");
         try {
             db.execute(QStringLiteral("DELETE FROM ") + sqlIdentifier(table) + QStringLiteral(" WHERE ") +
                        sqlIdentifier(deleted->name) + keep);
@@ -162,7 +161,8 @@ TableStructure DbTableStructure(const QString &path, const QString &table)
 QString TempTableCreate(const QString &path, const std::optional<TableStructure> &fields)
 {
     if (fields && fields->isEmpty())
-        throw Error(Error::SubscriptOutOfRange, QStringLiteral("Subscript out of range"), QStringLiteral("TempTableCreate"));
+        throw Error(Error::SubscriptOutOfRange, QStringLiteral("Subscript out of range"),
+                    QStringLiteral("TempTableCreate"));
     Database db = QFileInfo(path).isFile() ? OpenDB(path, false, false) : Database::create(path);
 
     platform::db::TableDef def;
@@ -203,18 +203,13 @@ void RecordFillNulls(Recordset &rs, const std::optional<QDate> &date)
         switch (f.type()) {
         case FieldType::Long:
         case FieldType::Single:
-        case FieldType::Double:
-            f.setValue(Variant(0));
-            break;
-        case FieldType::Date:
-            f.setValue(Variant(date ? *date : platform::os::today()));
-            break;
+        case FieldType::Double: f.setValue(Variant(0)); break;
+        case FieldType::Date: f.setValue(Variant(date ? *date : platform::os::today())); break;
         case FieldType::Text:
             // Every text field of these databases may hold an empty text (no " " stand-in needed).
             f.setValue(Variant(QString()));
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -280,11 +275,11 @@ bool DbCloseLeftRecordsets(bool silent)
         for (Recordset &rs : db.openRecordsets()) {
             try {
                 if (!silent)
-                    platform::ui::messageBox(QStringLiteral("The recordset \r\n") + db.name() + QStringLiteral("\r\n") +
-                                                 rs.name() + QStringLiteral("\r\n") + QString::number(rs.recordCount()) +
-                                                 QStringLiteral(" record(s) was left open - now closing it."),
-                                             platform::ui::Buttons::Ok, platform::ui::Icon::Information,
-                                             QStringLiteral("Validation"));
+                    platform::ui::messageBox(
+                        QStringLiteral("The recordset \r\n") + db.name() + QStringLiteral("\r\n") + rs.name() +
+                            QStringLiteral("\r\n") + QString::number(rs.recordCount()) +
+                            QStringLiteral(" record(s) was left open - now closing it."),
+                        platform::ui::Buttons::Ok, platform::ui::Icon::Information, QStringLiteral("Validation"));
                 rs.close();
             } catch (const std::exception &) {
                 // nothing may stop the closing of the rest

@@ -79,8 +79,7 @@ int RecordCopyFieldsNoCounter(platform::db::Recordset &source, platform::db::Rec
 Variant RecordDuplicate(platform::db::Recordset &rs, int absolutePosition, const QString &tableList,
                         const QString &fieldName);
 // RecordDuplicate of the first row of the table that meets the criteria; "%ERROR%" when none.
-Variant DbRecordDuplicate(const QString &path, const QString &table, const QString &criteria,
-                          const QString &fieldName);
+Variant DbRecordDuplicate(const QString &path, const QString &table, const QString &criteria, const QString &fieldName);
 
 // Closes every recordset and database this program still has open; unless silent, each
 // recordset is named in a message first. Always false.

@@ -8,8 +8,7 @@
 
 namespace varto {
 
-inline constexpr const char *kFatalErrorSentence =
-    "Λάθος χειρισμού ή εσωτερικής διάταξης, το πρόγραμμα τερματίζεται.";
+inline constexpr const char *kFatalErrorSentence = "Λάθος χειρισμού ή εσωτερικής διάταξης, το πρόγραμμα τερματίζεται.";
 
 [[noreturn]] void FatalError(const QString &detail);
 

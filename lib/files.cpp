@@ -95,7 +95,8 @@ QStringList DirListFiles(const QString &pattern, int attributes)
 {
     const SplitPath s = split(pattern);
     QStringList names;
-    for (const os::DirEntry &e : os::listFolder(listingFolder(s.folder), s.name.isEmpty() ? QStringLiteral("*") : s.name, attributes))
+    for (const os::DirEntry &e :
+         os::listFolder(listingFolder(s.folder), s.name.isEmpty() ? QStringLiteral("*") : s.name, attributes))
         names << e.name;
     if (names.isEmpty())
         names << QString();
@@ -130,7 +131,8 @@ QString FileCreateNumbered(QString &folder, QString &prefix, QString &extension)
         extension = QLatin1Char('.') + extension;
     const QString dir = os::nativePath(folder);
     for (int n = 1; n <= kMaxNumber; ++n) {
-        const QString candidate = os::joinPath(dir, prefix + QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')) + extension);
+        const QString candidate =
+            os::joinPath(dir, prefix + QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')) + extension);
         switch (os::createNewFile(candidate)) {
         case os::CreateResult::Created: return candidate;
         case os::CreateResult::Exists: continue;
@@ -183,9 +185,11 @@ QString TextRead(const QString &path)
     const QString native = os::nativePath(path);
     QFile f(native);
     if (!QFileInfo(native).isFile())
-        throw platform::Error(platform::Error::FileNotFound, QStringLiteral("File not found"), QStringLiteral("TextRead"));
+        throw platform::Error(platform::Error::FileNotFound, QStringLiteral("File not found"),
+                              QStringLiteral("TextRead"));
     if (!f.open(QIODevice::ReadOnly))
-        throw platform::Error(platform::Error::PermissionDenied, QStringLiteral("Permission denied"), QStringLiteral("TextRead"));
+        throw platform::Error(platform::Error::PermissionDenied, QStringLiteral("Permission denied"),
+                              QStringLiteral("TextRead"));
     const qint64 length = f.size();
     const QByteArray bytes = f.readAll();
     if (bytes.size() < length)
@@ -231,7 +235,8 @@ QString FileFindWithExtensions(const QString &folder, const QString &name, const
     QString sep = QStringLiteral(",");
     const long n = ListItemCount(extensions, sep);
     for (long i = 1; i <= n; ++i) {
-        const QString candidate = os::joinPath(folder, name + QLatin1Char('.') + TextTrim(ListItemGet(extensions, i, sep)));
+        const QString candidate =
+            os::joinPath(folder, name + QLatin1Char('.') + TextTrim(ListItemGet(extensions, i, sep)));
         if (FileExists(candidate))
             return os::nativePath(candidate);
     }

@@ -113,15 +113,13 @@ void FormCenter(QWidget *form, bool vertical, bool horizontal, int topOffset, in
     const QRect outer = frame->isWindow() ? frame->frameGeometry() : frame->geometry();
     QPoint p = frame->pos();
     if (vertical)
-        p.setY(area.top()
-            + ui::twipsToPixelsY(
-                centred(ui::pixelsToTwipsY(area.height(), frame), ui::pixelsToTwipsY(outer.height(), frame), topOffset),
-                frame));
+        p.setY(area.top() + ui::twipsToPixelsY(centred(ui::pixelsToTwipsY(area.height(), frame),
+                                                       ui::pixelsToTwipsY(outer.height(), frame), topOffset),
+                                               frame));
     if (horizontal)
-        p.setX(area.left()
-            + ui::twipsToPixelsX(
-                centred(ui::pixelsToTwipsX(area.width(), frame), ui::pixelsToTwipsX(outer.width(), frame), leftOffset),
-                frame));
+        p.setX(area.left() + ui::twipsToPixelsX(centred(ui::pixelsToTwipsX(area.width(), frame),
+                                                        ui::pixelsToTwipsX(outer.width(), frame), leftOffset),
+                                                frame));
     frame->move(p);
 }
 
@@ -137,11 +135,11 @@ QString FormCriticalTaskGuard(QWidget *form)
         QWidget *cover = ui::coveringWindow(form);
         // A modal window holds the input until it closes; the form cannot take the focus from it.
         if (cover && !ui::isModalWindow(cover)) {
-            ui::messageBox(QStringLiteral("Η επικάλυψη παραθύρων διαρκούσης κρίσιμης εργασίας δεν επιτρέπεται.")
-                    + QLatin1Char('\n') + QStringLiteral("Η εργασία '") + cover->windowTitle()
-                    + QStringLiteral("' θα μείνει σε αναμονή και θα επιστρέψετε στην εργασία '") + form->windowTitle()
-                    + QStringLiteral("'"),
-                ui::Buttons::Ok);
+            ui::messageBox(QStringLiteral("Η επικάλυψη παραθύρων διαρκούσης κρίσιμης εργασίας δεν επιτρέπεται.") +
+                               QLatin1Char('\n') + QStringLiteral("Η εργασία '") + cover->windowTitle() +
+                               QStringLiteral("' θα μείνει σε αναμονή και θα επιστρέψετε στην εργασία '") +
+                               form->windowTitle() + QStringLiteral("'"),
+                           ui::Buttons::Ok);
             held = cover->objectName();
             ui::holdUntilClosed(cover, form);
             ui::activateForm(form);
@@ -157,7 +155,7 @@ void ControlFocusHighlight(const QList<QWidget *> &controls, int index, bool got
 {
     if (index < 0 || index >= controls.size())
         throw platform::Error(platform::Error::SubscriptOutOfRange, QStringLiteral("Subscript out of range"),
-            QStringLiteral("ControlFocusHighlight"));
+                              QStringLiteral("ControlFocusHighlight"));
     QWidget *c = controls.at(index);
     if (gotFocus) {
         ui::setControlColors(c, QColor(255, 255, 0), QColor(0, 0, 255));
@@ -236,9 +234,9 @@ QString LabelFitAmount(QWidget * /*form*/, QLabel *label, double x, const QStrin
 
 void MsgFileBusy()
 {
-    ui::messageBox(QStringLiteral("Το αρχείο είναι κατειλημμένο. Η ενέργεια δεν μπορεί να γίνει αυτή τη στιγμή.")
-            + QLatin1Char('\n') + QStringLiteral("Παρακαλώ προσπαθήστε αργότερα"),
-        ui::Buttons::Ok);
+    ui::messageBox(QStringLiteral("Το αρχείο είναι κατειλημμένο. Η ενέργεια δεν μπορεί να γίνει αυτή τη στιγμή.") +
+                       QLatin1Char('\n') + QStringLiteral("Παρακαλώ προσπαθήστε αργότερα"),
+                   ui::Buttons::Ok);
 }
 
 void ListBoxMoveSelected(QListWidget *target, QListWidget *source)
@@ -253,7 +251,7 @@ void ListBoxMoveSelected(QListWidget *target, QListWidget *source)
 }
 
 int ListFillFromRows(QWidget *list, const QStringList &fieldNames, const QList<QList<Variant>> &rows,
-    const QString &separator, QString &dataField)
+                     const QString &separator, QString &dataField)
 {
     dataField = TextUpper(dataField);
     ui::listClear(list);
@@ -277,7 +275,7 @@ int ListFillFromRows(QWidget *list, const QStringList &fieldNames, const QList<Q
 }
 
 int ListFillFromSql(const QString &dbPath, const QString &sql, QWidget *list, const QString &separator,
-    QString &dataField)
+                    QString &dataField)
 {
     platform::db::Database db = OpenDB(dbPath, false, false);
     platform::db::Recordset rs = db.openRecordset(sql, platform::db::RecordsetType::Snapshot);

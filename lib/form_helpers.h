@@ -58,8 +58,8 @@ void FormApplyFontRows(QWidget *form, const QList<FontRow> &rows);
 
 // Centres a control in the client area of its form, or a form on its screen (an MDI child in
 // its MDI area): Top = Int(H / 2) - Int(h / 2) + top offset, Left likewise, all in twips.
-void ControlCenterInForm(
-    QWidget *control, QWidget *form, bool vertical, bool horizontal, int topOffset = 0, int leftOffset = 0);
+void ControlCenterInForm(QWidget *control, QWidget *form, bool vertical, bool horizontal, int topOffset = 0,
+                         int leftOffset = 0);
 void FormCenter(QWidget *form, bool vertical, bool horizontal, int topOffset = 0, int leftOffset = 0);
 
 // Called from the deactivation of a form whose task must finish before anything else: when
@@ -93,12 +93,12 @@ void ListBoxMoveSelected(QListWidget *target, QListWidget *source);
 // item data. The data field is upper-cased in the caller's variable. The result is the number of
 // rows. (ListFillFromSql reads the rows of a query and hands them here.)
 int ListFillFromRows(QWidget *list, const QStringList &fieldNames, const QList<QList<Variant>> &rows,
-    const QString &separator, QString &dataField);
+                     const QString &separator, QString &dataField);
 
 // Fills a list box or combo box from a query of the database, as ListFillFromRows does with the
 // rows. The query's own errors, and a database that cannot be opened, reach the caller.
 int ListFillFromSql(const QString &dbPath, const QString &sql, QWidget *list, const QString &separator,
-    QString &dataField);
+                    QString &dataField);
 
 // Every control of the form bound to a field (DataField not "") takes that field's size in the
 // data control's rows as its MaxLength; a date field gives the date length instead, unless that
@@ -113,6 +113,5 @@ void FormResetEmptyDataChanged(QWidget *form, const QString &typeFilter);
 // Selects every item of a multi-selection list (a single-selection list stays as it is); the
 // result is the number of items.
 int ListBoxSelectAll(QListWidget *list);
-
 
 }  // namespace varto

@@ -10,9 +10,8 @@
 namespace varto {
 
 frmT_rtfShow::frmT_rtfShow(QWidget *parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       RTB1(new platform::ui::RichTextBox(this))
 {
     setObjectName(QStringLiteral("frmT_rtfShow"));

@@ -115,8 +115,7 @@ static void secureRandomBytes(unsigned char *buffer, size_t size)
 QString RandomCode(int length)
 {
     // The access-code alphabet: no I, l or u, and y twice (63 characters).
-    static const QString alphabet =
-        QStringLiteral("ABCDEFGHJKLMNOPQRSTUVWXYZ_abcdefghijkmnopqrstyvwxyz-1234567890$");
+    static const QString alphabet = QStringLiteral("ABCDEFGHJKLMNOPQRSTUVWXYZ_abcdefghijkmnopqrstyvwxyz-1234567890$");
     static_assert(252 % 63 == 0);
     QString code;
     if (length <= 0)
@@ -143,8 +142,8 @@ bool EmailIsValid(const QString &address)
         return false;
     // at least one character between the "@" and the next "."
     const qsizetype from = at + 2;
-    return address.indexOf(QLatin1Char('.'), from) >= 0 && address.indexOf(QLatin1String(".."), from) < 0
-           && !address.endsWith(QLatin1Char('.'));
+    return address.indexOf(QLatin1Char('.'), from) >= 0 && address.indexOf(QLatin1String(".."), from) < 0 &&
+           !address.endsWith(QLatin1Char('.'));
 }
 
 }  // namespace varto

@@ -12,7 +12,7 @@ namespace varto {
 
 QStringList ModelDatabaseKinds()
 {
-    return {QStringLiteral("COMMON"), QStringLiteral("P001"), QStringLiteral("UserActions"),
+    return {QStringLiteral("COMMON"),   QStringLiteral("P001"),   QStringLiteral("UserActions"),
             QStringLiteral("YPPOBOOK"), QStringLiteral("Ttable"), QStringLiteral("TEMPLATE")};
 }
 
@@ -63,9 +63,8 @@ void ModelDatabaseBuild(const QString &kind, const QString &targetPath, bool enc
             try {
                 db.execute(statement);
             } catch (const platform::Error &e) {
-                throw platform::Error(e.number(), e.description() + QStringLiteral(" (") + QFileInfo(file).fileName()
-                                                      + QStringLiteral(": ") + statement.left(120)
-                                                      + QStringLiteral(")"));
+                throw platform::Error(e.number(), e.description() + QStringLiteral(" (") + QFileInfo(file).fileName() +
+                                                      QStringLiteral(": ") + statement.left(120) + QStringLiteral(")"));
             }
         }
     }

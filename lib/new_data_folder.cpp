@@ -63,18 +63,18 @@ void InstallationSecretsEnsure()
         // installation settings.
         QByteArray bytes(24, Qt::Uninitialized);
         QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
-        const QString password = QString::fromLatin1(
-            bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+        const QString password =
+            QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
         if (!platform::os::setInstallationSetting(kPasswordSetting, password))
             throw platform::Error(platform::Error::PermissionDenied,
-                                  QStringLiteral("Δεν ήταν δυνατή η εγγραφή των ρυθμίσεων της εγκατάστασης: ")
-                                      + platform::os::installationSettingsPath());
+                                  QStringLiteral("Δεν ήταν δυνατή η εγγραφή των ρυθμίσεων της εγκατάστασης: ") +
+                                      platform::os::installationSettingsPath());
         platform::db::resetPassword();
     }
     if (AccessCodeKey().isEmpty())
         throw platform::Error(platform::Error::PermissionDenied,
-                              QStringLiteral("Δεν ήταν δυνατή η εγγραφή των ρυθμίσεων της εγκατάστασης: ")
-                                  + platform::os::installationSettingsPath());
+                              QStringLiteral("Δεν ήταν δυνατή η εγγραφή των ρυθμίσεων της εγκατάστασης: ") +
+                                  platform::os::installationSettingsPath());
 }
 
 void NewDataFolderCreate(const QString &folder, const FirstOperator &firstOperator, const QString &modelsFolder)

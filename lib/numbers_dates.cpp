@@ -137,7 +137,8 @@ double VatOfGrossAmount(double amount, double vatRate, int digits)
 Money NetOfGrossAmount(Money amount, double vatRate, int digits)
 {
     digits = std::min(digits, 4);
-    const qint64 net = netScaled(amount.raw(), tenThousandthsOf(vatRate, "NetOfGrossAmount"), digits, "NetOfGrossAmount");
+    const qint64 net =
+        netScaled(amount.raw(), tenThousandthsOf(vatRate, "NetOfGrossAmount"), digits, "NetOfGrossAmount");
     return Money::fromRaw(net * pow10(4 - digits));
 }
 
@@ -146,7 +147,8 @@ Money VatOfGrossAmount(Money amount, double vatRate, int digits)
     digits = std::min(digits, 4);
     if (vatRate == 0)
         return Money();
-    const qint64 net = netScaled(amount.raw(), tenThousandthsOf(vatRate, "VatOfGrossAmount"), digits, "VatOfGrossAmount");
+    const qint64 net =
+        netScaled(amount.raw(), tenThousandthsOf(vatRate, "VatOfGrossAmount"), digits, "VatOfGrossAmount");
     return Money::fromRaw(vatScaled(amount.raw(), net, digits) * pow10(4 - digits));
 }
 

@@ -64,8 +64,8 @@ void PrinterSettingsKeep(bool save)
 {
     Printer &p = Printer::current();
     if (save) {
-        g_kept = KeptSettings{p.fontName(), p.fontSize(), p.height(), p.width(), p.orientation(),
-                              p.paperSize(), p.colorMode(), p.fontUnderline()};
+        g_kept = KeptSettings{p.fontName(),    p.fontSize(),  p.height(),    p.width(),
+                              p.orientation(), p.paperSize(), p.colorMode(), p.fontUnderline()};
         return;
     }
     // Nothing kept yet: there is nothing to write back.

@@ -51,8 +51,8 @@ bool TextIsDigits(const QString &value, bool allowEmpty)
 
 bool TextIsDecimal(const QString &value)
 {
-    return !value.isEmpty() && value.count(QLatin1Char(',')) < 2
-           && TextOnlyOfChars(QStringLiteral("1234567890,"), value);
+    return !value.isEmpty() && value.count(QLatin1Char(',')) < 2 &&
+           TextOnlyOfChars(QStringLiteral("1234567890,"), value);
 }
 
 bool CharIsLetter(const QString &text)
@@ -384,10 +384,10 @@ Variant CharToX(const Variant &value, const QString &typeCode)
     const QString t = TextUpper(typeCode);
     auto fail = [&](const Error &e) -> Variant {
         const QString n = QString::number(e.number());
-        FatalError(QStringLiteral("CharToX function Error ") + n + QStringLiteral("\r\n") + QStringLiteral("vVar='")
-                   + value.toString() + QStringLiteral("' ") + QStringLiteral("sType='") + typeCode
-                   + QStringLiteral("'") + QStringLiteral("\r\n") + QStringLiteral("Error:") + n
-                   + QStringLiteral("\r\n") + e.description());
+        FatalError(QStringLiteral("CharToX function Error ") + n + QStringLiteral("\r\n") + QStringLiteral("vVar='") +
+                   value.toString() + QStringLiteral("' ") + QStringLiteral("sType='") + typeCode +
+                   QStringLiteral("'") + QStringLiteral("\r\n") + QStringLiteral("Error:") + n +
+                   QStringLiteral("\r\n") + e.description());
     };
     if (t == QLatin1String("N")) {
         if (value.isNull())

@@ -310,8 +310,8 @@ long ShellOpen(long windowHandle, const QString &verb, const QString &file, cons
     const QStringList arguments = os::splitCommandLine(parameters);
     if (isAddress(f) && !(f.size() > 1 && f.at(1) == QLatin1Char(':')))
         return openDocument(f);
-    static const QStringList viewers{QStringLiteral("explorer"), QStringLiteral("excel"), QStringLiteral("winword"),
-                                     QStringLiteral("notepad"), QStringLiteral("wordpad"), QStringLiteral("write")};
+    static const QStringList viewers{QStringLiteral("explorer"), QStringLiteral("excel"),   QStringLiteral("winword"),
+                                     QStringLiteral("notepad"),  QStringLiteral("wordpad"), QStringLiteral("write")};
     const QString bare = withoutExe(FileNameOfPath(f)).toLower();
     if (viewers.contains(bare) && !f.contains(QLatin1Char('/')) && !f.contains(QLatin1Char('\\')) &&
         findProgram(f, os::nativePath(folder)).isEmpty())
@@ -319,7 +319,7 @@ long ShellOpen(long windowHandle, const QString &verb, const QString &file, cons
     const QString program = findProgram(f, os::nativePath(folder));
     if (!program.isEmpty())
         return os::launcher().start({program, arguments, os::nativePath(folder)}).started() ? kShellStarted
-                                                                                           : kShellFileNotFound;
+                                                                                            : kShellFileNotFound;
     QString path = os::nativePath(f);
     if (QFileInfo(path).isRelative() && !folder.isEmpty())
         path = os::joinPath(os::nativePath(folder), path);

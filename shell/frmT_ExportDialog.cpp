@@ -155,7 +155,8 @@ bool frmT_ExportDialog::eventFilter(QObject *watched, QEvent *event)
             auto *m = static_cast<QMouseEvent *>(event);
             pressedAt_ = m->globalPosition().toPoint();
             const int button = m->button() == Qt::LeftButton ? 1 : m->button() == Qt::RightButton ? 2 : 4;
-            const int shift = (m->modifiers() & Qt::ShiftModifier ? 1 : 0) | (m->modifiers() & Qt::ControlModifier ? 2 : 0) |
+            const int shift = (m->modifiers() & Qt::ShiftModifier ? 1 : 0) |
+                              (m->modifiers() & Qt::ControlModifier ? 2 : 0) |
                               (m->modifiers() & Qt::AltModifier ? 4 : 0);
             if (watched == Image1)
                 Image1_MouseDown(button, shift, m->position());
@@ -201,8 +202,8 @@ QString frmT_ExportDialog::ReportExportRun()
     }
 
     const platform::report::ReportObject *screenOnly = PrpReportToExport->name() == QLatin1String(kStudentListReport)
-                                                            ? PrpReportToExport->objectById(kStudentListScreenOnlyObject)
-                                                            : nullptr;
+                                                           ? PrpReportToExport->objectById(kStudentListScreenOnlyObject)
+                                                           : nullptr;
     const bool hiddenOnScreen = screenOnly && screenOnly->isSuppressed();
     ListReportObjectSuppress(PrpReportToExport, true);
     const QString failure =

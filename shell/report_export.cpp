@@ -22,7 +22,6 @@ namespace office = platform::office;
 
 namespace {
 
-
 // ---------------------------------------------------------------------------------------------
 // The texts of the laid-out pages, line by line: texts whose tops stand within half a text line
 // of each other make one line, read from left to right.
@@ -154,7 +153,8 @@ office::FlowDocument flowOf(const Report &report, const Document &doc)
                 if (tab)
                     tabs.push_back(t);
             }
-            std::stable_sort(tabs.begin(), tabs.end(), [](const auto &a, const auto &b) { return a.position < b.position; });
+            std::stable_sort(tabs.begin(), tabs.end(),
+                             [](const auto &a, const auto &b) { return a.position < b.position; });
             tabs.erase(std::unique(tabs.begin(), tabs.end(),
                                    [](const auto &a, const auto &b) { return a.position == b.position; }),
                        tabs.end());
@@ -211,8 +211,7 @@ public:
     explicit Workbook(const QString &path)
         : book_(workbook_new(QFile::encodeName(path).constData())),
           sheet_(book_ ? workbook_add_worksheet(book_, nullptr) : nullptr)
-    {
-    }
+    {}
     ~Workbook()
     {
         if (book_)
@@ -269,7 +268,7 @@ public:
     }
     void dateTime(lxw_row_t row, lxw_col_t col, const QDateTime &value, lxw_format *f)
     {
-        lxw_datetime dt{value.date().year(), value.date().month(), value.date().day(),
+        lxw_datetime dt{value.date().year(), value.date().month(),  value.date().day(),
                         value.time().hour(), value.time().minute(), double(value.time().second())};
         remember(worksheet_write_datetime(sheet_, row, col, &dt, f));
     }

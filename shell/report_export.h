@@ -20,7 +20,7 @@ inline constexpr int crEFTExcel50 = 21;
 inline constexpr int crEFTExcel50Tabular = 22;
 
 struct ReportExportType {
-    QString text;    // the list's text; the file extension is the part after its "."
+    QString text;  // the list's text; the file extension is the part after its "."
     int formatCode;
 };
 

@@ -32,8 +32,8 @@ double val(const QString &text)
     }
     if (!digits)
         return 0;
-    if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E') || s[i] == QLatin1Char('d')
-                  || s[i] == QLatin1Char('D'))) {
+    if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E') || s[i] == QLatin1Char('d') ||
+                  s[i] == QLatin1Char('D'))) {
         int j = i + 1;
         QString exp = QStringLiteral("e");
         if (j < n && (s[j] == QLatin1Char('-') || s[j] == QLatin1Char('+')))
@@ -76,8 +76,8 @@ std::optional<QDateTime> parseDate(const QString &text)
     const QString t = text.trimmed();
     static const QRegularExpression dmy(QStringLiteral(
         "^(\\d{1,2})[/.\\-](\\d{1,2})[/.\\-](\\d{2}|\\d{4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
-    static const QRegularExpression iso(QStringLiteral(
-        "^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
+    static const QRegularExpression iso(
+        QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
     int y = 0, m = 0, d = 0, hh = 0, mm = 0, ss = 0;
     QRegularExpressionMatch match = iso.match(t);
     if (match.hasMatch()) {

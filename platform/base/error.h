@@ -12,8 +12,7 @@ public:
     Error(int number, QString description, QString source = QString())
         : number_(number), description_(std::move(description)), source_(std::move(source)),
           what_(description_.toUtf8())
-    {
-    }
+    {}
     int number() const { return number_; }
     const QString &description() const { return description_; }
     const QString &source() const { return source_; }

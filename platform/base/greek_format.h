@@ -11,7 +11,7 @@ namespace platform {
 // A decimal number as digits, before it becomes a binary value or an amount.
 struct DecimalText {
     bool negative = false;
-    QString integerDigits;   // without marks; may be empty (".5")
+    QString integerDigits;  // without marks; may be empty (".5")
     QString fractionDigits;  // may be empty
 };
 

@@ -49,8 +49,16 @@ public:
     constexpr Money operator-() const { return Money(-v_); }
     constexpr Money operator+(Money o) const { return Money(v_ + o.v_); }
     constexpr Money operator-(Money o) const { return Money(v_ - o.v_); }
-    Money &operator+=(Money o) { v_ += o.v_; return *this; }
-    Money &operator-=(Money o) { v_ -= o.v_; return *this; }
+    Money &operator+=(Money o)
+    {
+        v_ += o.v_;
+        return *this;
+    }
+    Money &operator-=(Money o)
+    {
+        v_ -= o.v_;
+        return *this;
+    }
     constexpr Money operator*(qint64 n) const { return Money(v_ * n); }
     // Products and quotients keep four decimals, the last rounded halfway to even.
     Money operator*(Money o) const;

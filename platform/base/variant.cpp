@@ -26,10 +26,8 @@ bool Variant::isNumeric() const
     case Type::Bool:
     case Type::Int:
     case Type::Double:
-    case Type::Money:
-        return true;
-    default:
-        return false;
+    case Type::Money: return true;
+    default: return false;
     }
 }
 
@@ -37,24 +35,17 @@ QString Variant::toString() const
 {
     switch (type()) {
     case Type::Empty:
-    case Type::Null:
-        return QString();
-    case Type::Bool:
-        return std::get<bool>(v_) ? QStringLiteral("True") : QStringLiteral("False");
-    case Type::Int:
-        return QString::number(std::get<qint64>(v_));
-    case Type::Double:
-        return formatDoubleGreek(std::get<double>(v_));
-    case Type::Money:
-        return std::get<Money>(v_).toText(-1, QLatin1Char(','));
+    case Type::Null: return QString();
+    case Type::Bool: return std::get<bool>(v_) ? QStringLiteral("True") : QStringLiteral("False");
+    case Type::Int: return QString::number(std::get<qint64>(v_));
+    case Type::Double: return formatDoubleGreek(std::get<double>(v_));
+    case Type::Money: return std::get<Money>(v_).toText(-1, QLatin1Char(','));
     case Type::Date: {
         const QDateTime &d = std::get<QDateTime>(v_);
         return d.time() == QTime(0, 0) ? formatDate(d.date()) : formatDateTime(d);
     }
-    case Type::String:
-        return std::get<QString>(v_);
-    case Type::Bytes:
-        return QString::fromLatin1(std::get<QByteArray>(v_));
+    case Type::String: return std::get<QString>(v_);
+    case Type::Bytes: return QString::fromLatin1(std::get<QByteArray>(v_));
     }
     return QString();
 }
@@ -79,20 +70,13 @@ double Variant::toDouble(bool *ok) const
     double r = 0;
     switch (type()) {
     case Type::Empty:
-    case Type::Null:
-        break;
+    case Type::Null: break;
     case Type::Bool:
         r = std::get<bool>(v_) ? -1 : 0;  // the run time's True is -1
         break;
-    case Type::Int:
-        r = double(std::get<qint64>(v_));
-        break;
-    case Type::Double:
-        r = std::get<double>(v_);
-        break;
-    case Type::Money:
-        r = std::get<Money>(v_).toDouble();
-        break;
+    case Type::Int: r = double(std::get<qint64>(v_)); break;
+    case Type::Double: r = std::get<double>(v_); break;
+    case Type::Money: r = std::get<Money>(v_).toDouble(); break;
     case Type::Date: {
         // days since 30/12/1899, as the run time counts dates
         const QDateTime &d = std::get<QDateTime>(v_);
@@ -100,12 +84,8 @@ double Variant::toDouble(bool *ok) const
         r = double(days) + d.time().msecsSinceStartOfDay() / 86400000.0;
         break;
     }
-    case Type::String:
-        good = parseNumberText(std::get<QString>(v_), &r);
-        break;
-    case Type::Bytes:
-        good = false;
-        break;
+    case Type::String: good = parseNumberText(std::get<QString>(v_), &r); break;
+    case Type::Bytes: good = false; break;
     }
     if (ok)
         *ok = good;
@@ -147,8 +127,7 @@ Money Variant::toMoney(bool *ok) const
             return *m;
         }
         return Money::fromDouble(toDouble(ok));
-    default:
-        return Money::fromDouble(toDouble(ok));
+    default: return Money::fromDouble(toDouble(ok));
     }
 }
 
@@ -180,13 +159,11 @@ QDateTime Variant::toDateTime(bool *ok) const
     bool good = true;
     QDateTime r;
     switch (type()) {
-    case Type::Date:
-        r = std::get<QDateTime>(v_);
-        break;
+    case Type::Date: r = std::get<QDateTime>(v_); break;
     case Type::String: {
         const QString t = std::get<QString>(v_).trimmed();
         static const char *const forms[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd", "d/M/yyyy H:mm:ss",
-                                            "d/M/yyyy H:mm", "d/M/yyyy", "yyyy-MM-ddTHH:mm:ss"};
+                                            "d/M/yyyy H:mm",       "d/M/yyyy",   "yyyy-MM-ddTHH:mm:ss"};
         for (const char *f : forms) {
             r = QDateTime::fromString(t, QString::fromLatin1(f));
             if (r.isValid())
@@ -209,8 +186,7 @@ QDateTime Variant::toDateTime(bool *ok) const
         r = QDateTime(date, QTime(0, 0)).addMSecs(qint64(std::llround((d - days) * 86400000.0)));
         break;
     }
-    default:
-        good = false;
+    default: good = false;
     }
     if (ok)
         *ok = good;
@@ -273,24 +249,15 @@ int Variant::compare(const Variant &a, const Variant &b)
 QVariant Variant::toQVariant() const
 {
     switch (type()) {
-    case Type::Empty:
-        return QVariant();
-    case Type::Null:
-        return QVariant(QMetaType::fromType<QString>());
-    case Type::Bool:
-        return std::get<bool>(v_);
-    case Type::Int:
-        return std::get<qint64>(v_);
-    case Type::Double:
-        return std::get<double>(v_);
-    case Type::Money:
-        return std::get<Money>(v_).toDouble();
-    case Type::Date:
-        return std::get<QDateTime>(v_);
-    case Type::String:
-        return std::get<QString>(v_);
-    case Type::Bytes:
-        return std::get<QByteArray>(v_);
+    case Type::Empty: return QVariant();
+    case Type::Null: return QVariant(QMetaType::fromType<QString>());
+    case Type::Bool: return std::get<bool>(v_);
+    case Type::Int: return std::get<qint64>(v_);
+    case Type::Double: return std::get<double>(v_);
+    case Type::Money: return std::get<Money>(v_).toDouble();
+    case Type::Date: return std::get<QDateTime>(v_);
+    case Type::String: return std::get<QString>(v_);
+    case Type::Bytes: return std::get<QByteArray>(v_);
     }
     return QVariant();
 }
@@ -302,33 +269,26 @@ Variant Variant::fromQVariant(const QVariant &v)
     if (v.isNull())
         return Variant::null();
     switch (v.typeId()) {
-    case QMetaType::Bool:
-        return Variant(v.toBool());
+    case QMetaType::Bool: return Variant(v.toBool());
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::Short:
-    case QMetaType::Long:
-        return Variant(v.toLongLong());
+    case QMetaType::Long: return Variant(v.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
-        return Variant(v.toDouble());
-    case QMetaType::QDate:
-        return Variant(v.toDate());
-    case QMetaType::QDateTime:
-        return Variant(v.toDateTime());
-    case QMetaType::QByteArray:
-        return Variant(v.toByteArray());
-    default:
-        return Variant(v.toString());
+    case QMetaType::Float: return Variant(v.toDouble());
+    case QMetaType::QDate: return Variant(v.toDate());
+    case QMetaType::QDateTime: return Variant(v.toDateTime());
+    case QMetaType::QByteArray: return Variant(v.toByteArray());
+    default: return Variant(v.toString());
     }
 }
 
 QString Variant::typeName() const
 {
-    static const char *const names[] = {"Empty", "Null", "Boolean", "Long", "Double",
-                                        "Currency", "Date", "String", "Bytes"};
+    static const char *const names[] = {"Empty",    "Null", "Boolean", "Long", "Double",
+                                        "Currency", "Date", "String",  "Bytes"};
     return QString::fromLatin1(names[v_.index()]);
 }
 

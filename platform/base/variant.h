@@ -18,7 +18,12 @@ public:
     enum class Type { Empty, Null, Bool, Int, Double, Money, Date, String, Bytes };
 
     Variant() = default;  // Empty
-    static Variant null() { Variant v; v.v_ = NullTag{}; return v; }
+    static Variant null()
+    {
+        Variant v;
+        v.v_ = NullTag{};
+        return v;
+    }
     Variant(bool b) : v_(b) {}
     Variant(int i) : v_(qint64(i)) {}
     Variant(qint64 i) : v_(i) {}

@@ -55,34 +55,24 @@ Error errorFor(sqlite3 *db, int rc, const QString &subject)
     const QString message = engineMessage(db);
     switch (rc & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return dbError(err::Locked);
+    case SQLITE_LOCKED: return dbError(err::Locked);
     case SQLITE_CONSTRAINT:
         switch (rc) {
         case SQLITE_CONSTRAINT_UNIQUE:
         case SQLITE_CONSTRAINT_PRIMARYKEY:
-        case SQLITE_CONSTRAINT_ROWID:
-            return dbError(err::DuplicateKey, QString(), message);
-        case SQLITE_CONSTRAINT_NOTNULL:
-            return dbError(err::NullNotAllowed, constraintSubject(message));
-        default:
-            return dbError(err::ValidationRule, QString(), message);
+        case SQLITE_CONSTRAINT_ROWID: return dbError(err::DuplicateKey, QString(), message);
+        case SQLITE_CONSTRAINT_NOTNULL: return dbError(err::NullNotAllowed, constraintSubject(message));
+        default: return dbError(err::ValidationRule, QString(), message);
         }
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-        return dbError(err::UnrecognizedFormat, subject);
-    case SQLITE_READONLY:
-        return dbError(err::ReadOnly);
+    case SQLITE_CORRUPT: return dbError(err::UnrecognizedFormat, subject);
+    case SQLITE_READONLY: return dbError(err::ReadOnly);
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
-    case SQLITE_AUTH:
-        return dbError(err::NoPermission, subject);
-    case SQLITE_IOERR:
-        return dbError(err::DiskOrNetworkError, QString(), message);
-    case SQLITE_FULL:
-        return dbError(err::DiskFull);
-    case SQLITE_MISMATCH:
-        return dbError(err::ConversionError, subject);
+    case SQLITE_AUTH: return dbError(err::NoPermission, subject);
+    case SQLITE_IOERR: return dbError(err::DiskOrNetworkError, QString(), message);
+    case SQLITE_FULL: return dbError(err::DiskFull);
+    case SQLITE_MISMATCH: return dbError(err::ConversionError, subject);
     case SQLITE_ERROR:
         if (message.startsWith(QLatin1String("no such table: ")))
             return dbError(err::TableNotFound, message.mid(15));
@@ -90,7 +80,8 @@ Error errorFor(sqlite3 *db, int rc, const QString &subject)
             return dbError(err::TooFewParameters, message.mid(16));
         return dbError(err::SyntaxError, QString(), message);
     default:
-        return dbError(err::EngineError, QString(), message.isEmpty() ? QString::fromUtf8(sqlite3_errstr(rc)) : message);
+        return dbError(err::EngineError, QString(),
+                       message.isEmpty() ? QString::fromUtf8(sqlite3_errstr(rc)) : message);
     }
 }
 
@@ -285,19 +276,11 @@ void bindValue(sqlite3_stmt *s, int index, const Variant &v)
     using T = Variant::Type;
     switch (v.type()) {
     case T::Empty:
-    case T::Null:
-        sqlite3_bind_null(s, index);
-        return;
-    case T::Bool:
-        sqlite3_bind_int(s, index, v.toBool() ? 1 : 0);
-        return;
-    case T::Int:
-        sqlite3_bind_int64(s, index, v.toInt());
-        return;
+    case T::Null: sqlite3_bind_null(s, index); return;
+    case T::Bool: sqlite3_bind_int(s, index, v.toBool() ? 1 : 0); return;
+    case T::Int: sqlite3_bind_int64(s, index, v.toInt()); return;
     case T::Double:
-    case T::Money:
-        sqlite3_bind_double(s, index, v.toDouble());
-        return;
+    case T::Money: sqlite3_bind_double(s, index, v.toDouble()); return;
     case T::Date: {
         const QByteArray t = sqlDateText(v.toDateTime()).toUtf8();
         sqlite3_bind_text(s, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
@@ -320,7 +303,8 @@ void bindAll(Connection &c, sqlite3_stmt *s, const QList<Variant> &params)
 {
     const int count = sqlite3_bind_parameter_count(s);
     if (params.size() < count)
-        throw dbError(err::TooFewParameters, QStringLiteral("%1 τιμές για %2 παραμέτρους").arg(params.size()).arg(count));
+        throw dbError(err::TooFewParameters,
+                      QStringLiteral("%1 τιμές για %2 παραμέτρους").arg(params.size()).arg(count));
     if (params.size() > count)
         throw Error::invalidArgument(QStringLiteral("platform::db"));
     for (int i = 0; i < count; ++i)
@@ -357,14 +341,10 @@ QByteArray columnBlob(sqlite3_stmt *s, int column)
 Variant untypedValue(sqlite3_stmt *s, int column, int storage)
 {
     switch (storage) {
-    case SQLITE_INTEGER:
-        return Variant(qint64(sqlite3_column_int64(s, column)));
-    case SQLITE_FLOAT:
-        return Variant(sqlite3_column_double(s, column));
-    case SQLITE_BLOB:
-        return Variant(columnBlob(s, column));
-    default:
-        return Variant(columnText(s, column));
+    case SQLITE_INTEGER: return Variant(qint64(sqlite3_column_int64(s, column)));
+    case SQLITE_FLOAT: return Variant(sqlite3_column_double(s, column));
+    case SQLITE_BLOB: return Variant(columnBlob(s, column));
+    default: return Variant(columnText(s, column));
     }
 }
 
@@ -399,8 +379,7 @@ Variant readColumn(sqlite3_stmt *s, int column, FieldType type, bool typed)
         return numeric ? Variant(sqlite3_column_double(s, column) != 0) : untypedValue(s, column, storage);
     case FieldType::Byte:
     case FieldType::Integer:
-    case FieldType::Long:
-        return untypedValue(s, column, storage);
+    case FieldType::Long: return untypedValue(s, column, storage);
     case FieldType::Currency:
         if (storage == SQLITE_INTEGER)
             return Variant(Money::fromUnits(sqlite3_column_int64(s, column)));
@@ -423,8 +402,7 @@ Variant readColumn(sqlite3_stmt *s, int column, FieldType type, bool typed)
     case FieldType::Guid:
         return storage == SQLITE_BLOB ? Variant(columnBlob(s, column)) : Variant(columnText(s, column));
     case FieldType::Binary:
-    case FieldType::LongBinary:
-        return Variant(columnBlob(s, column));
+    case FieldType::LongBinary: return Variant(columnBlob(s, column));
     }
     return untypedValue(s, column, storage);
 }
@@ -450,10 +428,8 @@ Variant normalize(const Variant &v, const FieldInfo &f)
             throw conversion();
         return Variant(*b);
     }
-    case FieldType::Byte:
-        return whole(0, 255);
-    case FieldType::Integer:
-        return whole(-32768, 32767);
+    case FieldType::Byte: return whole(0, 255);
+    case FieldType::Integer: return whole(-32768, 32767);
     case FieldType::Long:
         // counters and ids of the engine are 64-bit; the old engine's 32-bit limit is not kept
         return whole(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
@@ -487,11 +463,9 @@ Variant normalize(const Variant &v, const FieldInfo &f)
     }
     case FieldType::Text:
     case FieldType::Memo:
-    case FieldType::Guid:
-        return Variant(v.toString());
+    case FieldType::Guid: return Variant(v.toString());
     case FieldType::Binary:
-    case FieldType::LongBinary:
-        return Variant(v.toBytes());
+    case FieldType::LongBinary: return Variant(v.toBytes());
     }
     return v;
 }
@@ -579,7 +553,8 @@ bool isTableName(const QString &source)
     const QString t = source.trimmed();
     if (t.isEmpty())
         return false;
-    if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')) && !t.mid(1, t.size() - 2).contains(QLatin1Char(']')))
+    if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')) &&
+        !t.mid(1, t.size() - 2).contains(QLatin1Char(']')))
         return true;
     for (const QChar c : t)
         if (!(c.isLetterOrNumber() || c == QLatin1Char('_')))

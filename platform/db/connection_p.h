@@ -22,9 +22,9 @@ inline constexpr int kDefaultBusyTimeoutMs = 5000;
 
 // What schema reading knows of one table, kept per connection until a statement changes the schema.
 struct TableInfo {
-    QString name;                 // as the schema spells it
+    QString name;  // as the schema spells it
     QList<FieldInfo> fields;
-    QString rowidAlias;           // the INTEGER PRIMARY KEY column, empty when none
+    QString rowidAlias;  // the INTEGER PRIMARY KEY column, empty when none
 };
 
 struct Connection {
@@ -63,8 +63,7 @@ struct Connection {
 
 // The objects of one kind that are still alive, for the calls that walk everything the process
 // has open. Dead entries are swept out as the list grows, so adding stays cheap.
-template <typename T>
-class LiveList {
+template<typename T> class LiveList {
 public:
     void add(const std::shared_ptr<T> &item)
     {

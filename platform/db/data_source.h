@@ -69,8 +69,8 @@ public:
     // Raises err::FieldNotUpdatable, a conversion error or err::ReadOnly.
     void setValue(int row, int column, const Variant &value);
     void setValue(int row, const QString &field, const Variant &value);
-    int addRow();                // a pending new row at the end; returns its number
-    void removeRow(int row);     // a pending row goes; a stored row is deleted at once
+    int addRow();  // a pending new row at the end; returns its number
+    void removeRow(int row);  // a pending row goes; a stored row is deleted at once
     bool isModified() const { return !changes_.isEmpty() || !added_.isEmpty(); }
     bool isRowModified(int row) const;
     void save();
@@ -102,7 +102,7 @@ private:
     Recordset rs_;
     int current_ = -1;
     QHash<int, QHash<int, Variant>> changes_;  // stored row → column → new value
-    QList<QList<Variant>> added_;               // pending new rows
+    QList<QList<Variant>> added_;  // pending new rows
 };
 
 // A table over a data source: one column per field, the stored rows then the pending ones.
@@ -118,7 +118,8 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role = Qt::EditRole) override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
     // The description of the last edit the data source refused ("" after a good one).
     QString lastError() const { return lastError_; }
 

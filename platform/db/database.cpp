@@ -53,16 +53,14 @@ std::list<CollationEntry> &collations()
 Variant argumentValue(sqlite3_value *v)
 {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL:
-        return Variant::null();
-    case SQLITE_INTEGER:
-        return Variant(qint64(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT:
-        return Variant(sqlite3_value_double(v));
+    case SQLITE_NULL: return Variant::null();
+    case SQLITE_INTEGER: return Variant(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return Variant(sqlite3_value_double(v));
     case SQLITE_BLOB:
         return Variant(QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
     default:
-        return Variant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
+        return Variant(
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
     }
 }
 
@@ -71,19 +69,11 @@ void setResult(sqlite3_context *ctx, const Variant &r)
     using T = Variant::Type;
     switch (r.type()) {
     case T::Empty:
-    case T::Null:
-        sqlite3_result_null(ctx);
-        return;
-    case T::Bool:
-        sqlite3_result_int(ctx, r.toBool() ? 1 : 0);
-        return;
-    case T::Int:
-        sqlite3_result_int64(ctx, r.toInt());
-        return;
+    case T::Null: sqlite3_result_null(ctx); return;
+    case T::Bool: sqlite3_result_int(ctx, r.toBool() ? 1 : 0); return;
+    case T::Int: sqlite3_result_int64(ctx, r.toInt()); return;
     case T::Double:
-    case T::Money:
-        sqlite3_result_double(ctx, r.toDouble());
-        return;
+    case T::Money: sqlite3_result_double(ctx, r.toDouble()); return;
     case T::Bytes: {
         const QByteArray b = r.toBytes();
         sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
@@ -140,12 +130,9 @@ int compareGreek(void *, int na, const void *a, int nb, const void *b)
         return r != 0 ? r : na - nb;
     }
     switch (ucol_strcoll(c, static_cast<const UChar *>(a), na / 2, static_cast<const UChar *>(b), nb / 2)) {
-    case UCOL_LESS:
-        return -1;
-    case UCOL_GREATER:
-        return 1;
-    default:
-        return 0;
+    case UCOL_LESS: return -1;
+    case UCOL_GREATER: return 1;
+    default: return 0;
     }
 }
 
@@ -326,9 +313,8 @@ void Database::execute(const QString &sql, const QList<Variant> &params)
     detail::Statement s(c, sql);
     detail::bindAll(c, s.get(), params);
     const QStringList words = detail::shapeOf(sql).words;
-    static const QStringList writers = {QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
-                                        QStringLiteral("DELETE"), QStringLiteral("REPLACE"),
-                                        QStringLiteral("CREATE"), QStringLiteral("DROP"),
+    static const QStringList writers = {QStringLiteral("INSERT"),  QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+                                        QStringLiteral("REPLACE"), QStringLiteral("CREATE"), QStringLiteral("DROP"),
                                         QStringLiteral("ALTER")};
     const bool writes = !sqlite3_stmt_readonly(s.get()) && !words.isEmpty() && writers.contains(words.first());
     const bool own = writes && !c.inTransaction();

@@ -15,7 +15,7 @@ constexpr char kSalt[] = "Varto2000 database key v1";
 constexpr int kIterations = 100000;
 
 struct KeyCache {
-    bool loaded = false;   // the password in use is known
+    bool loaded = false;  // the password in use is known
     bool derived = false;  // rawKey belongs to `password` (kept across resets: derive once per password)
     QString password;
     QByteArray rawKey;
@@ -37,8 +37,8 @@ void load(const QString &password)
     c.rawKey.clear();
     c.derived = true;
     if (!password.isEmpty()) {
-        const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(
-            QCryptographicHash::Sha256, password.toUtf8(), QByteArray(kSalt), kIterations, 32);
+        const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(),
+                                                                  QByteArray(kSalt), kIterations, 32);
         c.rawKey = "x'" + key.toHex() + "'";
     }
 }

@@ -72,11 +72,11 @@ void RowSet::load()
     if (type == RecordsetType::Dynaset && !c.readOnly) {
         const StatementShape shape = shapeOf(sql);
         static const QStringList grouping = {QStringLiteral("DISTINCT"), QStringLiteral("GROUP"),
-                                             QStringLiteral("UNION"), QStringLiteral("INTERSECT"),
-                                             QStringLiteral("EXCEPT"), QStringLiteral("HAVING")};
-        const bool plain = shape.afterSelect >= 0 &&
-                           std::none_of(grouping.begin(), grouping.end(),
-                                        [&](const QString &w) { return shape.words.contains(w); });
+                                             QStringLiteral("UNION"),    QStringLiteral("INTERSECT"),
+                                             QStringLiteral("EXCEPT"),   QStringLiteral("HAVING")};
+        const bool plain =
+            shape.afterSelect >= 0 &&
+            std::none_of(grouping.begin(), grouping.end(), [&](const QString &w) { return shape.words.contains(w); });
         QStringList distinct;
         for (const QString &o : origins)
             if (!o.isEmpty() && !distinct.contains(o, Qt::CaseInsensitive))
@@ -861,20 +861,24 @@ void Recordset::setIndex(const QString &name)
     QStringList columns;
     // An index of the table under "<table>_<name>" or under the name itself.
     {
-        detail::Statement list(conn, QStringLiteral("PRAGMA index_list(") + sqlIdentifier(info->name) + QLatin1Char(')'));
+        detail::Statement list(conn,
+                               QStringLiteral("PRAGMA index_list(") + sqlIdentifier(info->name) + QLatin1Char(')'));
         QString found;
         const QString prefixed = info->name + QLatin1Char('_') + name;
         while (detail::step(conn, list.get())) {
-            const QString stored = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(list.get(), 1)));
+            const QString stored =
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(list.get(), 1)));
             const bool primary = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(list.get(), 3)), "pk") == 0;
             if (stored.compare(prefixed, Qt::CaseInsensitive) == 0)
                 found = stored;
-            else if (found.isEmpty() && (stored.compare(name, Qt::CaseInsensitive) == 0 ||
-                                         (primary && name.compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) == 0)))
+            else if (found.isEmpty() &&
+                     (stored.compare(name, Qt::CaseInsensitive) == 0 ||
+                      (primary && name.compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) == 0)))
                 found = stored;
         }
         if (!found.isEmpty()) {
-            detail::Statement cols(conn, QStringLiteral("PRAGMA index_info(") + sqlIdentifier(found) + QLatin1Char(')'));
+            detail::Statement cols(conn,
+                                   QStringLiteral("PRAGMA index_info(") + sqlIdentifier(found) + QLatin1Char(')'));
             while (detail::step(conn, cols.get()))
                 columns.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(cols.get(), 2))));
         }
@@ -935,9 +939,10 @@ bool Recordset::seek(const QString &comparison, const QList<Variant> &keys)
         where = QLatin1Char('(') + cols.join(QLatin1Char(',')) + QStringLiteral(") ") + op + QStringLiteral(" (") +
                 marks.join(QLatin1Char(',')) + QLatin1Char(')');
     }
-    sqlite3_stmt *st = s.conn->cached(QStringLiteral("SELECT _rowid_ FROM ") + sqlIdentifier(s.tables.first().info->name) +
-                                      QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY ") +
-                                      order.join(QLatin1Char(',')) + QStringLiteral(" LIMIT 1"));
+    sqlite3_stmt *st =
+        s.conn->cached(QStringLiteral("SELECT _rowid_ FROM ") + sqlIdentifier(s.tables.first().info->name) +
+                       QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY ") + order.join(QLatin1Char(',')) +
+                       QStringLiteral(" LIMIT 1"));
     for (int i = 0; i < n; ++i)
         detail::bindValue(st, i + 1, keys.at(i));
     const bool found = detail::step(*s.conn, st);

@@ -57,14 +57,13 @@ struct RowSet {
     }
     int lowerBound(qint64 serial) const
     {
-        auto it = std::lower_bound(rows.begin(), rows.end(), serial,
-                                   [](const Row &r, qint64 s) { return r.serial < s; });
+        auto it =
+            std::lower_bound(rows.begin(), rows.end(), serial, [](const Row &r, qint64 s) { return r.serial < s; });
         return int(it - rows.begin());
     }
     bool writable() const
     {
-        return (type == RecordsetType::Dynaset || type == RecordsetType::Table) && !conn->readOnly &&
-               !tables.isEmpty();
+        return (type == RecordsetType::Dynaset || type == RecordsetType::Table) && !conn->readOnly && !tables.isEmpty();
     }
     qint64 keyOf(const Row &row, int table) const
     {

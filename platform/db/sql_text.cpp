@@ -17,12 +17,9 @@ QString sqlQuote(const Variant &value)
     using T = Variant::Type;
     switch (value.type()) {
     case T::Empty:
-    case T::Null:
-        return QStringLiteral("NULL");
-    case T::Bool:
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case T::Int:
-        return QString::number(value.toInt());
+    case T::Null: return QStringLiteral("NULL");
+    case T::Bool: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case T::Int: return QString::number(value.toInt());
     case T::Double: {
         const double d = value.toDouble();
         if (!std::isfinite(d))
@@ -31,12 +28,9 @@ QString sqlQuote(const Variant &value)
     }
     case T::Money:
         return value.toString().replace(QLatin1Char(','), QLatin1Char('.'));  // its text has no thousands mark
-    case T::Date:
-        return QLatin1Char('\'') + sqlDateText(value.toDateTime()) + QLatin1Char('\'');
-    case T::Bytes:
-        return QStringLiteral("X'") + QString::fromLatin1(value.toBytes().toHex()) + QLatin1Char('\'');
-    case T::String:
-        break;
+    case T::Date: return QLatin1Char('\'') + sqlDateText(value.toDateTime()) + QLatin1Char('\'');
+    case T::Bytes: return QStringLiteral("X'") + QString::fromLatin1(value.toBytes().toHex()) + QLatin1Char('\'');
+    case T::String: break;
     }
     QString s = value.toString();
     s.remove(QChar(0));  // the engine would end the text there

@@ -15,7 +15,7 @@ enum class FieldType {
     Boolean = 1,
     Byte = 2,
     Integer = 3,  // 16-bit
-    Long = 4,     // 32-bit; counters
+    Long = 4,  // 32-bit; counters
     Currency = 5,
     Single = 6,
     Double = 7,
@@ -32,9 +32,9 @@ inline constexpr int AutoIncrement = 16;
 inline constexpr int Updatable = 32;
 
 enum class RecordsetType {
-    Table = 1,        // one table, in the order of an index, with Seek
-    Dynaset = 2,      // rows of a query, written back to their tables by key
-    Snapshot = 4,     // a read-only copy of the rows of a query
+    Table = 1,  // one table, in the order of an index, with Seek
+    Dynaset = 2,  // rows of a query, written back to their tables by key
+    Snapshot = 4,  // a read-only copy of the rows of a query
     ForwardOnly = 8,  // a read-only pass from first to last, rows read as it moves
 };
 
@@ -54,11 +54,11 @@ struct FieldInfo {
 
     QString name;
     FieldType type = FieldType::Text;
-    int size = 0;         // characters of a text field, bytes of the others, 0 for memo and long binary
-    int attributes = 0;   // AutoIncrement, Updatable
+    int size = 0;  // characters of a text field, bytes of the others, 0 for memo and long binary
+    int attributes = 0;  // AutoIncrement, Updatable
     bool required = false;  // NOT NULL
-    QString defaultValue;   // the default as SQL text; empty when none
-    QString sourceTable;    // the table the value comes from; empty for a computed column
+    QString defaultValue;  // the default as SQL text; empty when none
+    QString sourceTable;  // the table the value comes from; empty for a computed column
     QString sourceField;
 };
 

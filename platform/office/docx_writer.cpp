@@ -62,7 +62,10 @@ QByteArray serialize(const pugi::xml_document &doc)
 {
     struct Sink final : pugi::xml_writer {
         QByteArray bytes;
-        void write(const void *data, size_t size) override { bytes.append(static_cast<const char *>(data), qsizetype(size)); }
+        void write(const void *data, size_t size) override
+        {
+            bytes.append(static_cast<const char *>(data), qsizetype(size));
+        }
     } sink;
     doc.save(sink, "", pugi::format_raw, pugi::encoding_utf8);
     return sink.bytes;
@@ -234,24 +237,24 @@ const QByteArray kContentTypes = QByteArrayLiteral(
     "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
     "</Types>");
 
-const QByteArray kPackageRels = QByteArrayLiteral(
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-    "<Relationship Id=\"rId1\" "
-    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-    "Target=\"word/document.xml\"/>"
-    "<Relationship Id=\"rId2\" "
-    "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties\" "
-    "Target=\"docProps/core.xml\"/>"
-    "</Relationships>");
+const QByteArray kPackageRels =
+    QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+                      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                      "<Relationship Id=\"rId1\" "
+                      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+                      "Target=\"word/document.xml\"/>"
+                      "<Relationship Id=\"rId2\" "
+                      "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties\" "
+                      "Target=\"docProps/core.xml\"/>"
+                      "</Relationships>");
 
-const QByteArray kDocumentRels = QByteArrayLiteral(
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-    "<Relationship Id=\"rId1\" "
-    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-    "Target=\"styles.xml\"/>"
-    "</Relationships>");
+const QByteArray kDocumentRels =
+    QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+                      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                      "<Relationship Id=\"rId1\" "
+                      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+                      "Target=\"styles.xml\"/>"
+                      "</Relationships>");
 
 QString zipError(zip_t *archive)
 {
@@ -274,12 +277,9 @@ bool writeDocx(const FlowDocument &document, const QString &path, QString *error
     };
     // The parts must outlive the archive: libzip reads them when the archive is closed.
     const std::vector<std::pair<const char *, QByteArray>> parts = {
-        {"[Content_Types].xml", kContentTypes},
-        {"_rels/.rels", kPackageRels},
-        {"docProps/core.xml", coreXml(document)},
-        {"word/_rels/document.xml.rels", kDocumentRels},
-        {"word/styles.xml", stylesXml(document)},
-        {"word/document.xml", documentXml(document)},
+        {"[Content_Types].xml", kContentTypes},   {"_rels/.rels", kPackageRels},
+        {"docProps/core.xml", coreXml(document)}, {"word/_rels/document.xml.rels", kDocumentRels},
+        {"word/styles.xml", stylesXml(document)}, {"word/document.xml", documentXml(document)},
     };
     int code = 0;
     zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);

@@ -21,18 +21,18 @@ struct TabStop {
 // control characters are left out by the writers.
 struct TextRun {
     QString text;
-    QString family;         // "" keeps the document's default font
-    double pointSize = 0;   // 0 keeps the default size
+    QString family;  // "" keeps the document's default font
+    double pointSize = 0;  // 0 keeps the default size
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    QColor color;           // invalid: the default (black)
+    QColor color;  // invalid: the default (black)
 };
 
 struct Paragraph {
     std::vector<TabStop> tabs;
     std::vector<TextRun> runs;
-    int spaceBefore = 0;    // twips above the paragraph
+    int spaceBefore = 0;  // twips above the paragraph
     int minLineHeight = 0;  // twips; 0 lets the font decide
     bool pageBreakBefore = false;
 };

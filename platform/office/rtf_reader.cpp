@@ -41,12 +41,54 @@ struct Font {
 // Destinations whose text is not part of what the document shows.
 bool isSkippedDestination(const QByteArray &w)
 {
-    static const QList<QByteArray> words = {"colortbl", "stylesheet", "info", "pict", "object", "header", "headerl",
-        "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "fldinst", "themedata", "colorschememapping",
-        "latentstyles", "datastore", "xmlnstbl", "listtable", "listoverridetable", "rsidtbl", "generator", "pn",
-        "footnote", "annotation", "atnid", "atnauthor", "bkmkstart", "bkmkend", "shpinst", "nonshppict", "filetbl",
-        "revtbl", "pgdsctbl", "xe", "tc", "txe", "docvar", "userprops", "template", "mmathPr", "ftnsep", "ftnsepc",
-        "aftnsep", "aftnsepc", "objdata", "result"};
+    static const QList<QByteArray> words = {"colortbl",
+                                            "stylesheet",
+                                            "info",
+                                            "pict",
+                                            "object",
+                                            "header",
+                                            "headerl",
+                                            "headerr",
+                                            "headerf",
+                                            "footer",
+                                            "footerl",
+                                            "footerr",
+                                            "footerf",
+                                            "fldinst",
+                                            "themedata",
+                                            "colorschememapping",
+                                            "latentstyles",
+                                            "datastore",
+                                            "xmlnstbl",
+                                            "listtable",
+                                            "listoverridetable",
+                                            "rsidtbl",
+                                            "generator",
+                                            "pn",
+                                            "footnote",
+                                            "annotation",
+                                            "atnid",
+                                            "atnauthor",
+                                            "bkmkstart",
+                                            "bkmkend",
+                                            "shpinst",
+                                            "nonshppict",
+                                            "filetbl",
+                                            "revtbl",
+                                            "pgdsctbl",
+                                            "xe",
+                                            "tc",
+                                            "txe",
+                                            "docvar",
+                                            "userprops",
+                                            "template",
+                                            "mmathPr",
+                                            "ftnsep",
+                                            "ftnsepc",
+                                            "aftnsep",
+                                            "aftnsepc",
+                                            "objdata",
+                                            "result"};
     return words.contains(w);
 }
 
@@ -69,11 +111,11 @@ int codePageOfCharset(int charset, int documentCodePage)
 
 class Reader {
 public:
-    Reader(const QByteArray &data, QTextDocument *doc) : data_(data), doc_(doc), cursor_(doc) { }
+    Reader(const QByteArray &data, QTextDocument *doc) : data_(data), doc_(doc), cursor_(doc) {}
 
     void run()
     {
-        groups_.push_back(GroupState {});
+        groups_.push_back(GroupState{});
         while (pos_ < data_.size()) {
             const char c = data_.at(pos_);
             if (c == '{') {
@@ -213,7 +255,7 @@ private:
             if (w == "f") {
                 commitFont();
                 fontNumber_ = int(param);
-                pendingFont_ = Font {};
+                pendingFont_ = Font{};
             } else if (w == "fcharset") {
                 pendingFont_.charset = int(param);
             }
@@ -249,13 +291,13 @@ private:
         } else if (w == "qj") {
             align_ = Qt::AlignJustify;
         } else if (w == "plain") {
-            cs = CharState {};
+            cs = CharState{};
         } else if (w == "b") {
             cs.bold = on;
         } else if (w == "i") {
             cs.italic = on;
-        } else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "uldash" || w == "ulth"
-            || w == "ulwave") {
+        } else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "uldash" || w == "ulth" ||
+                   w == "ulwave") {
             cs.underline = on;
         } else if (w == "ulnone") {
             cs.underline = false;

@@ -12,7 +12,7 @@ namespace platform::office {
 
 namespace {
 
-constexpr int kMaxTextLength = 32767;    // the most a cell holds
+constexpr int kMaxTextLength = 32767;  // the most a cell holds
 constexpr double kMaxColumnWidth = 80;  // a long text does not make its column wider than this
 
 Error fileError(const QString &path, lxw_error e)
@@ -155,7 +155,11 @@ void XlsxTableWriter::writeDate(int row, int column, const QDateTime &value)
         d_->text(row, column, day.toString(QStringLiteral("dd/MM/yyyy")), nullptr);
         return;
     }
-    lxw_datetime dt = {day.year(), day.month(), day.day(), withTime ? time.hour() : 0, withTime ? time.minute() : 0,
+    lxw_datetime dt = {day.year(),
+                       day.month(),
+                       day.day(),
+                       withTime ? time.hour() : 0,
+                       withTime ? time.minute() : 0,
                        withTime ? time.second() : 0.0};
     d_->check(worksheet_write_datetime(d_->sheet, lxw_row_t(row), lxw_col_t(column), &dt,
                                        withTime ? d_->dateTime : d_->date));

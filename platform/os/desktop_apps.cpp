@@ -46,7 +46,8 @@ QStringList chosenEntries(const QString &mime)
     for (const QString &dir : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
         lists << QDir(dir).filePath(QStringLiteral("mimeapps.list"));
     for (const QString &dir : applicationFolders())
-        lists << QDir(dir).filePath(QStringLiteral("mimeapps.list")) << QDir(dir).filePath(QStringLiteral("defaults.list"));
+        lists << QDir(dir).filePath(QStringLiteral("mimeapps.list"))
+              << QDir(dir).filePath(QStringLiteral("defaults.list"));
     QStringList out;
     for (const QString &list : lists)
         out << sectionValues(list, QStringLiteral("Default Applications"), mime);
@@ -81,7 +82,8 @@ QString desktopProgramForExtension(const QString &extension)
 {
     if (extension.isEmpty())
         return QString();
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(QStringLiteral("x.") + extension, QMimeDatabase::MatchExtension);
+    const QMimeType type =
+        QMimeDatabase().mimeTypeForFile(QStringLiteral("x.") + extension, QMimeDatabase::MatchExtension);
     if (!type.isValid() || type.isDefault())
         return QString();
     QStringList names{type.name()};

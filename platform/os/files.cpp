@@ -53,7 +53,8 @@ QRegularExpression wildcardExpression(const QString &pattern)
             rx += QRegularExpression::escape(QString(c));
     }
     return QRegularExpression(QRegularExpression::anchoredPattern(rx),
-                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+                              QRegularExpression::CaseInsensitiveOption |
+                                  QRegularExpression::DotMatchesEverythingOption);
 }
 
 struct Matcher {
@@ -90,8 +91,9 @@ DriveType driveTypeOf(const QStorageInfo &v)
     const QByteArray dev = v.device();
     if (dev.startsWith("/dev/")) {
         // A partition's "removable" flag lives with its whole disk, one folder up.
-        const QString sys = QFileInfo(QStringLiteral("/sys/class/block/") + QFileInfo(QString::fromLocal8Bit(dev)).fileName())
-                                .canonicalFilePath();
+        const QString sys =
+            QFileInfo(QStringLiteral("/sys/class/block/") + QFileInfo(QString::fromLocal8Bit(dev)).fileName())
+                .canonicalFilePath();
         for (const QString &candidate : {sys + QStringLiteral("/removable"), sys + QStringLiteral("/../removable")}) {
             QFile f(candidate);
             if (f.open(QIODevice::ReadOnly))
@@ -167,7 +169,8 @@ QList<DirEntry> listFolder(const QString &folder, const QString &pattern, int ma
         e.folder = fi.isDir();
         e.hidden = isHiddenName(name);
         e.system = !fi.isDir() && !fi.isFile();
-        if ((e.hidden && !(mask & ListHidden)) || (e.system && !(mask & ListSystem)) || (e.folder && !(mask & ListFolders)))
+        if ((e.hidden && !(mask & ListHidden)) || (e.system && !(mask & ListSystem)) ||
+            (e.folder && !(mask & ListFolders)))
             continue;
         out.append(e);
     }
@@ -194,7 +197,8 @@ bool copyFileReplacing(const QString &source, const QString &target, QString *er
     if (dstInfo.isDir())
         return fail(QStringLiteral("the target is a folder"));
     // The copy grows under a hidden name beside the target and takes its place in one rename.
-    QTemporaryFile tmp(joinPath(dstInfo.absolutePath(), QStringLiteral(".") + dstInfo.fileName() + QStringLiteral(".XXXXXX")));
+    QTemporaryFile tmp(
+        joinPath(dstInfo.absolutePath(), QStringLiteral(".") + dstInfo.fileName() + QStringLiteral(".XXXXXX")));
     if (!tmp.open())
         return fail(tmp.errorString());
     QByteArray buffer;
@@ -221,7 +225,8 @@ bool copyFileReplacing(const QString &source, const QString &target, QString *er
 
 CreateResult createNewFile(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(nativePath(path)).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(QFile::encodeName(nativePath(path)).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno == EEXIST ? CreateResult::Exists : CreateResult::Failed;
     ::close(fd);
@@ -230,7 +235,8 @@ CreateResult createNewFile(const QString &path)
 
 bool appendToFile(const QString &path, const QByteArray &bytes)
 {
-    const int fd = ::open(QFile::encodeName(nativePath(path)).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(QFile::encodeName(nativePath(path)).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
     const bool ok = writeAll(fd, bytes);

@@ -79,7 +79,8 @@ QString uncOfDevice(const MountEntry &m)
         exportPath.chop(1);
     if (!exportPath.startsWith(QLatin1Char('/')))
         exportPath.prepend(QLatin1Char('/'));
-    return QStringLiteral("\\\\") + m.device.left(colon) + backslashed(exportPath == QLatin1String("/") ? QString() : exportPath);
+    return QStringLiteral("\\\\") + m.device.left(colon) +
+           backslashed(exportPath == QLatin1String("/") ? QString() : exportPath);
 }
 
 bool contains(const QString &folder, const QString &path)
@@ -134,7 +135,8 @@ QList<SharedFolder> configuredShares(const QString &file)
             flush();
             const QString name = line.mid(1, line.size() - 2).trimmed();
             const QString lower = name.toLower();
-            if (lower != QLatin1String("global") && lower != QLatin1String("homes") && lower != QLatin1String("printers")) {
+            if (lower != QLatin1String("global") && lower != QLatin1String("homes") &&
+                lower != QLatin1String("printers")) {
                 current = SharedFolder{};
                 current->name = name;
             }
@@ -227,7 +229,8 @@ QList<MountEntry> mountTable()
         const QList<QByteArray> fields = f.readLine().simplified().split(' ');
         if (fields.size() < 3)
             continue;
-        out.append({unescapeMountField(fields.at(0)), unescapeMountField(fields.at(1)), QString::fromLatin1(fields.at(2))});
+        out.append(
+            {unescapeMountField(fields.at(0)), unescapeMountField(fields.at(1)), QString::fromLatin1(fields.at(2))});
     }
     return out;
 }
@@ -271,7 +274,8 @@ HttpAnswer httpGet(const QString &url, int timeoutMs)
     HttpAnswer a;
     const QUrl u(url);
     const QString scheme = u.scheme().toLower();
-    if (!QCoreApplication::instance() || !u.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    if (!QCoreApplication::instance() || !u.isValid() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return a;
     QNetworkAccessManager nam;
     QNetworkRequest request(u);

@@ -57,7 +57,8 @@ QList<ProcessInfo> runningProcesses()
 {
     const QDir dir(procFolder());
     if (!dir.exists() || !dir.isReadable())
-        throw Error(Error::PathNotFound, QStringLiteral("The process table cannot be read"), QStringLiteral("runningProcesses"));
+        throw Error(Error::PathNotFound, QStringLiteral("The process table cannot be read"),
+                    QStringLiteral("runningProcesses"));
     QList<ProcessInfo> out;
     for (const QString &entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool numeric = false;

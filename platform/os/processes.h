@@ -9,8 +9,8 @@ namespace platform::os {
 struct ProcessInfo {
     qint64 pid = 0;
     QString executable;  // file name of the program image ("" when it may not be read)
-    QString argument0;   // file name of the first word of the command line ("/" or "\" separated)
-    QString command;     // the kernel's short name (at most 15 characters)
+    QString argument0;  // file name of the first word of the command line ("/" or "\" separated)
+    QString command;  // the kernel's short name (at most 15 characters)
 };
 
 // Every process that runs (ended processes not yet collected by their parent are left out).

@@ -89,11 +89,13 @@ QString specialFolder(int csidl)
 {
     QString path;
     switch (csidl & 0xFF) {  // the higher bits are flags of the request
-    case 0x00:                // desktop
+    case 0x00:  // desktop
     case 0x10: path = standard(QStandardPaths::DesktopLocation); break;
     case 0x02: path = standard(QStandardPaths::ApplicationsLocation); break;
     case 0x05: path = standard(QStandardPaths::DocumentsLocation); break;  // personal documents
-    case 0x07: path = QDir(standard(QStandardPaths::GenericConfigLocation)).filePath(QStringLiteral("autostart")); break;
+    case 0x07:
+        path = QDir(standard(QStandardPaths::GenericConfigLocation)).filePath(QStringLiteral("autostart"));
+        break;
     case 0x0D: path = standard(QStandardPaths::MusicLocation); break;
     case 0x0E: path = standard(QStandardPaths::MoviesLocation); break;
     case 0x14: path = standard(QStandardPaths::FontsLocation); break;

@@ -119,8 +119,7 @@ public:
                 });
             }
             break;
-        default:
-            break;
+        default: break;
         }
         return false;
     }
@@ -151,8 +150,8 @@ QByteArray answer(Snapshot *snapshot, const QByteArray &line)
         const int message = words.at(2).toInt();
         bool ok = snapshot->has(id);
         if (ok)
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [id, message] { deliver(id, message); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [id, message] { deliver(id, message); }, Qt::QueuedConnection);
         return QJsonDocument(QJsonObject{{QStringLiteral("ok"), ok}}).toJson(QJsonDocument::Compact);
     }
     return QByteArrayLiteral("{}");
@@ -285,7 +284,8 @@ QString windowFolder()
     const QString env = qEnvironmentVariable("VARTO_WINDOW_FOLDER");
     if (!env.isEmpty())
         return env;
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)).filePath(QStringLiteral("varto-windows"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
+        .filePath(QStringLiteral("varto-windows"));
 }
 
 bool publishWindows(const QString &dataFolder)
@@ -294,9 +294,10 @@ bool publishWindows(const QString &dataFolder)
     if (!QDir().mkpath(folder))
         return false;
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray hash = dataFolder.isEmpty()
-                                ? QByteArrayLiteral("-")
-                                : QCryptographicHash::hash(nativePath(dataFolder).toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
+    const QByteArray hash =
+        dataFolder.isEmpty()
+            ? QByteArrayLiteral("-")
+            : QCryptographicHash::hash(nativePath(dataFolder).toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
     const QString name = QDir(folder).filePath(programName() + QLatin1Char('.') + QString::fromLatin1(hash) +
                                                QLatin1Char('.') + QString::number(QCoreApplication::applicationPid()));
     if (g_publication && g_publication->name == name)

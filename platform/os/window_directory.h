@@ -11,7 +11,7 @@
 namespace platform::os {
 
 inline constexpr int kMessageClose = 16;  // the window closes as if the operator closed it
-inline constexpr int kMessageQuit = 18;   // the program leaves its event loop
+inline constexpr int kMessageQuit = 18;  // the program leaves its event loop
 
 struct TopLevelWindow {
     quint32 handle = 0;

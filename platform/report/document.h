@@ -38,12 +38,12 @@ struct PageItem {
     Kind kind = Kind::Text;
     // The text is a pattern that takes the page number (%1) and the page count (%2) when drawn.
     bool deferred = false;
-    int style = -1;     // index into Document::styles
+    int style = -1;  // index into Document::styles
     int resource = -1;  // pictures: index into images; charts: into charts
-    int object = -1;    // index into Document::objectNames: the report object it came from
-    QRect rect;         // twips from the page's top-left corner
-    QString text;       // texts: lines separated by '\n'; bar codes: the text with its start/stop marks
-    QString payload;    // clickable objects: what a click reports
+    int object = -1;  // index into Document::objectNames: the report object it came from
+    QRect rect;  // twips from the page's top-left corner
+    QString text;  // texts: lines separated by '\n'; bar codes: the text with its start/stop marks
+    QString payload;  // clickable objects: what a click reports
 };
 
 struct Page {
@@ -52,7 +52,7 @@ struct Page {
 
 class Document {
 public:
-    QString name;   // the report's name
+    QString name;  // the report's name
     QString title;
     QSize pageSize;  // twips, turned as the orientation says
     QPageSize::PageSizeId paperId = QPageSize::A4;

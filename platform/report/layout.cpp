@@ -26,8 +26,7 @@ public:
         if (v.isNull() || v.isEmpty())
             return;
         switch (op_) {
-        case SummaryOp::Count:
-            break;
+        case SummaryOp::Count: break;
         case SummaryOp::Sum:
         case SummaryOp::Average: {
             // Amounts are added as decimals, never as binary doubles.
@@ -59,10 +58,8 @@ public:
     {
         switch (op_) {
         case SummaryOp::Count: return Variant(count_);
-        case SummaryOp::Sum:
-            return allWhole_ ? Variant(qint64(sum_.raw() / Money::kScale)) : Variant(sum_);
-        case SummaryOp::Average:
-            return count_ == 0 ? Variant::null() : Variant(sum_.mulRatio(1, count_));
+        case SummaryOp::Sum: return allWhole_ ? Variant(qint64(sum_.raw() / Money::kScale)) : Variant(sum_);
+        case SummaryOp::Average: return count_ == 0 ? Variant::null() : Variant(sum_.mulRatio(1, count_));
         case SummaryOp::Min:
         case SummaryOp::Max: return count_ == 0 ? Variant::null() : extreme_;
         }
@@ -182,8 +179,8 @@ private:
     std::vector<std::vector<Section *>> headers_;
     std::vector<std::vector<Section *>> footers_;
     std::vector<Section *> details_;
-    std::vector<std::vector<Variant>> keys_;      // [level][pos]
-    std::vector<std::vector<int>> groupOf_;       // [level][pos]: group instance
+    std::vector<std::vector<Variant>> keys_;  // [level][pos]
+    std::vector<std::vector<int>> groupOf_;  // [level][pos]: group instance
     std::vector<std::vector<std::pair<int, int>>> spans_;  // [level][instance]: first, last pos
     QHash<QString, int> summaryIndex_;
     std::vector<Variant> reportSummary_;
@@ -247,7 +244,8 @@ Variant Engine::formulaAt(const Ctx &c, const QString &name)
         throw unknown(r_, QStringLiteral("τον τύπο"), name);
     // A formula that reaches itself again would never end.
     if (formulaDepth_ > 64)
-        throw Error(Error::Overflow, QStringLiteral("Ο τύπος \"%1\" της αναφοράς %2 καλεί τον εαυτό του").arg(name, r_.name()));
+        throw Error(Error::Overflow,
+                    QStringLiteral("Ο τύπος \"%1\" της αναφοράς %2 καλεί τον εαυτό του").arg(name, r_.name()));
     ++formulaDepth_;
     Variant v;
     try {
@@ -268,10 +266,8 @@ Variant Engine::summaryAt(int pos, const QString &name) const
     const int i = it.value();
     const SummaryDef &d = r_.summaries()[size_t(i)];
     switch (d.scope.kind) {
-    case SummaryScope::Kind::Page:
-        return pageAcc_[size_t(i)].result();
-    case SummaryScope::Kind::Report:
-        return precomputing_ ? Variant() : reportSummary_[size_t(i)];
+    case SummaryScope::Kind::Page: return pageAcc_[size_t(i)].result();
+    case SummaryScope::Kind::Report: return precomputing_ ? Variant() : reportSummary_[size_t(i)];
     case SummaryScope::Kind::Group: {
         if (precomputing_)
             return Variant();
@@ -632,10 +628,10 @@ int Engine::styleOf(const ReportObject &o)
     st.alignment = o.alignment();
     st.lineWidth = o.lineWidth();
     st.lineColor = o.lineColor();
-    const QString key = f.toString() + QLatin1Char('|') + QString::number(st.color.rgba()) + QLatin1Char('|')
-                        + (st.fill.isValid() ? QString::number(st.fill.rgba()) : QString()) + QLatin1Char('|')
-                        + QString::number(int(st.alignment)) + QLatin1Char('|') + QString::number(st.lineWidth)
-                        + QLatin1Char('|') + QString::number(st.lineColor.rgba());
+    const QString key = f.toString() + QLatin1Char('|') + QString::number(st.color.rgba()) + QLatin1Char('|') +
+                        (st.fill.isValid() ? QString::number(st.fill.rgba()) : QString()) + QLatin1Char('|') +
+                        QString::number(int(st.alignment)) + QLatin1Char('|') + QString::number(st.lineWidth) +
+                        QLatin1Char('|') + QString::number(st.lineColor.rgba());
     int index = pg_.styleIndex.value(key, -1);
     if (index < 0) {
         index = int(pg_.doc->styles.size());
@@ -697,14 +693,10 @@ QString Engine::specialText(const ReportObject &o, int pos, const Section &s, bo
     switch (o.special()) {
     case SpecialField::PageNumber:
     case SpecialField::PageCount:
-    case SpecialField::PageNofM:
-        *deferred = true;
-        return o.text();
+    case SpecialField::PageNofM: *deferred = true; return o.text();
     case SpecialField::PrintDate:
-    case SpecialField::PrintTime:
-        return o.format().apply(Variant(pg_.printed));
-    case SpecialField::RecordNumber:
-        return pos >= 0 ? QString::number(pos + 1) : QString();
+    case SpecialField::PrintTime: return o.format().apply(Variant(pg_.printed));
+    case SpecialField::RecordNumber: return pos >= 0 ? QString::number(pos + 1) : QString();
     case SpecialField::GroupNumber: {
         const int level = s.groupLevel() >= 0 ? s.groupLevel() : groups_ - 1;
         if (level < 0 || pos < 0 || pos >= count())
@@ -724,7 +716,13 @@ int Engine::imageOf(const ReportObject &o, const Variant &bound, QRect *rect)
     if (img.isNull())
         return -1;
     const QMargins crop = o.cropping();
-    const QString key = isBound ? QString() : QStringLiteral("%1|%2|%3|%4|%5").arg(img.cacheKey()).arg(crop.left()).arg(crop.top()).arg(crop.right()).arg(crop.bottom());
+    const QString key = isBound ? QString()
+                                : QStringLiteral("%1|%2|%3|%4|%5")
+                                      .arg(img.cacheKey())
+                                      .arg(crop.left())
+                                      .arg(crop.top())
+                                      .arg(crop.right())
+                                      .arg(crop.bottom());
     double dpiX = img.dotsPerMeterX() * 0.0254;
     double dpiY = img.dotsPerMeterY() * 0.0254;
     if (dpiX < 1)
@@ -884,9 +882,7 @@ Band Engine::build(Section &s, int pos)
             it.style = styleOf(o);
             it.resource = chartOf(o, s, pos);
             break;
-        case ObjectKind::SubReport:
-            b.subReports.push_back(&o);
-            continue;
+        case ObjectKind::SubReport: b.subReports.push_back(&o); continue;
         }
         it.object = objectIndex(o);
         if (o.clickPayload())

@@ -317,7 +317,8 @@ std::unique_ptr<QPrinter> Printer::openJob(const QString &jobName, QString *pdfP
     if (page_.orientation == 2)
         portrait.transpose();
     const QPageSize size(portrait, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
-    const QPageLayout::Orientation orientation = page_.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
+    const QPageLayout::Orientation orientation =
+        page_.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
     if (job) {
         job->setPageSize(size);
         job->setPageOrientation(orientation);

@@ -35,7 +35,7 @@ struct PaperForm {
 // lies in its orientation.
 struct PageSettings {
     int orientation = 1;  // 1 portrait, 2 landscape
-    int paperSize = 9;    // paper code; 256: a size given by width and height
+    int paperSize = 9;  // paper code; 256: a size given by width and height
     int width = 11906;
     int height = 16838;
 };
@@ -49,7 +49,7 @@ class PrinterSystem {
 public:
     virtual ~PrinterSystem() = default;
     virtual QList<PrinterInfo> printers() const = 0;  // in the system's order
-    virtual QString defaultPrinter() const = 0;       // "" when none
+    virtual QString defaultPrinter() const = 0;  // "" when none
     // Whether the printer can be reached now.
     virtual bool isReady(const QString &deviceName) const = 0;
     virtual QList<PaperForm> paperForms(const QString &deviceName) const;

@@ -151,8 +151,7 @@ void drawChart(QPainter &p, const ItemStyle &st, const QRect &r, const ChartData
         }
         p.setPen(st.color);
         p.drawText(QRectF(plot.left() + ci * slot, plot.bottom() + line * 0.1, slot, line),
-                   Qt::AlignHCenter | Qt::AlignTop,
-                   fm.elidedText(c.categories.at(ci), Qt::ElideRight, slot));
+                   Qt::AlignHCenter | Qt::AlignTop, fm.elidedText(c.categories.at(ci), Qt::ElideRight, slot));
     }
     if (legend) {
         double x = plot.left();
@@ -202,7 +201,8 @@ void paintPage(QPainter &p, const Document &doc, int page)
     std::vector<std::unique_ptr<QFontMetricsF>> metrics(doc.styles.size());
     for (const PageItem &it : doc.pages[size_t(page - 1)].items) {
         const ItemStyle fallback;
-        const ItemStyle &st = it.style >= 0 && it.style < int(doc.styles.size()) ? doc.styles[size_t(it.style)] : fallback;
+        const ItemStyle &st =
+            it.style >= 0 && it.style < int(doc.styles.size()) ? doc.styles[size_t(it.style)] : fallback;
         switch (it.kind) {
         case PageItem::Kind::Text: {
             if (it.style < 0)

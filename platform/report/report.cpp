@@ -53,21 +53,19 @@ QString Format::apply(const Variant &value) const
         return custom(value);
     switch (value.type()) {
     case Variant::Type::Empty:
-    case Variant::Type::Null:
-        return QString();
-    case Variant::Type::Date:
-        return value.toDateTime().toString(dateFormat);
+    case Variant::Type::Null: return QString();
+    case Variant::Type::Date: return value.toDateTime().toString(dateFormat);
     case Variant::Type::Int:
     case Variant::Type::Double:
     case Variant::Type::Money: {
-        const bool isZero = value.type() == Variant::Type::Int ? value.toInt() == 0
+        const bool isZero = value.type() == Variant::Type::Int     ? value.toInt() == 0
                             : value.type() == Variant::Type::Money ? value.toMoney().isZero()
                                                                    : value.toDouble() == 0.0;
         if (decimals >= 0 && decimals <= 4 && std::fabs(value.toDouble()) < 9.0e13) {
             // Through the decimal type, so that 0.125 shown with 2 decimals is the same on
             // every page and in every total.
             const Money m = value.type() == Variant::Type::Int ? Money::fromUnits(value.toInt())
-                                                                : value.toMoney().rounded(decimals);
+                                                               : value.toMoney().rounded(decimals);
             qint64 scaled = m.raw();
             for (int i = decimals; i < 4; ++i)
                 scaled /= 10;
@@ -77,8 +75,9 @@ QString Format::apply(const Variant &value) const
         }
         if (blankWhenZero && isZero)
             return QString();
-        QString text = decimals >= 0 ? QString::number(value.toDouble(), 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','))
-                                     : value.toString();
+        QString text =
+            decimals >= 0 ? QString::number(value.toDouble(), 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','))
+                          : value.toString();
         if (thousands) {
             const bool negative = text.startsWith(QLatin1Char('-'));
             QString body = negative ? text.mid(1) : text;
@@ -89,8 +88,7 @@ QString Format::apply(const Variant &value) const
         }
         return text;
     }
-    default:
-        return value.toString();
+    default: return value.toString();
     }
 }
 
@@ -116,8 +114,7 @@ bool ReportObject::loadImage(const QString &path)
 
 Section::Section(Report *report, SectionKind kind, int groupLevel, QString name, int height)
     : report_(report), kind_(kind), level_(groupLevel), name_(std::move(name)), height_(height)
-{
-}
+{}
 
 ReportObject &Section::add(ObjectKind kind, const QString &name, const QRect &rect)
 {

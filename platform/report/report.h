@@ -54,13 +54,19 @@ struct ValueRef {
 // How a value becomes text. Numbers use "," as the decimal mark and "." between thousands, dates
 // dd/mm/yyyy, whatever the machine's locale.
 struct Format {
-    int decimals = -1;          // fixed decimals for numbers; -1 writes the number as it is
-    bool thousands = false;     // "." between groups of thousands
+    int decimals = -1;  // fixed decimals for numbers; -1 writes the number as it is
+    bool thousands = false;  // "." between groups of thousands
     bool blankWhenZero = false;
     QString dateFormat = QStringLiteral("dd/MM/yyyy");
     std::function<QString(const Variant &)> custom;  // when set, it alone makes the text
 
-    static Format money() { Format f; f.decimals = 2; f.thousands = true; return f; }
+    static Format money()
+    {
+        Format f;
+        f.decimals = 2;
+        f.thousands = true;
+        return f;
+    }
     static Format number(int decimals, bool thousands = false)
     {
         Format f;
@@ -68,7 +74,12 @@ struct Format {
         f.thousands = thousands;
         return f;
     }
-    static Format date(const QString &pattern) { Format f; f.dateFormat = pattern; return f; }
+    static Format date(const QString &pattern)
+    {
+        Format f;
+        f.dateFormat = pattern;
+        return f;
+    }
 
     QString apply(const Variant &value) const;
 };
@@ -97,8 +108,8 @@ enum class SpecialField {
     PageNumber,
     PageCount,
     PageNofM,
-    PrintDate,   // dd/mm/yyyy, or the object's format
-    PrintTime,   // HH:mm
+    PrintDate,  // dd/mm/yyyy, or the object's format
+    PrintTime,  // HH:mm
     RecordNumber,
     GroupNumber,
     ReportTitle,
@@ -111,8 +122,7 @@ struct ChartSeries {
     ChartSeries() = default;
     ChartSeries(QString l, ValueRef v, SummaryOp o = SummaryOp::Sum, QColor c = QColor())
         : label(std::move(l)), value(std::move(v)), op(o), color(c)
-    {
-    }
+    {}
     QString label;
     ValueRef value;
     SummaryOp op = SummaryOp::Sum;
@@ -139,61 +149,154 @@ public:
     Section *section() const { return section_; }
     // The numeric member identifier by which callers may find the object (0: none).
     int id() const { return id_; }
-    ReportObject &setId(int id) { id_ = id; return *this; }
+    ReportObject &setId(int id)
+    {
+        id_ = id;
+        return *this;
+    }
 
     QRect rect() const { return rect_; }
-    ReportObject &setRect(const QRect &r) { rect_ = r; return *this; }
+    ReportObject &setRect(const QRect &r)
+    {
+        rect_ = r;
+        return *this;
+    }
     int top() const { return rect_.top(); }
     int height() const { return rect_.height(); }
-    ReportObject &setTop(int twips) { rect_.moveTop(twips); return *this; }
-    ReportObject &setLeft(int twips) { rect_.moveLeft(twips); return *this; }
-    ReportObject &setHeight(int twips) { rect_.setHeight(twips); return *this; }
-    ReportObject &setWidth(int twips) { rect_.setWidth(twips); return *this; }
+    ReportObject &setTop(int twips)
+    {
+        rect_.moveTop(twips);
+        return *this;
+    }
+    ReportObject &setLeft(int twips)
+    {
+        rect_.moveLeft(twips);
+        return *this;
+    }
+    ReportObject &setHeight(int twips)
+    {
+        rect_.setHeight(twips);
+        return *this;
+    }
+    ReportObject &setWidth(int twips)
+    {
+        rect_.setWidth(twips);
+        return *this;
+    }
 
     // A suppressed object is left out of everything the report produces next.
     bool isSuppressed() const { return suppressed_; }
-    ReportObject &setSuppressed(bool s) { suppressed_ = s; return *this; }
+    ReportObject &setSuppressed(bool s)
+    {
+        suppressed_ = s;
+        return *this;
+    }
 
     // Text objects: the text; special fields: the pattern. Line breaks may be "\r", "\n" or both.
     const QString &text() const { return text_; }
-    ReportObject &setText(const QString &t) { text_ = t; return *this; }
+    ReportObject &setText(const QString &t)
+    {
+        text_ = t;
+        return *this;
+    }
 
     // Fields, bar codes and bound pictures: where the value comes from.
     const ValueRef &value() const { return value_; }
-    ReportObject &setValue(const ValueRef &v) { value_ = v; return *this; }
+    ReportObject &setValue(const ValueRef &v)
+    {
+        value_ = v;
+        return *this;
+    }
     SpecialField special() const { return special_; }
 
     // Text appearance.
     const QFont &font() const { return font_; }
-    ReportObject &setFont(const QFont &f) { font_ = f; ++styleRevision_; return *this; }
-    ReportObject &setBold(bool b) { font_.setBold(b); ++styleRevision_; return *this; }
-    ReportObject &setPointSize(double pt) { font_.setPointSizeF(pt); ++styleRevision_; return *this; }
+    ReportObject &setFont(const QFont &f)
+    {
+        font_ = f;
+        ++styleRevision_;
+        return *this;
+    }
+    ReportObject &setBold(bool b)
+    {
+        font_.setBold(b);
+        ++styleRevision_;
+        return *this;
+    }
+    ReportObject &setPointSize(double pt)
+    {
+        font_.setPointSizeF(pt);
+        ++styleRevision_;
+        return *this;
+    }
     Qt::Alignment alignment() const { return alignment_; }
-    ReportObject &setAlignment(Qt::Alignment a) { alignment_ = a; ++styleRevision_; return *this; }
+    ReportObject &setAlignment(Qt::Alignment a)
+    {
+        alignment_ = a;
+        ++styleRevision_;
+        return *this;
+    }
     QColor color() const { return color_; }
-    ReportObject &setColor(const QColor &c) { color_ = c; ++styleRevision_; return *this; }
+    ReportObject &setColor(const QColor &c)
+    {
+        color_ = c;
+        ++styleRevision_;
+        return *this;
+    }
     // Background of texts and fill of boxes; invalid: none.
     QColor fillColor() const { return fill_; }
-    ReportObject &setFillColor(const QColor &c) { fill_ = c; ++styleRevision_; return *this; }
+    ReportObject &setFillColor(const QColor &c)
+    {
+        fill_ = c;
+        ++styleRevision_;
+        return *this;
+    }
     // A growing text takes as many lines as its text needs and makes its section taller.
     bool canGrow() const { return canGrow_; }
-    ReportObject &setCanGrow(bool g) { canGrow_ = g; return *this; }
+    ReportObject &setCanGrow(bool g)
+    {
+        canGrow_ = g;
+        return *this;
+    }
     const Format &format() const { return format_; }
-    ReportObject &setFormat(const Format &f) { format_ = f; return *this; }
+    ReportObject &setFormat(const Format &f)
+    {
+        format_ = f;
+        return *this;
+    }
 
     // Lines and boxes (also a frame around a text when the width is above 0).
     int lineWidth() const { return lineWidth_; }
-    ReportObject &setLineWidth(int twips) { lineWidth_ = twips; ++styleRevision_; return *this; }
+    ReportObject &setLineWidth(int twips)
+    {
+        lineWidth_ = twips;
+        ++styleRevision_;
+        return *this;
+    }
     QColor lineColor() const { return lineColor_; }
-    ReportObject &setLineColor(const QColor &c) { lineColor_ = c; ++styleRevision_; return *this; }
+    ReportObject &setLineColor(const QColor &c)
+    {
+        lineColor_ = c;
+        ++styleRevision_;
+        return *this;
+    }
 
     // Pictures: a fixed picture, or one read from a field that holds the picture's bytes.
     const QImage &image() const { return image_; }
-    ReportObject &setImage(const QImage &img) { image_ = img; return *this; }
+    ReportObject &setImage(const QImage &img)
+    {
+        image_ = img;
+        return *this;
+    }
     bool loadImage(const QString &path);  // false (and no picture) when the file is no picture
     // Scaling factors (1 = natural size at the picture's own resolution) and cropping in twips
     // of the natural size. With both factors 0 the picture fills its rectangle.
-    ReportObject &setScaling(double x, double y) { scaleX_ = x; scaleY_ = y; return *this; }
+    ReportObject &setScaling(double x, double y)
+    {
+        scaleX_ = x;
+        scaleY_ = y;
+        return *this;
+    }
     ReportObject &setCropping(int left, int top, int right, int bottom)
     {
         crop_ = QMargins(left, top, right, bottom);
@@ -204,7 +307,11 @@ public:
     QMargins cropping() const { return crop_; }
 
     // A clickable object: the viewer reports a click on it with this payload.
-    ReportObject &setClickPayload(Formula payload) { click_ = std::move(payload); return *this; }
+    ReportObject &setClickPayload(Formula payload)
+    {
+        click_ = std::move(payload);
+        return *this;
+    }
     const Formula &clickPayload() const { return click_; }
 
     ChartSpec &chart() { return chart_; }
@@ -213,7 +320,11 @@ public:
     // Sub-reports: the embedded report, its records (not owned) and the link that picks the
     // sub-report's records for each record of the main report (none: all of them).
     Report *subReport() const { return sub_.get(); }
-    ReportObject &setSubReportSource(const RecordSource *source) { subSource_ = source; return *this; }
+    ReportObject &setSubReportSource(const RecordSource *source)
+    {
+        subSource_ = source;
+        return *this;
+    }
     const RecordSource *subReportSource() const { return subSource_; }
     ReportObject &setSubReportLink(const QString &mainField, const QString &subField)
     {
@@ -268,20 +379,44 @@ public:
     SectionKind kind() const { return kind_; }
     int groupLevel() const { return level_; }  // group headers and footers; -1 elsewhere
     const QString &name() const { return name_; }
-    Section &setName(const QString &n) { name_ = n; return *this; }
+    Section &setName(const QString &n)
+    {
+        name_ = n;
+        return *this;
+    }
 
     int height() const { return height_; }
-    Section &setHeight(int twips) { height_ = twips; return *this; }
+    Section &setHeight(int twips)
+    {
+        height_ = twips;
+        return *this;
+    }
     bool isSuppressed() const { return suppressed_; }
-    Section &setSuppressed(bool s) { suppressed_ = s; return *this; }
+    Section &setSuppressed(bool s)
+    {
+        suppressed_ = s;
+        return *this;
+    }
     bool newPageBefore() const { return newPageBefore_; }
-    Section &setNewPageBefore(bool b) { newPageBefore_ = b; return *this; }
+    Section &setNewPageBefore(bool b)
+    {
+        newPageBefore_ = b;
+        return *this;
+    }
     bool newPageAfter() const { return newPageAfter_; }
-    Section &setNewPageAfter(bool b) { newPageAfter_ = b; return *this; }
+    Section &setNewPageAfter(bool b)
+    {
+        newPageAfter_ = b;
+        return *this;
+    }
 
     // Runs every time the section is laid out, before its objects take their values; it may
     // change objects, read the page number, or leave this one instance out.
-    Section &setOnFormat(FormatHandler handler) { onFormat_ = std::move(handler); return *this; }
+    Section &setOnFormat(FormatHandler handler)
+    {
+        onFormat_ = std::move(handler);
+        return *this;
+    }
     const FormatHandler &onFormat() const { return onFormat_; }
 
     // Objects; the font of a new text object is the report's default font.
@@ -348,19 +483,43 @@ public:
 
     // The report's name, by which the viewer and the export know a report.
     const QString &name() const { return name_; }
-    Report &setName(const QString &n) { name_ = n; return *this; }
+    Report &setName(const QString &n)
+    {
+        name_ = n;
+        return *this;
+    }
     const QString &title() const { return title_; }
-    Report &setTitle(const QString &t) { title_ = t; return *this; }
+    Report &setTitle(const QString &t)
+    {
+        title_ = t;
+        return *this;
+    }
     const QString &comments() const { return comments_; }
-    Report &setComments(const QString &c) { comments_ = c; return *this; }
+    Report &setComments(const QString &c)
+    {
+        comments_ = c;
+        return *this;
+    }
 
     // Paper: size, orientation and margins (twips).
     QPageSize::PageSizeId pageSize() const { return pageSize_; }
-    Report &setPageSize(QPageSize::PageSizeId id) { pageSize_ = id; return *this; }
+    Report &setPageSize(QPageSize::PageSizeId id)
+    {
+        pageSize_ = id;
+        return *this;
+    }
     Orientation orientation() const { return orientation_; }
-    Report &setOrientation(Orientation o) { orientation_ = o; return *this; }
+    Report &setOrientation(Orientation o)
+    {
+        orientation_ = o;
+        return *this;
+    }
     QMargins margins() const { return margins_; }
-    Report &setMargins(const QMargins &m) { margins_ = m; return *this; }
+    Report &setMargins(const QMargins &m)
+    {
+        margins_ = m;
+        return *this;
+    }
     // The page in twips, turned as the orientation says.
     QSize pageSizeTwips() const;
 
@@ -372,7 +531,11 @@ public:
     int detailColumnGap() const { return columnGap_; }
 
     const QFont &defaultFont() const { return defaultFont_; }
-    Report &setDefaultFont(const QFont &f) { defaultFont_ = f; return *this; }
+    Report &setDefaultFont(const QFont &f)
+    {
+        defaultFont_ = f;
+        return *this;
+    }
 
     // Areas. Each area starts with one section; more sections of an area follow in the order
     // they are added.

@@ -122,12 +122,18 @@ QToolButton *toolButton(QWidget *parent, const QString &name, const QString &tex
 ReportViewer::ReportViewer(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ReportViewer"));
-    btnFirst_ = toolButton(this, QStringLiteral("btnFirst"), QStringLiteral("|◀"), QStringLiteral("Πρώτη σελίδα (Ctrl+Home)"));
-    btnPrevious_ = toolButton(this, QStringLiteral("btnPrevious"), QStringLiteral("◀"), QStringLiteral("Προηγούμενη σελίδα (PgUp)"));
-    btnNext_ = toolButton(this, QStringLiteral("btnNext"), QStringLiteral("▶"), QStringLiteral("Επόμενη σελίδα (PgDn)"));
-    btnLast_ = toolButton(this, QStringLiteral("btnLast"), QStringLiteral("▶|"), QStringLiteral("Τελευταία σελίδα (Ctrl+End)"));
-    btnPrint_ = toolButton(this, QStringLiteral("btnPrint"), QStringLiteral("Εκτύπωση"), QStringLiteral("Εκτύπωση (Ctrl+P)"));
-    btnExport_ = toolButton(this, QStringLiteral("btnExport"), QStringLiteral("Εξαγωγή"), QStringLiteral("Εξαγωγή σε αρχείο"));
+    btnFirst_ =
+        toolButton(this, QStringLiteral("btnFirst"), QStringLiteral("|◀"), QStringLiteral("Πρώτη σελίδα (Ctrl+Home)"));
+    btnPrevious_ = toolButton(this, QStringLiteral("btnPrevious"), QStringLiteral("◀"),
+                              QStringLiteral("Προηγούμενη σελίδα (PgUp)"));
+    btnNext_ =
+        toolButton(this, QStringLiteral("btnNext"), QStringLiteral("▶"), QStringLiteral("Επόμενη σελίδα (PgDn)"));
+    btnLast_ = toolButton(this, QStringLiteral("btnLast"), QStringLiteral("▶|"),
+                          QStringLiteral("Τελευταία σελίδα (Ctrl+End)"));
+    btnPrint_ =
+        toolButton(this, QStringLiteral("btnPrint"), QStringLiteral("Εκτύπωση"), QStringLiteral("Εκτύπωση (Ctrl+P)"));
+    btnExport_ =
+        toolButton(this, QStringLiteral("btnExport"), QStringLiteral("Εξαγωγή"), QStringLiteral("Εξαγωγή σε αρχείο"));
     lblPage_ = new QLabel(this);
     lblPage_->setObjectName(QStringLiteral("lblPage"));
     cmbZoom_ = new QComboBox(this);
@@ -246,10 +252,22 @@ void ReportViewer::showPage(int page)
     emit pageChanged(page_);
 }
 
-void ReportViewer::firstPage() { showPage(1); }
-void ReportViewer::previousPage() { showPage(page_ - 1); }
-void ReportViewer::nextPage() { showPage(page_ + 1); }
-void ReportViewer::lastPage() { showPage(pageCount()); }
+void ReportViewer::firstPage()
+{
+    showPage(1);
+}
+void ReportViewer::previousPage()
+{
+    showPage(page_ - 1);
+}
+void ReportViewer::nextPage()
+{
+    showPage(page_ + 1);
+}
+void ReportViewer::lastPage()
+{
+    showPage(pageCount());
+}
 
 void ReportViewer::setZoom(double zoom)
 {

@@ -21,7 +21,7 @@ namespace platform::ui {
 // A control without a text raises error 438.
 void bindControl(QWidget *control, platform::db::DataSource *source, const QString &field);
 platform::db::DataSource *controlDataSource(const QWidget *control);  // nullptr when unbound
-QString controlDataField(const QWidget *control);                     // "" when unbound
+QString controlDataField(const QWidget *control);  // "" when unbound
 
 bool controlDataChanged(const QWidget *control);
 void setControlDataChanged(QWidget *control, bool changed);

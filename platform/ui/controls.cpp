@@ -28,7 +28,7 @@ namespace {
 [[noreturn]] void noSuchProperty(const QWidget *control, const char *what)
 {
     throw platform::Error(kErrorNoSuchProperty, QStringLiteral("Object doesn't support this property or method"),
-        (control ? control->objectName() : QString()) + QLatin1Char('.') + QLatin1String(what));
+                          (control ? control->objectName() : QString()) + QLatin1Char('.') + QLatin1String(what));
 }
 
 }  // namespace
@@ -69,8 +69,8 @@ QString controlTypeName(const QWidget *c)
         return stated.toString();
     if (qobject_cast<const QTextBrowser *>(c))
         return QStringLiteral("RichTextBox");
-    if (qobject_cast<const QLineEdit *>(c) || qobject_cast<const QPlainTextEdit *>(c)
-        || qobject_cast<const QTextEdit *>(c))
+    if (qobject_cast<const QLineEdit *>(c) || qobject_cast<const QPlainTextEdit *>(c) ||
+        qobject_cast<const QTextEdit *>(c))
         return QStringLiteral("TextBox");
     if (qobject_cast<const QComboBox *>(c))
         return QStringLiteral("ComboBox");
@@ -93,9 +93,9 @@ QString controlTypeName(const QWidget *c)
 
 bool hasText(const QWidget *c)
 {
-    return qobject_cast<const QLineEdit *>(c) || qobject_cast<const QPlainTextEdit *>(c)
-        || qobject_cast<const QTextEdit *>(c) || qobject_cast<const QComboBox *>(c) || qobject_cast<const QLabel *>(c)
-        || qobject_cast<const QAbstractButton *>(c);
+    return qobject_cast<const QLineEdit *>(c) || qobject_cast<const QPlainTextEdit *>(c) ||
+           qobject_cast<const QTextEdit *>(c) || qobject_cast<const QComboBox *>(c) ||
+           qobject_cast<const QLabel *>(c) || qobject_cast<const QAbstractButton *>(c);
 }
 
 QString controlText(const QWidget *c)

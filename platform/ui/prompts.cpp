@@ -54,8 +54,8 @@ public:
     InputAnswer input(const InputRequest &r) override
     {
         bool ok = false;
-        const QString text = QInputDialog::getText(QApplication::activeWindow(), r.title, r.prompt,
-                                                   QLineEdit::Normal, r.defaultText, &ok);
+        const QString text = QInputDialog::getText(QApplication::activeWindow(), r.title, r.prompt, QLineEdit::Normal,
+                                                   r.defaultText, &ok);
         return {ok, ok ? text : QString()};
     }
 
@@ -63,12 +63,9 @@ public:
     {
         QWidget *parent = QApplication::activeWindow();
         switch (r.kind) {
-        case FileDialogKind::Open:
-            return QFileDialog::getOpenFileName(parent, r.title, r.directory, r.filter);
-        case FileDialogKind::Save:
-            return QFileDialog::getSaveFileName(parent, r.title, r.directory, r.filter);
-        case FileDialogKind::Folder:
-            return QFileDialog::getExistingDirectory(parent, r.title, r.directory);
+        case FileDialogKind::Open: return QFileDialog::getOpenFileName(parent, r.title, r.directory, r.filter);
+        case FileDialogKind::Save: return QFileDialog::getSaveFileName(parent, r.title, r.directory, r.filter);
+        case FileDialogKind::Folder: return QFileDialog::getExistingDirectory(parent, r.title, r.directory);
         }
         return QString();
     }

@@ -66,8 +66,8 @@ QString programTitle();
 Answer messageBox(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
                   const QString &title = QString(), int defaultButton = 1);
 // The run time's input box: the typed text, or "" when the operator cancels.
-QString inputBox(const QString &prompt, const QString &title = QString(),
-                 const QString &defaultText = QString(), bool *accepted = nullptr);
+QString inputBox(const QString &prompt, const QString &title = QString(), const QString &defaultText = QString(),
+                 bool *accepted = nullptr);
 QString openFileName(const QString &title, const QString &directory, const QString &filter);
 QString saveFileName(const QString &title, const QString &directory, const QString &filter);
 QString folderName(const QString &title, const QString &directory);

@@ -65,13 +65,13 @@ int pixelsToTwipsY(double pixels, const QWidget *widget)
 QRect twipsToPixels(const QRect &t, const QWidget *w)
 {
     return QRect(twipsToPixelsX(t.x(), w), twipsToPixelsY(t.y(), w), twipsToPixelsX(t.width(), w),
-        twipsToPixelsY(t.height(), w));
+                 twipsToPixelsY(t.height(), w));
 }
 
 QRect pixelsToTwips(const QRect &p, const QWidget *w)
 {
     return QRect(pixelsToTwipsX(p.x(), w), pixelsToTwipsY(p.y(), w), pixelsToTwipsX(p.width(), w),
-        pixelsToTwipsY(p.height(), w));
+                 pixelsToTwipsY(p.height(), w));
 }
 
 }  // namespace platform::ui

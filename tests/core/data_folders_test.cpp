@@ -25,7 +25,8 @@ protected:
         const platform::db::TableDef def = platform::db::Database::open(dbPath).tableDef(table);
         QStringList shape;
         for (const auto &f : def.fields)
-            shape << f.name + QLatin1Char(' ') + QString::number(int(f.type)) + QLatin1Char(' ') + QString::number(f.size);
+            shape << f.name + QLatin1Char(' ') + QString::number(int(f.type)) + QLatin1Char(' ') +
+                         QString::number(f.size);
         for (const auto &i : def.indexes)
             shape << i.name + QStringLiteral(": ") + i.fields.join(QLatin1Char(','));
         return shape;
@@ -33,10 +34,9 @@ protected:
     static QList<QString> folderGlobals()
     {
         const WorkingState &s = State();
-        return {s.TemplatesFolderPath,       s.ActionsFolderPath,      s.GeneralFilesFolderPath,
-                s.StudentFoldersPath,        s.TeacherFoldersPath,     s.InvoicesFolderPath,
-                s.InvTemplatesFolderPath,    s.PaymentsImportsFolderPath, s.RefundImportsFolderPath,
-                s.UndoFolderPath};
+        return {s.TemplatesFolderPath,     s.ActionsFolderPath,  s.GeneralFilesFolderPath, s.StudentFoldersPath,
+                s.TeacherFoldersPath,      s.InvoicesFolderPath, s.InvTemplatesFolderPath, s.PaymentsImportsFolderPath,
+                s.RefundImportsFolderPath, s.UndoFolderPath};
     }
 };
 
@@ -51,9 +51,10 @@ TEST_F(DataFolders, MakesTheTenFoldersButNotTheDeliveredOnes)
     const QList<QString> globals = folderGlobals();
     ASSERT_EQ(globals.size(), names.size());
     // the globals name the folders in the order the procedure makes them
-    const QStringList order = {QStringLiteral("TEMPLATES"), QStringLiteral("ACTIONS"), QStringLiteral("GENF"),
-                               QStringLiteral("GENF/STFOLD"), QStringLiteral("GENF/TCFOLD"), QStringLiteral("INVOICES"),
-                               QStringLiteral("InvTemplates"), QStringLiteral("PaymentsImports"),
+    const QStringList order = {QStringLiteral("TEMPLATES"),     QStringLiteral("ACTIONS"),
+                               QStringLiteral("GENF"),          QStringLiteral("GENF/STFOLD"),
+                               QStringLiteral("GENF/TCFOLD"),   QStringLiteral("INVOICES"),
+                               QStringLiteral("InvTemplates"),  QStringLiteral("PaymentsImports"),
                                QStringLiteral("RefundImports"), QStringLiteral("UNDO")};
     EXPECT_EQ(names, order);
     for (int i = 0; i < globals.size(); ++i) {
@@ -92,7 +93,8 @@ TEST_F(DataFolders, AFolderThatCannotBeMadeKeepsItsPathAndIsNamedToTheOperator)
     ASSERT_EQ(prompts.count(), globals.size());
     for (int i = 0; i < globals.size(); ++i) {
         EXPECT_TRUE(globals.at(i).startsWith(folder + QLatin1Char('/'))) << globals.at(i).toStdString();
-        EXPECT_EQ(prompts.texts().at(i), QStringLiteral("Δεν ήταν δυνατή η δημιουργία του φακέλου:\r\n") + globals.at(i));
+        EXPECT_EQ(prompts.texts().at(i),
+                  QStringLiteral("Δεν ήταν δυνατή η δημιουργία του φακέλου:\r\n") + globals.at(i));
         EXPECT_EQ(prompts.messages().at(size_t(i)).request.buttons, platform::ui::Buttons::Ok);
     }
 }
@@ -105,7 +107,8 @@ TEST_F(DataFolders, TheCrossBranchStudentTableIsMadeOnlyWhenMissing)
     State().setDataFolder(path(QStringLiteral("data")));
 
     UnionStudentsTableEnsure();
-    EXPECT_EQ(tableShape(common, QStringLiteral("UNION_STUDENTS")), tableShape(model, QStringLiteral("UNION_STUDENTS")));
+    EXPECT_EQ(tableShape(common, QStringLiteral("UNION_STUDENTS")),
+              tableShape(model, QStringLiteral("UNION_STUDENTS")));
     exec(common, QStringLiteral("INSERT INTO UNION_STUDENTS (UNIONID, BRANCH) VALUES ('u1', 1)"));
     UnionStudentsTableEnsure();
     EXPECT_EQ(scalar(common, QStringLiteral("SELECT COUNT(*) FROM UNION_STUDENTS")).toInt(), 1);
@@ -122,13 +125,17 @@ TEST(DataFolderPlaces, TheNewFolderPutsEveryDatabaseWhereTheWorkingStateLooks)
     WorkingState s;
     s.setDataFolder(QStringLiteral("/srv/school/DB"));
     const QMap<QString, QString> expected = {
-        {QStringLiteral("COMMON"), s.CommonDBPath},         {QStringLiteral("P001"), s.BranchDBPath},
-        {QStringLiteral("UserActions"), s.UserActionsDBPath}, {QStringLiteral("YPPOBOOK"), s.RegistryBookDBPath},
-        {QStringLiteral("Ttable"), s.WorkDBPath},           {QStringLiteral("TEMPLATE"), s.TemplateDBPath},
+        {QStringLiteral("COMMON"), s.CommonDBPath},
+        {QStringLiteral("P001"), s.BranchDBPath},
+        {QStringLiteral("UserActions"), s.UserActionsDBPath},
+        {QStringLiteral("YPPOBOOK"), s.RegistryBookDBPath},
+        {QStringLiteral("Ttable"), s.WorkDBPath},
+        {QStringLiteral("TEMPLATE"), s.TemplateDBPath},
     };
     ASSERT_EQ(QStringList(expected.keys()).size(), ModelDatabaseKinds().size());
     for (const QString &kind : ModelDatabaseKinds())
-        EXPECT_EQ(QStringLiteral("/srv/school/DB/") + ModelDatabasePlace(kind), expected.value(kind)) << kind.toStdString();
+        EXPECT_EQ(QStringLiteral("/srv/school/DB/") + ModelDatabasePlace(kind), expected.value(kind))
+            << kind.toStdString();
 }
 
 }  // namespace

@@ -99,9 +99,10 @@ TEST_F(FormPositions, APlaceOffEveryScreenIsPulledBackOntoOne)
 {
     // kept on a larger screen, or written when negative places were still kept
     const QRect screen = ui::screenAreas().first();
-    exec(common_, QStringLiteral("INSERT INTO FORMS (Name, User, Top, \"Left\", Width, Height, WindowState, BorderStyle) "
-                                 "VALUES ('frmO_EsEj', 'ΜΑΡΊΑ', -900, ?, 4800, 3000, 0, 2)"),
-        {ui::pixelsToTwipsX(screen.right() + 500)});
+    exec(common_,
+         QStringLiteral("INSERT INTO FORMS (Name, User, Top, \"Left\", Width, Height, WindowState, BorderStyle) "
+                        "VALUES ('frmO_EsEj', 'ΜΑΡΊΑ', -900, ?, 4800, 3000, 0, 2)"),
+         {ui::pixelsToTwipsX(screen.right() + 500)});
     auto d = dialog();
     FormPositionKeep(d.get(), false);
     EXPECT_EQ(d->y(), 0);
@@ -170,8 +171,9 @@ TEST_F(FormPositions, WithoutAPlaceANormalWindowIsCentredAndMdiChildrenAreLeftAl
     sub->move(300, 200);
     FormPositionKeep(child, true);
     EXPECT_EQ(rows(), 0);
-    exec(common_, QStringLiteral("INSERT INTO FORMS (Name, User, Top, \"Left\", Width, Height, WindowState, BorderStyle) "
-                                 "VALUES ('frmO_EsEj', 'ΜΑΡΊΑ', 0, 0, 1500, 1500, 2, 2)"));
+    exec(common_,
+         QStringLiteral("INSERT INTO FORMS (Name, User, Top, \"Left\", Width, Height, WindowState, BorderStyle) "
+                        "VALUES ('frmO_EsEj', 'ΜΑΡΊΑ', 0, 0, 1500, 1500, 2, 2)"));
     FormPositionKeep(child, false);
     EXPECT_EQ(sub->pos(), QPoint(300, 200));
     EXPECT_EQ(ui::formWindowState(child), ui::kWindowNormal);
@@ -205,10 +207,12 @@ protected:
 
 TEST_F(ControlFonts, ARowWithoutWeightSetsNameSizeAndStylesOnly)
 {
-    exec(common_, QStringLiteral("UPDATE SYSTEM_Fonts SET fName = ' DejaVu Serif ', fSize = 14, fBold = 0, fItalic = 1, "
-                                 "fUnderline = 0, fStrike = 1, fWeight = 0, fCharset = -1 WHERE OBJECT_NAME = 'frmT_APOD.Text1'"));
-    exec(common_, QStringLiteral("INSERT INTO SYSTEM_Fonts (OBJECT_NAME, fName, fSize, fBold, fItalic, fUnderline, fStrike, "
-                                 "fWeight, fCharset) VALUES ('FRMT_APOD.TEXT2', 'DejaVu Sans Mono', 11, 0, 0, 1, 0, 900, 161)"));
+    exec(common_, QStringLiteral(
+                      "UPDATE SYSTEM_Fonts SET fName = ' DejaVu Serif ', fSize = 14, fBold = 0, fItalic = 1, "
+                      "fUnderline = 0, fStrike = 1, fWeight = 0, fCharset = -1 WHERE OBJECT_NAME = 'frmT_APOD.Text1'"));
+    exec(common_,
+         QStringLiteral("INSERT INTO SYSTEM_Fonts (OBJECT_NAME, fName, fSize, fBold, fItalic, fUnderline, fStrike, "
+                        "fWeight, fCharset) VALUES ('FRMT_APOD.TEXT2', 'DejaVu Sans Mono', 11, 0, 0, 1, 0, 900, 161)"));
     QString path;
     FormApplyFonts(&form_, path);
     EXPECT_EQ(path, common_);  // the common database, in the caller's variable too

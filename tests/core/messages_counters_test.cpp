@@ -70,7 +70,8 @@ TEST_F(MessagesCounters, ACounterGrowsInTheScopeThatItsSettingNames)
     EXPECT_EQ(Increase_Counter(QStringLiteral("AGM"), p), Variant(10));
 
     // Global: the common database, and the caller's path says so
-    exec(common_, QStringLiteral("INSERT INTO SYSTEM_ZQ (LINE_NAME, LINE_VALUE, LINE_TYPE) VALUES ('AGM', 'Global', 'S')"));
+    exec(common_,
+         QStringLiteral("INSERT INTO SYSTEM_ZQ (LINE_NAME, LINE_VALUE, LINE_TYPE) VALUES ('AGM', 'Global', 'S')"));
     p.clear();
     EXPECT_EQ(Increase_Counter(QStringLiteral("AGM"), p), Variant(1));
     EXPECT_EQ(p, common);
@@ -146,7 +147,8 @@ TEST_F(MessagesCounters, TwoProgramsTakingReceiptNumbersGetEachNumberOnce)
     ASSERT_TRUE(child.waitForLine(QStringLiteral("numbers "), 60000)) << child.output().toStdString();
     ASSERT_TRUE(child.finish()) << child.output().toStdString();
     const QStringList lines = child.output().split(QLatin1Char('\n'));
-    const auto numbers = std::find_if(lines.begin(), lines.end(), [](const QString &l) { return l.startsWith(QStringLiteral("numbers ")); });
+    const auto numbers = std::find_if(lines.begin(), lines.end(),
+                                      [](const QString &l) { return l.startsWith(QStringLiteral("numbers ")); });
     ASSERT_NE(numbers, lines.end());
     for (const QString &n : numbers->mid(8).split(QLatin1Char(',')))
         all.append(n.toLongLong());

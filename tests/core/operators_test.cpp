@@ -20,24 +20,28 @@ protected:
     void SetUp() override
     {
         CoreStateTest::SetUp();
-        exec(common_, QStringLiteral("INSERT INTO PersonsRoles (ID, NAME, OperationsExcluded) VALUES (2, 'Γραμματεία', '3, 17 ,25')"));
+        exec(common_,
+             QStringLiteral(
+                 "INSERT INTO PersonsRoles (ID, NAME, OperationsExcluded) VALUES (2, 'Γραμματεία', '3, 17 ,25')"));
         addOperator(10, QStringLiteral("ΜΑΡΙΑ-7"), QStringLiteral("Μαρία"), 2, false);
         addOperator(11, QStringLiteral("Κ0ΣΤΑΣ"), QStringLiteral("Κώστας"), 1, true);
     }
     void addOperator(int id, const QString &typedCode, const QString &name, const Variant &role, bool admin)
     {
         exec(common_,
-             QStringLiteral("INSERT INTO USERS (USER_ID, USER_CODE, USER_NAME, USER_ROLE, USER_ISADMIN) VALUES (?, ?, ?, ?, ?)"),
+             QStringLiteral(
+                 "INSERT INTO USERS (USER_ID, USER_CODE, USER_NAME, USER_ROLE, USER_ISADMIN) VALUES (?, ?, ?, ?, ?)"),
              {Variant(id), Variant(AccessCodeHash(typedCode)), Variant(name), role, Variant(admin)});
     }
     QList<Variant> counts(int operation)
     {
         auto db = platform::db::Database::open(common_);
-        auto rs = db.openRecordset(QStringLiteral("SELECT COUNT(*) AS N, SUM(TotalEntries) AS T, SUM(RejectedEntries) AS R, "
-                                                  "MAX(AppOperationsName) AS NAME FROM AppOperationsUse WHERE "
-                                                  "AppOperationsID = ") + QString::number(operation) +
-                                       QStringLiteral(" AND USER_ID = ") + QString::number(State().CurrentUserID),
-                                   platform::db::RecordsetType::Snapshot);
+        auto rs = db.openRecordset(
+            QStringLiteral("SELECT COUNT(*) AS N, SUM(TotalEntries) AS T, SUM(RejectedEntries) AS R, "
+                           "MAX(AppOperationsName) AS NAME FROM AppOperationsUse WHERE "
+                           "AppOperationsID = ") +
+                QString::number(operation) + QStringLiteral(" AND USER_ID = ") + QString::number(State().CurrentUserID),
+            platform::db::RecordsetType::Snapshot);
         return {rs.value(QStringLiteral("N")), rs.value(QStringLiteral("T")), rs.value(QStringLiteral("R")),
                 rs.value(QStringLiteral("NAME"))};
     }
@@ -51,7 +55,8 @@ TEST_F(Operators, AnExcludedOperationIsRefusedWithItsMessageAndEveryCallIsCounte
         prompts.answer(platform::ui::Answer::Ok);
         EXPECT_FALSE(OperationAllowed(17, true));
         ASSERT_EQ(prompts.count(), 1);
-        EXPECT_EQ(prompts.lastText(), QStringLiteral("Δεν έχετε δικαίωμα για την εργασία 17:\r\nΓραφείο, Σύνολα {Sets}"));
+        EXPECT_EQ(prompts.lastText(),
+                  QStringLiteral("Δεν έχετε δικαίωμα για την εργασία 17:\r\nΓραφείο, Σύνολα {Sets}"));
         EXPECT_EQ(prompts.messages().front().request.buttons, platform::ui::Buttons::Ok);
     }
     EXPECT_EQ(counts(17), (QList<Variant>{Variant(1), Variant(1), Variant(1), Variant("Σύνολα {Sets}")}));
@@ -121,7 +126,8 @@ TEST_F(Operators, NoOperatorRowOfANewDataFolderHoldsACodeInTheClear)
 {
     addOperator(14, QStringLiteral("1234"), QStringLiteral("Γιάννης"), 2, false);
     auto db = platform::db::Database::open(common_);
-    auto rs = db.openRecordset(QStringLiteral("SELECT USER_ID, USER_CODE FROM USERS"), platform::db::RecordsetType::Snapshot);
+    auto rs =
+        db.openRecordset(QStringLiteral("SELECT USER_ID, USER_CODE FROM USERS"), platform::db::RecordsetType::Snapshot);
     int rows = 0;
     for (; !rs.eof(); rs.moveNext(), ++rows) {
         const QString stored = rs.value(QStringLiteral("USER_CODE")).toString();
@@ -132,7 +138,8 @@ TEST_F(Operators, NoOperatorRowOfANewDataFolderHoldsACodeInTheClear)
         EXPECT_FALSE(AccessCodeMatches(stored, stored));
     }
     EXPECT_EQ(rows, 4);
-    EXPECT_EQ(scalar(common_, QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_CODE IN ('ΛΥΜΠΕΘΟΖΑΝ', '1234', 'ΜΑΡΙΑ-7')")),
+    EXPECT_EQ(scalar(common_,
+                     QStringLiteral("SELECT COUNT(*) FROM USERS WHERE USER_CODE IN ('ΛΥΜΠΕΘΟΖΑΝ', '1234', 'ΜΑΡΙΑ-7')")),
               Variant(0));
 }
 

@@ -114,7 +114,8 @@ TEST_F(Settings, ANameWithoutALineCreatesNothingAndIsWrittenToTheTextLog)
     EXPECT_EQ(scalar(common_, QStringLiteral("SELECT COUNT(*) FROM SYSTEM_ZQ")), before);
     EXPECT_TRUE(SettingGet(QStringLiteral("NoSuchSetting")).isEmpty());
     ASSERT_EQ(logLines_.size(), 1);
-    EXPECT_TRUE(logLines_.first().startsWith(QStringLiteral("SettingPut NoSuchSetting=True"))) << logLines_.first().toStdString();
+    EXPECT_TRUE(logLines_.first().startsWith(QStringLiteral("SettingPut NoSuchSetting=True")))
+        << logLines_.first().toStdString();
 }
 
 TEST_F(Settings, OperatorAndComputerFieldsReadAndWriteTheirOwnRow)
@@ -128,11 +129,13 @@ TEST_F(Settings, OperatorAndComputerFieldsReadAndWriteTheirOwnRow)
     EXPECT_TRUE(UserField(QStringLiteral("O_PrintAccountNo")).isNull());
 
     State().TerminalName = QStringLiteral("OFFICE-PC_maria");
-    exec(common_, QStringLiteral("INSERT INTO TERMINALS (COMPUTERNAME, PrinterApod) VALUES ('OFFICE-PC_maria', 'EPSON')"));
+    exec(common_,
+         QStringLiteral("INSERT INTO TERMINALS (COMPUTERNAME, PrinterApod) VALUES ('OFFICE-PC_maria', 'EPSON')"));
     exec(common_, QStringLiteral("INSERT INTO TERMINALS (COMPUTERNAME, PrinterApod) VALUES ('OFFICE-PC', 'HP')"));
     EXPECT_EQ(TerminalField(QStringLiteral("PrinterApod")), Variant("EPSON"));
     EXPECT_EQ(TerminalField(QStringLiteral("MAINFORMX"), Variant(9000)), Variant(9000));
-    EXPECT_TRUE(scalar(common_, QStringLiteral("SELECT MainFormX FROM TERMINALS WHERE COMPUTERNAME = 'OFFICE-PC'")).isNull());
+    EXPECT_TRUE(
+        scalar(common_, QStringLiteral("SELECT MainFormX FROM TERMINALS WHERE COMPUTERNAME = 'OFFICE-PC'")).isNull());
 
     // a row that is not there, also for a name with a quote in it
     for (const QString &missing : {QStringLiteral("GONE"), QStringLiteral("O'HARA' OR ''='")}) {

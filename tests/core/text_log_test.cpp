@@ -30,8 +30,8 @@ protected:
     {
         const QByteArray bytes = readFile(path(QStringLiteral("data/VartoLog.txt")));
         EXPECT_TRUE(bytes.endsWith("\r\n"));
-        QStringList lines = platform::os::fromCodePage(bytes, platform::os::CodePage::Windows1253)
-                                .split(QStringLiteral("\r\n"));
+        QStringList lines =
+            platform::os::fromCodePage(bytes, platform::os::CodePage::Windows1253).split(QStringLiteral("\r\n"));
         lines.removeLast();
         return lines;
     }
@@ -50,15 +50,17 @@ TEST_F(TextLog, ALineHasItsEightFieldsInWindowsGreek)
         ASSERT_TRUE(LogWrite(QStringLiteral("Λήξη")));
     }
     const QByteArray bytes = readFile(path(QStringLiteral("data/VartoLog.txt")));
-    EXPECT_TRUE(bytes.contains(platform::os::toCodePage(QStringLiteral("Έναρξη"), platform::os::CodePage::Windows1253)));
+    EXPECT_TRUE(
+        bytes.contains(platform::os::toCodePage(QStringLiteral("Έναρξη"), platform::os::CodePage::Windows1253)));
 
     const QStringList lines = logLines();
     ASSERT_EQ(lines.size(), 2);
     const QStringList first = lines.at(0).split(QLatin1Char(';'));
     ASSERT_EQ(first.size(), 9);  // the caller's ";" stays in its text
-    EXPECT_EQ(first.mid(0, 7), (QStringList{State().InstanceGUID, QStringLiteral("05/03/2024 07:08:09"),
-                                            platform::os::computerHostName(), platform::os::sessionUserName(), QString(),
-                                            QString::number(QCoreApplication::applicationPid()), QString()}));
+    EXPECT_EQ(first.mid(0, 7),
+              (QStringList{State().InstanceGUID, QStringLiteral("05/03/2024 07:08:09"),
+                           platform::os::computerHostName(), platform::os::sessionUserName(), QString(),
+                           QString::number(QCoreApplication::applicationPid()), QString()}));
     EXPECT_EQ(first.mid(7).join(QLatin1Char(';')), QStringLiteral("Έναρξη; με ερωτηματικό"));
     const QStringList second = lines.at(1).split(QLatin1Char(';'));
     ASSERT_EQ(second.size(), 8);

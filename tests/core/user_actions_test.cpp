@@ -32,12 +32,13 @@ protected:
         exec(s.BranchDBPath,
              QStringLiteral("INSERT INTO M_MASTER (AGM, EPVNYMO, ONOMA, BIRTHDATE, PubSchoolClassID, DELETED) "
                             "VALUES (15, 'ΠΑΠΑΔΟΠΟΥΛΟΣ', 'Νίκος; ο μικρός', '2010-04-03', 0, 0)"));
-        exec(s.BranchDBPath, QStringLiteral("INSERT INTO M_MASTER (AGM, EPVNYMO, ONOMA, MARK1) VALUES (16, 'null', 'Άννα', '@')"));
+        exec(s.BranchDBPath,
+             QStringLiteral("INSERT INTO M_MASTER (AGM, EPVNYMO, ONOMA, MARK1) VALUES (16, 'null', 'Άννα', '@')"));
     }
     static Variant action(qint32 id, const QString &field)
     {
-        return scalar(State().UserActionsDBPath,
-                      QStringLiteral("SELECT ") + field + QStringLiteral(" FROM Actions WHERE ID = ") + QString::number(id));
+        return scalar(State().UserActionsDBPath, QStringLiteral("SELECT ") + field +
+                                                     QStringLiteral(" FROM Actions WHERE ID = ") + QString::number(id));
     }
     // The data text's fields of one row, by the table's field names.
     static QMap<QString, QString> byName(const QString &line, const QString &table)
@@ -107,8 +108,8 @@ TEST_F(UserActions, QueriesDataTextsAndTheActiveForm)
         // the caller's own data text: the query is kept as given, even as a table
         {QStringLiteral("M_MASTER WHERE AGM=15"), true, QStringLiteral("δικό μου κείμενο"),
          QStringLiteral("M_MASTER WHERE AGM=15"), QStringLiteral("δικό μου κείμενο")},
-        {QStringLiteral("M_MASTER WHERE AGM=99"), true, QString(), QStringLiteral("SELECT * FROM M_MASTER WHERE AGM=99"),
-         QStringLiteral("No record")},
+        {QStringLiteral("M_MASTER WHERE AGM=99"), true, QString(),
+         QStringLiteral("SELECT * FROM M_MASTER WHERE AGM=99"), QStringLiteral("No record")},
         {QStringLiteral("SELECT AGM, EPVNYMO, MARK1 FROM M_MASTER ORDER BY AGM"), false, QString(),
          QStringLiteral("SELECT AGM, EPVNYMO, MARK1 FROM M_MASTER ORDER BY AGM"),
          QStringLiteral("15;ΠΑΠΑΔΟΠΟΥΛΟΣ;NULL\r\n16;NULL;@")},
@@ -139,8 +140,9 @@ TEST_F(UserActions, QueriesDataTextsAndTheActiveForm)
                   .value(QStringLiteral("InvoiceForm")),
               QStringLiteral("{Memo}"));
     EXPECT_EQ(action(id, QStringLiteral("ScreenActiveFormCaption")), Variant("Σχολές"));
-    const qint32 common = UserActionLog(QStringLiteral("Χειριστές"), QStringLiteral("SELECT USER_NAME FROM USERS WHERE USER_ID = 2"),
-                                        false, State().CommonDBPath);
+    const qint32 common =
+        UserActionLog(QStringLiteral("Χειριστές"), QStringLiteral("SELECT USER_NAME FROM USERS WHERE USER_ID = 2"),
+                      false, State().CommonDBPath);
     EXPECT_EQ(action(common, QStringLiteral("ActionData")), Variant("Δοκιμαστής"));
 }
 
@@ -164,7 +166,8 @@ TEST_F(UserActions, TheLogDatabaseIsMadeEncryptedWithItsTableOnce)
     QStringList indexes;
     for (const auto &i : made.indexes)
         indexes << i.name + QLatin1Char(':') + i.fields.join(QLatin1Char(','));
-    EXPECT_TRUE(indexes.contains(QStringLiteral("UserID:ProgramUserID"))) << indexes.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(indexes.contains(QStringLiteral("UserID:ProgramUserID")))
+        << indexes.join(QLatin1Char(' ')).toStdString();
 
     const qint32 id = UserActionLog(QStringLiteral("Είσοδος"), QStringLiteral("No Query"), false);
     UserActionsDBEnsure();  // the next start changes nothing

@@ -11,7 +11,10 @@ namespace {
 
 TEST(AmountInWordsGreek, SpellsAmountsAsPrintedDocuments)
 {
-    struct Case { double amount; const char *words; };
+    struct Case {
+        double amount;
+        const char *words;
+    };
     const Case cases[] = {
         {0, "μηδέν ευρώ και 00/100"},
         {0.01, "μηδέν ευρώ και 01/100"},
@@ -68,13 +71,26 @@ TEST(AmountInWordsGreek, OutOfRangeGivesTheErrorText)
 
 TEST(GreekNameGenitive, ChangesOnlyTheEnding)
 {
-    struct Case { Variant name; const char *genitive; };
+    struct Case {
+        Variant name;
+        const char *genitive;
+    };
     const Case cases[] = {
-        {Variant("ΓΙΩΡΓΟΣ"), "ΓΙΩΡΓΟΥ"},  {Variant("Γιώργος"), "Γιώργου"}, {Variant(" Νίκος "), "Νίκου"},
-        {Variant("Κώστας"), "Κώστα"},     {Variant("Γιάννης"), "Γιάννη"},  {Variant("ΓΙΑΝΝΗΣ"), "ΓΙΑΝΝΗ"},
-        {Variant("Πλάτων"), "Πλάτωνος"},  {Variant("Κλέων"), "Κλέωνος"},   {Variant("ΚΛΕΩΝ"), "ΚΛΕΩΝΟΣ"},
-        {Variant("Μαρία"), "Μαρία"},      {Variant("Ιω"), " "},            {Variant("  Ιω  "), " "},
-        {Variant::null(), " "},           {Variant(), " "},                {Variant("Σπύρος"), "Σπύρου"},
+        {Variant("ΓΙΩΡΓΟΣ"), "ΓΙΩΡΓΟΥ"},
+        {Variant("Γιώργος"), "Γιώργου"},
+        {Variant(" Νίκος "), "Νίκου"},
+        {Variant("Κώστας"), "Κώστα"},
+        {Variant("Γιάννης"), "Γιάννη"},
+        {Variant("ΓΙΑΝΝΗΣ"), "ΓΙΑΝΝΗ"},
+        {Variant("Πλάτων"), "Πλάτωνος"},
+        {Variant("Κλέων"), "Κλέωνος"},
+        {Variant("ΚΛΕΩΝ"), "ΚΛΕΩΝΟΣ"},
+        {Variant("Μαρία"), "Μαρία"},
+        {Variant("Ιω"), " "},
+        {Variant("  Ιω  "), " "},
+        {Variant::null(), " "},
+        {Variant(), " "},
+        {Variant("Σπύρος"), "Σπύρου"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(GreekNameGenitive(c.name), Variant(QString::fromUtf8(c.genitive))) << c.name.toString().toStdString();

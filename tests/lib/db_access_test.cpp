@@ -98,8 +98,9 @@ TEST_F(DbAccess, AMissingDatabaseIsTriedTwentyTimesLoggedDiagnosedAndEndsTheProg
         EXPECT_EQ(f[0], QStringLiteral("05/09/2024 08:00:07"));
         EXPECT_TRUE(f[3].isEmpty());
         EXPECT_EQ(f[4], QString::number(QCoreApplication::applicationPid()));
-        EXPECT_TRUE(f[6].startsWith(QStringLiteral("OpenDB ") + missing + QStringLiteral(" Exclusive: False ReadOnly: True try ") +
-                                    QString::number(i + 1) + QStringLiteral(" error: 3024 ")))
+        EXPECT_TRUE(f[6].startsWith(QStringLiteral("OpenDB ") + missing +
+                                    QStringLiteral(" Exclusive: False ReadOnly: True try ") + QString::number(i + 1) +
+                                    QStringLiteral(" error: 3024 ")))
             << f[6].toStdString();
     }
     EXPECT_EQ(lines[20], QString());
@@ -138,18 +139,23 @@ TEST_F(DbAccess, ADatabaseFreedDuringTheRetriesOpensAtTheNextTry)
 TEST_F(DbAccess, GetFieldReadsTheFirstRowAndReportsNoRowAsTheErrorValue)
 {
     testsupport::ScriptedPrompts prompts;
-    EXPECT_EQ(text(GetField(p_, QStringLiteral(" USERS "), QStringLiteral("USER_CODE = 'B2'"), QStringLiteral("USER_NAME"), true)),
+    EXPECT_EQ(text(GetField(p_, QStringLiteral(" USERS "), QStringLiteral("USER_CODE = 'B2'"),
+                            QStringLiteral("USER_NAME"), true)),
               "Ταμίας");
-    EXPECT_TRUE(GetField(p_, QStringLiteral("USERS"), QStringLiteral("USER_ID = 1"), QStringLiteral("NOTE"), false).isNull());
-    EXPECT_EQ(text(GetField(p_, QStringLiteral("USERS, ROLES"), QStringLiteral("USERS.ROLE = ROLES.ROLE ORDER BY USER_ID DESC"),
+    EXPECT_TRUE(
+        GetField(p_, QStringLiteral("USERS"), QStringLiteral("USER_ID = 1"), QStringLiteral("NOTE"), false).isNull());
+    EXPECT_EQ(text(GetField(p_, QStringLiteral("USERS, ROLES"),
+                            QStringLiteral("USERS.ROLE = ROLES.ROLE ORDER BY USER_ID DESC"),
                             QStringLiteral("USER_NAME || ', ' || TITLE"), false)),
               "Ταμίας, Ταμείο");
     const QString evil = QStringLiteral("x'); DROP TABLE USERS;--");
-    EXPECT_TRUE(IsErrorValue(GetField(p_, QStringLiteral("USERS"), QStringLiteral("USER_CODE = ") + platform::db::sqlQuote(evil),
+    EXPECT_TRUE(IsErrorValue(GetField(p_, QStringLiteral("USERS"),
+                                      QStringLiteral("USER_CODE = ") + platform::db::sqlQuote(evil),
                                       QStringLiteral("USER_NAME"), false)));
     EXPECT_EQ(prompts.count(), 0);
     prompts.answer(ui::Answer::Ok);
-    EXPECT_TRUE(IsErrorValue(GetField(p_, QStringLiteral("USERS"), QStringLiteral("USER_ID = 9"), QStringLiteral("USER_NAME"), true)));
+    EXPECT_TRUE(IsErrorValue(
+        GetField(p_, QStringLiteral("USERS"), QStringLiteral("USER_ID = 9"), QStringLiteral("USER_NAME"), true)));
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("GETFIELD ERROR. Find=USER_ID = 9")});
     EXPECT_TRUE(IsErrorValue(GetFieldTopRecord(p_, QStringLiteral("SELECT * FROM USERS WHERE ROLE = 7"),
                                                QStringLiteral("USER_NAME"), false)));
@@ -161,9 +167,11 @@ TEST_F(DbAccess, GetFieldReadsTheFirstRowAndReportsNoRowAsTheErrorValue)
 TEST_F(DbAccess, RecordCountsMaximaAndNewRows)
 {
     makeDb(QStringLiteral("data/P001.MDB"),
-           {QStringLiteral("CREATE TABLE R (ID INTEGER PRIMARY KEY AUTOINCREMENT, X INTEGER, STAMP VARCHAR(10) DEFAULT 'νέο')"),
-            QStringLiteral("INSERT INTO R (X) WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1234) "
-                           "SELECT n FROM c")});
+           {QStringLiteral(
+                "CREATE TABLE R (ID INTEGER PRIMARY KEY AUTOINCREMENT, X INTEGER, STAMP VARCHAR(10) DEFAULT 'νέο')"),
+            QStringLiteral(
+                "INSERT INTO R (X) WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1234) "
+                "SELECT n FROM c")});
     const QString p = path(QStringLiteral("data/P001.MDB"));
     EXPECT_EQ(DbRecordCount(QStringLiteral("SELECT * FROM R ORDER BY X DESC;"), p), 1234.0);
     EXPECT_EQ(DbRecordCount(QStringLiteral("R"), p), 1234.0);
@@ -186,15 +194,17 @@ TEST_F(DbAccess, PutFieldWritesAndReadsBackOrGivesTheErrorValue)
 {
     testsupport::ScriptedPrompts prompts;
     const QString evil = QStringLiteral("x'); DROP TABLE USERS;--");
-    EXPECT_EQ(text(PutField(p_, QStringLiteral("USERS"), QStringLiteral("USER_ID = 2"), QStringLiteral("USER_NAME"), Variant(evil),
-                            true)),
+    EXPECT_EQ(text(PutField(p_, QStringLiteral("USERS"), QStringLiteral("USER_ID = 2"), QStringLiteral("USER_NAME"),
+                            Variant(evil), true)),
               evil.toStdString());
-    EXPECT_EQ(PutField(p_, QStringLiteral("USERS"), QStringLiteral("USER_ID = 2"), QStringLiteral("ROLE"), Variant("7"), true),
+    EXPECT_EQ(PutField(p_, QStringLiteral("USERS"), QStringLiteral("USER_ID = 2"), QStringLiteral("ROLE"), Variant("7"),
+                       true),
               Variant(7));
     prompts.answer(ui::Answer::Ok);
-    EXPECT_EQ(text(scalar(p_, QStringLiteral("SELECT USER_NAME || ROLE FROM USERS WHERE USER_ID = 2"))), evil.toStdString() + "7");
-    EXPECT_TRUE(IsErrorValue(
-        PutField(p_, QStringLiteral("USERS"), QStringLiteral("USER_ID = 5"), QStringLiteral("ROLE"), Variant(1), true)));
+    EXPECT_EQ(text(scalar(p_, QStringLiteral("SELECT USER_NAME || ROLE FROM USERS WHERE USER_ID = 2"))),
+              evil.toStdString() + "7");
+    EXPECT_TRUE(IsErrorValue(PutField(p_, QStringLiteral("USERS"), QStringLiteral("USER_ID = 5"),
+                                      QStringLiteral("ROLE"), Variant(1), true)));
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("PUTFIELD ERROR. Find=USER_ID = 5")});
 
     // another computer is editing: the lock's message, then PutField's own, and nothing changes
@@ -202,8 +212,8 @@ TEST_F(DbAccess, PutFieldWritesAndReadsBackOrGivesTheErrorValue)
     prompts.answerAllWith(ui::Answer::Ok);
     Database other = Database::open(p_);
     platform::db::Transaction holding(other);
-    EXPECT_TRUE(IsErrorValue(
-        PutField(p_, QStringLiteral("USERS"), QStringLiteral("USER_ID = 1"), QStringLiteral("ROLE"), Variant(5), false)));
+    EXPECT_TRUE(IsErrorValue(PutField(p_, QStringLiteral("USERS"), QStringLiteral("USER_ID = 1"),
+                                      QStringLiteral("ROLE"), Variant(5), false)));
     ASSERT_EQ(prompts.count(), 2);
     EXPECT_TRUE(prompts.texts()[0].startsWith(QStringLiteral("Message number 3260\r")));
     EXPECT_EQ(prompts.texts()[1], QStringLiteral("Field locked by other user. Can not PUTFIELD. \r\nUSERS->ROLE->5"));
@@ -258,7 +268,8 @@ TEST_F(DbAccess, DbExecuteChangesAllRowsOrReportsTheLock)
     {
         platform::db::Transaction holding(other);
         other.execute(QStringLiteral("UPDATE USERS SET ROLE = 3 WHERE USER_ID = 1"));
-        EXPECT_EQ(testsupport::errorOf([&] { DbExecute(QStringLiteral("UPDATE USERS SET DELETED = 1"), p_); }), err::Locked);
+        EXPECT_EQ(testsupport::errorOf([&] { DbExecute(QStringLiteral("UPDATE USERS SET DELETED = 1"), p_); }),
+                  err::Locked);
     }
     EXPECT_EQ(scalar(p_, QStringLiteral("SELECT count(*) FROM USERS WHERE DELETED = 1")), Variant(0));
 }
@@ -289,8 +300,8 @@ TEST_F(DbAccess, FormDataControlsBindPointsOnlyTheDataSources)
     EXPECT_EQ(students->value(0, QStringLiteral("USER_NAME")), Variant("Διαχειριστής"));
     EXPECT_EQ(roles->rowCount(), 2);
     // the search key function is there on every connection of the library
-    EXPECT_EQ(text(GetField(p_, QStringLiteral("USERS"), QStringLiteral("USER_ID = 1"), QStringLiteral("TextGreekUpper(USER_NAME)"),
-                            false)),
+    EXPECT_EQ(text(GetField(p_, QStringLiteral("USERS"), QStringLiteral("USER_ID = 1"),
+                            QStringLiteral("TextGreekUpper(USER_NAME)"), false)),
               "ΔΙΑΧΕΙΡΙΣΤΗΣ");
 }
 

@@ -49,10 +49,11 @@ protected:
     }
     QString debtsDb(const QString &name)
     {
-        return makeDb(name, {QStringLiteral("CREATE TABLE M_DEBTS (M_DEBT_ID INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                            "STUDENT INTEGER, AMMOUNT CURRENCY, NOTE LONGTEXT, DELETED YESNO DEFAULT 0)"),
-                             QStringLiteral("INSERT INTO M_DEBTS (STUDENT, AMMOUNT, DELETED) VALUES (5, 10, 0), (5, 12.5, 1), "
-                                            "(6, 20, 0), (6, 1, 0), (7, 2, 0), (7, 3, 0), (8, 4, 1), (8, 5, 1), (9, 6, 1)")});
+        return makeDb(
+            name, {QStringLiteral("CREATE TABLE M_DEBTS (M_DEBT_ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                  "STUDENT INTEGER, AMMOUNT CURRENCY, NOTE LONGTEXT, DELETED YESNO DEFAULT 0)"),
+                   QStringLiteral("INSERT INTO M_DEBTS (STUDENT, AMMOUNT, DELETED) VALUES (5, 10, 0), (5, 12.5, 1), "
+                                  "(6, 20, 0), (6, 1, 0), (7, 2, 0), (7, 3, 0), (8, 4, 1), (8, 5, 1), (9, 6, 1)")});
     }
 
 private:
@@ -63,9 +64,9 @@ TEST_F(DbMaintenanceLib, PurgeRemovesMarkedRowsButKeepsTheHighestCounter)
 {
     struct Case {
         const char *exceptions;
-        const char *debts;   // M_DEBT_ID left
-        const char *plain;   // NAME left in the table without a counter
-        const char *apod;    // ID left in APOD
+        const char *debts;  // M_DEBT_ID left
+        const char *plain;  // NAME left in the table without a counter
+        const char *apod;  // ID left in APOD
     };
     const Case cases[] = {
         {"*", "1,2,3,4,5,6,7,8,9", "a,b,c", "1,2,3"},
@@ -175,10 +176,11 @@ TEST_F(DbMaintenanceLib, WorkTablesFromTheTemplateDatabase)
 
 TEST_F(DbMaintenanceLib, FillNullsByFieldType)
 {
-    const QString p = makeDb(QStringLiteral("P001.MDB"),
-                             {QStringLiteral("CREATE TABLE R (ID INTEGER PRIMARY KEY AUTOINCREMENT, L INTEGER, S SINGLE, "
-                                             "D DOUBLE, DT DATETIME, T TEXT(20), B YESNO, I SMALLINT, C CURRENCY, "
-                                             "M LONGTEXT, KEPT TEXT(5))")});
+    const QString p =
+        makeDb(QStringLiteral("P001.MDB"),
+               {QStringLiteral("CREATE TABLE R (ID INTEGER PRIMARY KEY AUTOINCREMENT, L INTEGER, S SINGLE, "
+                               "D DOUBLE, DT DATETIME, T TEXT(20), B YESNO, I SMALLINT, C CURRENCY, "
+                               "M LONGTEXT, KEPT TEXT(5))")});
     auto db = Database::open(p);
     Recordset rs = db.openRecordset(QStringLiteral("R"));
     for (const auto &date : {std::optional<QDate>(QDate(2025, 9, 1)), std::optional<QDate>()}) {
@@ -219,19 +221,22 @@ TEST_F(DbMaintenanceLib, CopyAndDuplicateRecords)
     target.cancelUpdate();
     db.close();
 
-    EXPECT_EQ(DbRecordDuplicate(p, QStringLiteral("M_DEBTS"), QStringLiteral("M_DEBT_ID = 2"), QStringLiteral("m_debt_id")),
-              Variant(10))
+    EXPECT_EQ(
+        DbRecordDuplicate(p, QStringLiteral("M_DEBTS"), QStringLiteral("M_DEBT_ID = 2"), QStringLiteral("m_debt_id")),
+        Variant(10))
         << "the copy's new number";
     EXPECT_EQ(ids(p, QStringLiteral("SELECT STUDENT || '/' || AMMOUNT || '/' || NOTE || '/' || DELETED FROM M_DEBTS "
                                     "WHERE M_DEBT_ID = 10")),
               QStringLiteral("5/12.5/σημείωση/1"));
-    EXPECT_EQ(DbRecordDuplicate(p, QStringLiteral("M_DEBTS"), QStringLiteral("M_DEBT_ID = 99"), QStringLiteral("M_DEBT_ID")),
-              Variant(kErrorValue));
+    EXPECT_EQ(
+        DbRecordDuplicate(p, QStringLiteral("M_DEBTS"), QStringLiteral("M_DEBT_ID = 99"), QStringLiteral("M_DEBT_ID")),
+        Variant(kErrorValue));
 
     // Through a join: only the fields of the listed table are copied.
     auto db2 = Database::open(p);
-    Recordset joined = db2.openRecordset(QStringLiteral("SELECT D.M_DEBT_ID, D.STUDENT, D.AMMOUNT, O.note FROM M_DEBTS D "
-                                                        "LEFT JOIN OTHER O ON O.M_DEBT_ID = D.M_DEBT_ID ORDER BY D.M_DEBT_ID"));
+    Recordset joined =
+        db2.openRecordset(QStringLiteral("SELECT D.M_DEBT_ID, D.STUDENT, D.AMMOUNT, O.note FROM M_DEBTS D "
+                                         "LEFT JOIN OTHER O ON O.M_DEBT_ID = D.M_DEBT_ID ORDER BY D.M_DEBT_ID"));
     EXPECT_EQ(RecordDuplicate(joined, 2, QStringLiteral("X,M_DEBTS"), QStringLiteral("M_DEBT_ID")), Variant(11));
     EXPECT_EQ(ids(p, QStringLiteral("SELECT STUDENT || '/' || AMMOUNT FROM M_DEBTS WHERE M_DEBT_ID = 11")),
               QStringLiteral("6/20"));
@@ -250,9 +255,10 @@ TEST_F(DbMaintenanceLib, LeftOpenRecordsetsAreNamedAndClosed)
     prompts.answer(platform::ui::Answer::Ok).answer(platform::ui::Answer::Ok);
     EXPECT_FALSE(DbCloseLeftRecordsets(false));
     ASSERT_EQ(prompts.count(), 2);
-    EXPECT_EQ(prompts.texts().at(0), QStringLiteral("The recordset \r\n") + p +
-                                         QStringLiteral("\r\nSELECT * FROM M_DEBTS WHERE STUDENT = 5\r\n2 record(s) was "
-                                                        "left open - now closing it."));
+    EXPECT_EQ(prompts.texts().at(0),
+              QStringLiteral("The recordset \r\n") + p +
+                  QStringLiteral("\r\nSELECT * FROM M_DEBTS WHERE STUDENT = 5\r\n2 record(s) was "
+                                 "left open - now closing it."));
     EXPECT_EQ(prompts.messages().at(0).request.title, QStringLiteral("Validation"));
     EXPECT_EQ(prompts.messages().at(0).request.icon, platform::ui::Icon::Information);
     EXPECT_FALSE(a.isOpen());

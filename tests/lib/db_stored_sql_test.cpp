@@ -28,8 +28,8 @@ TEST(PlaceholdersFill, FillsByTheOneRuleOfStoredTextsAndMessages)
         {"/&0/ and /&1/", {Variant(), Variant(5)}, "/&0/ and 5"},
         {"X = /&0/", {Variant(0)}, "X = 0"},
         {"/&1/ /&11/",
-         {Variant(0), Variant("one"), Variant(2), Variant(3), Variant(4), Variant(5), Variant(6), Variant(7), Variant(8),
-          Variant(9), Variant(10), Variant("eleven")},
+         {Variant(0), Variant("one"), Variant(2), Variant(3), Variant(4), Variant(5), Variant(6), Variant(7),
+          Variant(8), Variant(9), Variant(10), Variant("eleven")},
          "one eleven"},
         {"/&0/ /&1/", {Variant("[/&1/]"), Variant("x")}, "[x] x"},  // later parameters fill earlier values
         {"/&0/", {Variant("a"), Variant("unused")}, "a"},
@@ -68,8 +68,10 @@ protected:
 TEST_F(StoredSql, GetSqlGivesTheStoredTextOnOneLine)
 {
     EXPECT_EQ(GetSQL(173, {Variant(1)}), QStringLiteral("SELECT USER_NAME FROM USERS WHERE USER_ID = 1"));
-    EXPECT_EQ(GetSQL(173, {Variant("1\r\nOR 1=1")}), QStringLiteral("SELECT USER_NAME FROM USERS WHERE USER_ID = 1 OR 1=1"));
-    EXPECT_EQ(GetFieldTopRecord(common_, GetSQL(173, {Variant(1)}), QStringLiteral("USER_NAME"), false), Variant("Άννα"));
+    EXPECT_EQ(GetSQL(173, {Variant("1\r\nOR 1=1")}),
+              QStringLiteral("SELECT USER_NAME FROM USERS WHERE USER_ID = 1 OR 1=1"));
+    EXPECT_EQ(GetFieldTopRecord(common_, GetSQL(173, {Variant(1)}), QStringLiteral("USER_NAME"), false),
+              Variant("Άννα"));
     EXPECT_THROW(GetSQL(175), platform::Error);
 }
 
@@ -89,7 +91,8 @@ TEST_F(StoredSql, AMissingNumberEndsTheProgram)
     QString detail;
     EXPECT_FATAL(GetSQL(999), detail);
     EXPECT_EQ(detail, QStringLiteral("GetSQL-Seek"));
-    EXPECT_EQ(prompts.lastText(), QStringLiteral("GetSQL-Seek\r\nΛάθος χειρισμού ή εσωτερικής διάταξης, το πρόγραμμα τερματίζεται."));
+    EXPECT_EQ(prompts.lastText(),
+              QStringLiteral("GetSQL-Seek\r\nΛάθος χειρισμού ή εσωτερικής διάταξης, το πρόγραμμα τερματίζεται."));
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ TEST(FatalError, ShowsDetailAndFixedSentenceThenEnds)
     EXPECT_EQ(flushed, 1);
     ASSERT_EQ(prompts.messages().size(), 1u);
     const auto &m = prompts.messages().front().request;
-    EXPECT_EQ(m.text, QStringLiteral("GetSQL-Seek\r\nΛάθος χειρισμού ή εσωτερικής διάταξης, το πρόγραμμα τερματίζεται."));
+    EXPECT_EQ(m.text,
+              QStringLiteral("GetSQL-Seek\r\nΛάθος χειρισμού ή εσωτερικής διάταξης, το πρόγραμμα τερματίζεται."));
     EXPECT_EQ(m.title, QStringLiteral("Varto 2000"));
     EXPECT_EQ(m.buttons, platform::ui::Buttons::Ok);
 }
@@ -36,7 +37,8 @@ TEST(FatalError, EmptyDetailGivesEmptyFirstLine)
     prompts.answer(platform::ui::Answer::Ok);
     QString detail;
     EXPECT_FATAL(varto::FatalError(QString()), detail);
-    EXPECT_EQ(prompts.lastText(), QStringLiteral("\r\nΛάθος χειρισμού ή εσωτερικής διάταξης, το πρόγραμμα τερματίζεται."));
+    EXPECT_EQ(prompts.lastText(),
+              QStringLiteral("\r\nΛάθος χειρισμού ή εσωτερικής διάταξης, το πρόγραμμα τερματίζεται."));
 }
 
 TEST(FatalError, EndsTheProcessWithoutAHook)

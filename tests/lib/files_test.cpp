@@ -116,7 +116,8 @@ TEST_F(FilesTest, FileCopyReplaceReplacesAReadOnlyTargetWithACompleteCopy)
         << "no temporary file stays behind";
 
     // to a new name, with the Windows separator
-    EXPECT_NE(FileCopyReplace(src, path(QStringLiteral("out")) + QStringLiteral("\\fresh.mdb")), QStringLiteral("%ERROR%"));
+    EXPECT_NE(FileCopyReplace(src, path(QStringLiteral("out")) + QStringLiteral("\\fresh.mdb")),
+              QStringLiteral("%ERROR%"));
     EXPECT_EQ(readFile(path(QStringLiteral("out/fresh.mdb"))), QByteArray("new content"));
 }
 
@@ -172,7 +173,8 @@ TEST_F(FilesTest, NumberedFilesFromTwoProgramsAtOnceNeverCollide)
     for (QProcess &child : children) {
         ASSERT_TRUE(child.waitForFinished(60000));
         EXPECT_EQ(child.exitCode(), 0);
-        const QStringList got = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList got =
+            QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         EXPECT_EQ(got.size(), perChild);
         for (const QString &p : got) {
             EXPECT_FALSE(all.contains(p)) << "two programs got " << p.toStdString();
@@ -258,15 +260,18 @@ TEST_F(FilesTest, FindingAFileAmongExtensions)
 {
     writeFile(QStringLiteral("Ttable.mdb"), "x");
     writeFile(QStringLiteral("logo.bmp"), "x");
-    EXPECT_EQ(FileFindWithExtensions(path(), QStringLiteral("logo"), QStringLiteral("jpg, bmp ,gif")), path(QStringLiteral("logo.bmp")));
+    EXPECT_EQ(FileFindWithExtensions(path(), QStringLiteral("logo"), QStringLiteral("jpg, bmp ,gif")),
+              path(QStringLiteral("logo.bmp")));
     EXPECT_EQ(FileFindWithExtensions(path(), QStringLiteral("logo"), QStringLiteral("jpg")), QString());
 
     platform::os::setProgramFolder(path());
     QString folder;
-    EXPECT_EQ(AppFileFind(QStringLiteral("Ttable"), folder, QStringLiteral("MDB,mdb")), path(QStringLiteral("Ttable.mdb")));
+    EXPECT_EQ(AppFileFind(QStringLiteral("Ttable"), folder, QStringLiteral("MDB,mdb")),
+              path(QStringLiteral("Ttable.mdb")));
     EXPECT_EQ(folder, path() + QStringLiteral("/"));
     QString same = folder;
-    EXPECT_EQ(AppFileFind(QStringLiteral("logo"), same, QStringLiteral("jpg, bmp")), QString()) << "items are not trimmed";
+    EXPECT_EQ(AppFileFind(QStringLiteral("logo"), same, QStringLiteral("jpg, bmp")), QString())
+        << "items are not trimmed";
     platform::os::setProgramFolder(QString());
 }
 
@@ -307,7 +312,9 @@ TEST_F(RegistryRootTest, ExtensionProgramFromTheRegistryElseFromTheDesktop)
         const char *name;
         QByteArray old;
         bool had;
-    } env[] = {{"XDG_DATA_HOME", {}, false}, {"XDG_DATA_DIRS", {}, false}, {"XDG_CONFIG_HOME", {}, false},
+    } env[] = {{"XDG_DATA_HOME", {}, false},
+               {"XDG_DATA_DIRS", {}, false},
+               {"XDG_CONFIG_HOME", {}, false},
                {"XDG_CONFIG_DIRS", {}, false}};
     for (Env &e : env) {
         e.had = qEnvironmentVariableIsSet(e.name);
@@ -324,7 +331,8 @@ TEST_F(RegistryRootTest, ExtensionProgramFromTheRegistryElseFromTheDesktop)
                    QStringLiteral("rtf"), value);
     EXPECT_EQ(ExtensionProgramGet(QStringLiteral("rtf")), QStringLiteral("C:\\PROGRA~1\\WORDPAD.EXE"));
 
-    EXPECT_EQ(ExtensionProgramGet(QStringLiteral("vartonone")), QString()) << "neither the registry nor the desktop names one";
+    EXPECT_EQ(ExtensionProgramGet(QStringLiteral("vartonone")), QString())
+        << "neither the registry nor the desktop names one";
     const QString program = writeFile(QStringLiteral("bin/writer"), "#!/bin/sh\n");
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     writeFile(QStringLiteral("config/mimeapps.list"), "[Default Applications]\napplication/msword=writer.desktop;\n");

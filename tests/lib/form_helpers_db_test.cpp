@@ -25,11 +25,11 @@ protected:
     {
         DbTest::SetUp();
         p_ = makeDb(QStringLiteral("P001.MDB"),
-            {QStringLiteral("CREATE TABLE SCHOOLS (SCHOOL_ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME TEXT(40), "
-                            "CITY TEXT(25), OPENED DATETIME, PUPILS INTEGER, NOTES LONGTEXT)"),
-                QStringLiteral("INSERT INTO SCHOOLS (NAME, CITY, OPENED, PUPILS) VALUES "
-                               "('Ωδείο Αθηνών', 'Αθήνα', '1990-09-01', 120), ('*', NULL, NULL, 0), "
-                               "('Παράρτημα', 'Πειραιάς', NULL, 40)")});
+                    {QStringLiteral("CREATE TABLE SCHOOLS (SCHOOL_ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME TEXT(40), "
+                                    "CITY TEXT(25), OPENED DATETIME, PUPILS INTEGER, NOTES LONGTEXT)"),
+                     QStringLiteral("INSERT INTO SCHOOLS (NAME, CITY, OPENED, PUPILS) VALUES "
+                                    "('Ωδείο Αθηνών', 'Αθήνα', '1990-09-01', 120), ('*', NULL, NULL, 0), "
+                                    "('Παράρτημα', 'Πειραιάς', NULL, 40)")});
     }
 
     QLineEdit *bound(const char *name, const char *field)
@@ -56,8 +56,9 @@ TEST_F(BoundForm, ListFillFromSqlShowsTheQueryAndKeepsTheDataField)
     QComboBox combo;
     combo.addItem(QStringLiteral("παλιό"));
     QString dataField = QStringLiteral("school_id");
-    EXPECT_EQ(ListFillFromSql(p_, QStringLiteral("SELECT NAME,SCHOOL_ID FROM SCHOOLS WHERE trim(NAME) <> '*' ORDER BY NAME"),
-                  &combo, QStringLiteral("-"), dataField),
+    EXPECT_EQ(
+        ListFillFromSql(p_, QStringLiteral("SELECT NAME,SCHOOL_ID FROM SCHOOLS WHERE trim(NAME) <> '*' ORDER BY NAME"),
+                        &combo, QStringLiteral("-"), dataField),
         2);
     EXPECT_EQ(dataField, QStringLiteral("SCHOOL_ID"));
     ASSERT_EQ(combo.count(), 2);
@@ -68,16 +69,17 @@ TEST_F(BoundForm, ListFillFromSqlShowsTheQueryAndKeepsTheDataField)
     QListWidget list;
     QString none;
     EXPECT_EQ(ListFillFromSql(p_, QStringLiteral("SELECT SCHOOL_ID, NAME, CITY FROM SCHOOLS ORDER BY SCHOOL_ID"), &list,
-                  QStringLiteral(", "), none),
-        3);
+                              QStringLiteral(", "), none),
+              3);
     EXPECT_EQ(ui::listItemText(&list, 1), QStringLiteral("2, *, "));  // Null shows as nothing
 
-    EXPECT_EQ(ListFillFromSql(p_, QStringLiteral("SELECT NAME FROM SCHOOLS WHERE 0"), &list, QStringLiteral(" "), none), 0);
+    EXPECT_EQ(ListFillFromSql(p_, QStringLiteral("SELECT NAME FROM SCHOOLS WHERE 0"), &list, QStringLiteral(" "), none),
+              0);
     EXPECT_EQ(list.count(), 0);
     EXPECT_NE(testsupport::errorOf([&] {
-        ListFillFromSql(p_, QStringLiteral("SELECT NAME FROM NOSUCHTABLE"), &list, QStringLiteral(" "), none);
-    }),
-        0);
+                  ListFillFromSql(p_, QStringLiteral("SELECT NAME FROM NOSUCHTABLE"), &list, QStringLiteral(" "), none);
+              }),
+              0);
 }
 
 TEST_F(BoundForm, MaxLengthsComeFromTheFieldsAndDatesFromTheDateLength)
@@ -96,7 +98,7 @@ TEST_F(BoundForm, MaxLengthsComeFromTheFieldsAndDatesFromTheDateLength)
     EXPECT_EQ(ui::controlMaxLength(city), 25);
     EXPECT_EQ(ui::controlMaxLength(opened), 10);
     EXPECT_EQ(ui::controlMaxLength(notes), 0);  // a long text has no limit
-    EXPECT_EQ(free->maxLength(), 3);            // an unbound control is left alone
+    EXPECT_EQ(free->maxLength(), 3);  // an unbound control is left alone
 
     FormMaxLengthFromFields(&form_, &ds_, 8);
     EXPECT_EQ(ui::controlMaxLength(opened), 8);  // the date field's own size
@@ -138,7 +140,8 @@ TEST_F(BoundForm, EmptyBoxesMarkedUnchangedLeaveTheirFieldsOnSave)
     city->setText(QStringLiteral("Νέα Σμύρνη"));
     FormResetEmptyDataChanged(&form_, QStringLiteral("DBCombo, TextBox"));
     ui::updateBoundRecord(&ds_);
-    EXPECT_EQ(scalar(p_, QStringLiteral("SELECT NAME || '/' || PUPILS || '/' || CITY FROM SCHOOLS WHERE SCHOOL_ID = 1")),
+    EXPECT_EQ(
+        scalar(p_, QStringLiteral("SELECT NAME || '/' || PUPILS || '/' || CITY FROM SCHOOLS WHERE SCHOOL_ID = 1")),
         platform::Variant("Ωδείο Αθηνών/120/Νέα Σμύρνη"));
 }
 

@@ -88,7 +88,7 @@ protected:
 
 TEST_F(FontRows, RowWithoutWeightSetsNameSizeAndStylesOnly)
 {
-    FontRow row {
+    FontRow row{
         QStringLiteral("FRMT_APOD.TEXT1"), QStringLiteral("  DejaVu Serif "), 14, false, true, true, true, 0, -1};
     FormApplyFontRows(&form, {row});
     const QFont f = text1->font();
@@ -108,7 +108,7 @@ TEST_F(FontRows, RowWithoutWeightSetsNameSizeAndStylesOnly)
 
 TEST_F(FontRows, WeightAboveZeroAppliesAndArrayMembersShareTheirRow)
 {
-    FontRow row {
+    FontRow row{
         QStringLiteral("frmT_APOD.Text2"), QStringLiteral("DejaVu Sans Mono"), 11, true, false, false, false, 900, 161};
     FormApplyFontRows(&form, {row});
     for (QLineEdit *e : {arrayA, arrayB}) {
@@ -141,8 +141,8 @@ TEST(Centring, ControlInFormAndFormOnScreenInTwips)
     FormCenter(&window, true, true);
     const QRect screen = ui::screenOf(&window)->geometry();
     EXPECT_EQ(window.pos(),
-        QPoint(screen.left() + qRound((qRound(screen.width() * tx) / 2 - qRound(300 * tx) / 2) / tx),
-            screen.top() + qRound((qRound(screen.height() * ty) / 2 - qRound(200 * ty) / 2) / ty)));
+              QPoint(screen.left() + qRound((qRound(screen.width() * tx) / 2 - qRound(300 * tx) / 2) / tx),
+                     screen.top() + qRound((qRound(screen.height() * ty) / 2 - qRound(200 * ty) / 2) / ty)));
 }
 
 class CriticalTaskGuard : public ::testing::Test {
@@ -180,9 +180,9 @@ TEST_F(CriticalTaskGuard, CoveringWindowWaitsOpenWithItsEditsUntilTheTaskEnds)
 
     EXPECT_EQ(FormCriticalTaskGuard(&guarded), QStringLiteral("frmH_DutyShow"));
     EXPECT_EQ(prompts.lastText(),
-        QStringLiteral("Η επικάλυψη παραθύρων διαρκούσης κρίσιμης εργασίας δεν επιτρέπεται.\n"
-                       "Η εργασία 'Υποχρεώσεις' θα μείνει σε αναμονή και θα επιστρέψετε στην εργασία "
-                       "'Νέος μαθητής'"));
+              QStringLiteral("Η επικάλυψη παραθύρων διαρκούσης κρίσιμης εργασίας δεν επιτρέπεται.\n"
+                             "Η εργασία 'Υποχρεώσεις' θα μείνει σε αναμονή και θα επιστρέψετε στην εργασία "
+                             "'Νέος μαθητής'"));
     EXPECT_TRUE(QTest::qWaitForWindowActive(&guarded));
     EXPECT_TRUE(cover.isVisible());
     EXPECT_FALSE(cover.isEnabled());
@@ -268,7 +268,8 @@ TEST_F(ControlArray, EnterAndArrowsMoveAlongTheArray)
         int to;
     };
     const QList<Case> cases = {{0, Qt::Key_Return, 1}, {1, Qt::Key_Enter, 2}, {2, Qt::Key_Return, 2},
-        {1, Qt::Key_Up, 0}, {0, Qt::Key_Up, 0}, {1, Qt::Key_Down, 2}, {2, Qt::Key_Down, 2}};
+                               {1, Qt::Key_Up, 0},     {0, Qt::Key_Up, 0},    {1, Qt::Key_Down, 2},
+                               {2, Qt::Key_Down, 2}};
     for (const Case &c : cases) {
         boxes[c.from]->setFocus();
         QCoreApplication::processEvents();
@@ -325,9 +326,8 @@ TEST(MsgFileBusy, ShowsTheFixedMessage)
     testsupport::ScriptedPrompts prompts;
     prompts.answer(Answer::Ok);
     MsgFileBusy();
-    EXPECT_EQ(prompts.lastText(),
-        QStringLiteral("Το αρχείο είναι κατειλημμένο. Η ενέργεια δεν μπορεί να γίνει "
-                       "αυτή τη στιγμή.\nΠαρακαλώ προσπαθήστε αργότερα"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Το αρχείο είναι κατειλημμένο. Η ενέργεια δεν μπορεί να γίνει "
+                                                 "αυτή τη στιγμή.\nΠαρακαλώ προσπαθήστε αργότερα"));
     EXPECT_EQ(prompts.messages().back().request.buttons, ui::Buttons::Ok);
 }
 
@@ -359,11 +359,11 @@ TEST(ListBoxes, FillFromRowsJoinsTheOtherFieldsAndKeepsTheDataField)
     QComboBox combo;
     combo.addItem(QStringLiteral("παλιό"));
     QString dataField = QStringLiteral("school_id");
-    const int n
-        = ListFillFromRows(&combo, {QStringLiteral("NAME"), QStringLiteral("School_ID"), QStringLiteral("CITY")},
-            {{QStringLiteral("Ωδείο Αθηνών"), 3, QStringLiteral("Αθήνα")},
-                {QStringLiteral("Παράρτημα"), 7, Variant::null()}},
-            QStringLiteral(" - "), dataField);
+    const int n =
+        ListFillFromRows(&combo, {QStringLiteral("NAME"), QStringLiteral("School_ID"), QStringLiteral("CITY")},
+                         {{QStringLiteral("Ωδείο Αθηνών"), 3, QStringLiteral("Αθήνα")},
+                          {QStringLiteral("Παράρτημα"), 7, Variant::null()}},
+                         QStringLiteral(" - "), dataField);
     EXPECT_EQ(n, 2);
     EXPECT_EQ(dataField, QStringLiteral("SCHOOL_ID"));
     ASSERT_EQ(combo.count(), 2);
@@ -374,8 +374,8 @@ TEST(ListBoxes, FillFromRowsJoinsTheOtherFieldsAndKeepsTheDataField)
     QListWidget list;
     QString none;
     EXPECT_EQ(ListFillFromRows(&list, {QStringLiteral("ID"), QStringLiteral("NAME")},
-                  {{1, QStringLiteral("Διαχειριστής")}}, QStringLiteral(" "), none),
-        1);
+                               {{1, QStringLiteral("Διαχειριστής")}}, QStringLiteral(" "), none),
+              1);
     EXPECT_EQ(ui::listItemText(&list, 0), QStringLiteral("1 Διαχειριστής"));
     EXPECT_FALSE(ui::listItemData(&list, 0).isValid());
 

@@ -65,23 +65,23 @@ TEST(PickList, KeysAndClicksChooseOrEscape)
     const QList<Case> cases = {
         {"Enter at once", [](frmX_PickList &f) { keys(f, {Qt::Key_Return}); }, kStudents[0]},
         {"Down, Down, Enter",
-            [](frmX_PickList &f) {
-                keys(f, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
-            },
-            kStudents[2]},
+         [](frmX_PickList &f) {
+             keys(f, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
+         },
+         kStudents[2]},
         {"Esc after moving",
-            [](frmX_PickList &f) {
-                keys(f, {Qt::Key_Down, Qt::Key_Escape});
-            },
-            QString()},
+         [](frmX_PickList &f) {
+             keys(f, {Qt::Key_Down, Qt::Key_Escape});
+         },
+         QString()},
         {"left click on a line", [](frmX_PickList &f) { click(f, Qt::LeftButton, 1); }, kStudents[1]},
         {"right click", [](frmX_PickList &f) { click(f, Qt::RightButton, 2); }, QString()},
         {"first letter jumps",
-            [](frmX_PickList &f) {
-                testsupport::typeText(f.List1, QStringLiteral("Α"));
-                keys(f, {Qt::Key_Enter});
-            },
-            kStudents[2]},
+         [](frmX_PickList &f) {
+             testsupport::typeText(f.List1, QStringLiteral("Α"));
+             keys(f, {Qt::Key_Enter});
+         },
+         kStudents[2]},
         {"closed otherwise", [](frmX_PickList &f) { f.reject(); }, QStringLiteral("caller's value")},
     };
     for (const Case &c : cases)
@@ -94,7 +94,7 @@ TEST(PickList, ShowsItsListOnlyWhenActivatedAndStartsOnTheFirstLine)
     form.List1->addItems(kStudents);
     EXPECT_FALSE(form.List1->isVisibleTo(&form));
     EXPECT_EQ(form.List1->toolTip(),
-        QStringLiteral("βέλη και Enter η αριστερό 'κλικ' για επιλογή. ESC ή δεξί 'κλικ' για διαφυγή"));
+              QStringLiteral("βέλη και Enter η αριστερό 'κλικ' για επιλογή. ESC ή δεξί 'κλικ' για διαφυγή"));
     form.show();
     EXPECT_TRUE(form.List1->isVisible());
     EXPECT_EQ(form.List1->currentRow(), 0);

@@ -20,7 +20,8 @@ protected:
     // A duty's text as a Greek word processor saves it.
     QString sample()
     {
-        return writeFile(QStringLiteral("duty.rtf"),
+        return writeFile(
+            QStringLiteral("duty.rtf"),
             "{\\rtf1\\ansi\\ansicpg1253\\deff0{\\fonttbl{\\f0\\fnil\\fcharset161 Arial;}}\r\n"
             "\\viewkind4\\uc1\\pard\\lang1032\\b\\f0\\fs24 \\'d5\\'f0\\'e5\\'ed\\'e8\\'fd\\'ec\\'e9\\'f3\\'e7"
             "\\b0\\par\r\n\\'c1\\'ed\\'e1\\'ed\\'DD\\'f9\\'f3\\'e7 \\'f3\\'f5\\'ec\\'e2\\'ef\\'eb\\'e1\\'DF\\'f9\\'ed "

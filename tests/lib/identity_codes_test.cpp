@@ -12,17 +12,29 @@ namespace {
 
 TEST(AfmIsValid, ChecksTheCheckDigit)
 {
-    struct Case { const char *afm; bool required, valid; };
+    struct Case {
+        const char *afm;
+        bool required, valid;
+    };
     const Case cases[] = {
-        {"", false, true},           {"   ", false, true},       {"", true, false},
-        {"   ", true, false},        {"123456783", true, true},  {"123456784", true, false},
-        {"000000050", true, true},   {"000000051", true, false},  // remainder 10 wants a 0
-        {"000010110", true, true},   // remainder 0
-        {"12345678", true, false},   {"1234567830", true, false}, {" 12345678", true, false},
+        {"", false, true},
+        {"   ", false, true},
+        {"", true, false},
+        {"   ", true, false},
+        {"123456783", true, true},
+        {"123456784", true, false},
+        {"000000050", true, true},
+        {"000000051", true, false},  // remainder 10 wants a 0
+        {"000010110", true, true},  // remainder 0
+        {"12345678", true, false},
+        {"1234567830", true, false},
+        {" 12345678", true, false},
         {"000000000", true, false},  // sum 0
-        {"1234a6783", true, false},  {"12345678 ", true, false},
+        {"1234a6783", true, false},
+        {"12345678 ", true, false},
         // a letter as check digit is a mistyped number, even where a 0 would pass
-        {"00000005A", true, false},  {"00001011X", true, false},
+        {"00000005A", true, false},
+        {"00001011X", true, false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(AfmIsValid(QString::fromUtf8(c.afm), c.required), c.valid) << c.afm << " " << c.required;
@@ -30,7 +42,11 @@ TEST(AfmIsValid, ChecksTheCheckDigit)
 
 TEST(AmkaDecode, ReadsSexAndBirthDateOfValidNumbersOnly)
 {
-    struct Case { const char *amka, *what; Variant result; const char *amkaAfter, *whatAfter; };
+    struct Case {
+        const char *amka, *what;
+        Variant result;
+        const char *amkaAfter, *whatAfter;
+    };
     const Case cases[] = {
         {"01018512317", "ISMALE", Variant(true), "01018512317", "ISMALE"},
         {"01018512317", "BIRTHDATE", Variant("01/01/1985"), "01018512317", "BIRTHDATE"},
@@ -58,7 +74,10 @@ TEST(AmkaDecode, ReadsSexAndBirthDateOfValidNumbersOnly)
 
 TEST(Luhn, CheckAndAppend)
 {
-    struct Case { const char *text; bool ok; };
+    struct Case {
+        const char *text;
+        bool ok;
+    };
     const Case cases[] = {{"79927398713", true}, {"79927398710", false}, {"79927398714", false}, {"", false},
                           {"0000", false},       {"18", true},           {"1x8", false},         {"059", true}};
     for (const auto &c : cases)
@@ -114,11 +133,21 @@ TEST(RandomCode, DrawsEveryCharacterEvenlyWithoutRepeats)
 
 TEST(EmailIsValid, PlainShapeTest)
 {
-    struct Case { const char *address; bool valid; };
-    const Case cases[] = {{"name@example.gr", true}, {"a@b.c", true},          {"@b.c", true},
-                          {"name.example.gr", false}, {"name@example.gr.", false}, {"name@example..gr", false},
-                          {"name@.gr", false},       {"name@gr", false},        {"a.b@c.d", true},
-                          {"", false},               {"x@y.z w", true}};
+    struct Case {
+        const char *address;
+        bool valid;
+    };
+    const Case cases[] = {{"name@example.gr", true},
+                          {"a@b.c", true},
+                          {"@b.c", true},
+                          {"name.example.gr", false},
+                          {"name@example.gr.", false},
+                          {"name@example..gr", false},
+                          {"name@.gr", false},
+                          {"name@gr", false},
+                          {"a.b@c.d", true},
+                          {"", false},
+                          {"x@y.z w", true}};
     for (const auto &c : cases)
         EXPECT_EQ(EmailIsValid(QString::fromUtf8(c.address)), c.valid) << c.address;
 }

@@ -27,7 +27,10 @@ public:
         });
         server_.listen(QHostAddress::LocalHost, 0);
     }
-    QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path); }
+    QString url(const QString &path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
+    }
     int requests = 0;
 
 private:
@@ -51,8 +54,8 @@ private:
         } else {
             return;  // /slow: no answer at all
         }
-        s->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size()) +
-                 "\r\nConnection: close\r\n\r\n" + body);
+        s->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type +
+                 "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
         s->disconnectFromHost();
     }
     QTcpServer server_;
@@ -124,7 +127,8 @@ protected:
     }
     void share(const QByteArray &config)
     {
-        platform::os::setShareConfiguration(writeFile(QStringLiteral("smb.conf"), config), path(QStringLiteral("usershares")));
+        platform::os::setShareConfiguration(writeFile(QStringLiteral("smb.conf"), config),
+                                            path(QStringLiteral("usershares")));
     }
 };
 
@@ -138,14 +142,16 @@ TEST_F(UncTest, NetworkNamesOfPaths)
         {QStringLiteral("1:\\x"), QString()},
         {QStringLiteral("C:\\DATA\\x.txt"), QString()},
         {QStringLiteral("relative/x.txt"), QString()},
-        {QStringLiteral("/mnt/office/PaymentsImports/a.txt"), QStringLiteral("\\\\OFFICE1\\DATA\\PaymentsImports\\a.txt")},
+        {QStringLiteral("/mnt/office/PaymentsImports/a.txt"),
+         QStringLiteral("\\\\OFFICE1\\DATA\\PaymentsImports\\a.txt")},
         {QStringLiteral("\\mnt\\office\\a.txt"), QStringLiteral("\\\\OFFICE1\\DATA\\a.txt")},
         {QStringLiteral("/mnt/office"), QStringLiteral("\\\\OFFICE1\\DATA")},
         {QStringLiteral("/mnt/my share/x.mdb"), QStringLiteral("\\\\NAS\\School Files\\2024\\x.mdb")},
         {QStringLiteral("/mnt/nfs/a/b.txt"), QStringLiteral("\\\\srv\\export\\school\\a\\b.txt")},
         {QStringLiteral("/mnt/nfs/usb/b.txt"), QStringLiteral("/mnt/nfs/usb/b.txt")},  // a local disk mounted inside
         {QStringLiteral("/mnt/officex/a.txt"), QStringLiteral("/mnt/officex/a.txt")},
-        {QStringLiteral("/srv/DATA/PaymentsImports/a.txt"), QStringLiteral("\\\\") + host + QStringLiteral("\\DATA\\PaymentsImports\\a.txt")},
+        {QStringLiteral("/srv/DATA/PaymentsImports/a.txt"),
+         QStringLiteral("\\\\") + host + QStringLiteral("\\DATA\\PaymentsImports\\a.txt")},
         {QStringLiteral("/srv/DATA"), QStringLiteral("\\\\") + host + QStringLiteral("\\DATA")},
         {QStringLiteral("/srv/DATABASE/x"), QStringLiteral("/srv/DATABASE/x")},
         {QStringLiteral("/home/u/x.txt"), QStringLiteral("/home/u/x.txt")},
@@ -154,12 +160,14 @@ TEST_F(UncTest, NetworkNamesOfPaths)
         EXPECT_EQ(UncNameGet(c.path), c.unc) << c.path.toStdString();
 
     share("[C]\npath = /\n");
-    EXPECT_EQ(UncNameGet(QStringLiteral("/srv/DATA/x")), QStringLiteral("\\\\") + host + QStringLiteral("\\C\\srv\\DATA\\x"));
+    EXPECT_EQ(UncNameGet(QStringLiteral("/srv/DATA/x")),
+              QStringLiteral("\\\\") + host + QStringLiteral("\\C\\srv\\DATA\\x"));
 }
 
 TEST_F(UncTest, SharesOfThisComputer)
 {
-    writeFile(QStringLiteral("usershares/photos"), "#VERSION 2\npath=/home/u/Φωτογραφίες\ncomment=\nsharename=Photos\n");
+    writeFile(QStringLiteral("usershares/photos"),
+              "#VERSION 2\npath=/home/u/Φωτογραφίες\ncomment=\nsharename=Photos\n");
     QList<ShareInfo> shares;
     EXPECT_EQ(UncSharesEnum(shares, QString()), 4);
     ASSERT_EQ(shares.size(), 4);

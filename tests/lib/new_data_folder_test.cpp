@@ -86,7 +86,9 @@ TEST_F(NewDataFolder, MakesAPasswordWhenTheInstallationHasNone)
     EXPECT_GE(password.size(), 24);
     EXPECT_NE(password, QString::fromLatin1(testsupport::kTestDbPassword));
     EXPECT_FALSE(plainHeader(QDir(folder).filePath(QStringLiteral("P001.MDB"))));
-    EXPECT_EQ(scalar(QDir(folder).filePath(QStringLiteral("COMMON.MDB")), QStringLiteral("SELECT COUNT(*) FROM USERS")).toInt(), 2);
+    EXPECT_EQ(scalar(QDir(folder).filePath(QStringLiteral("COMMON.MDB")), QStringLiteral("SELECT COUNT(*) FROM USERS"))
+                  .toInt(),
+              2);
 
     // a second folder of the same installation keeps its password
     makeDataFolder(QStringLiteral("second"));
@@ -103,9 +105,12 @@ TEST_F(NewDataFolder, RefusesWhatWouldOverwriteOrLeaveNoOperator)
         int error;
     } cases[] = {
         {existing, {QStringLiteral("Άλλος"), QStringLiteral("1234")}, platform::db::err::DatabaseExists},
-        {path(QStringLiteral("nocode")), {QStringLiteral("Άλλος"), QStringLiteral("   ")}, platform::Error::InvalidArgument},
+        {path(QStringLiteral("nocode")),
+         {QStringLiteral("Άλλος"), QStringLiteral("   ")},
+         platform::Error::InvalidArgument},
         {path(QStringLiteral("noname")), {QString(), QStringLiteral("1234")}, platform::Error::InvalidArgument},
-        {path(QStringLiteral("longname")), {QString(51, QLatin1Char('x')), QStringLiteral("1234")},
+        {path(QStringLiteral("longname")),
+         {QString(51, QLatin1Char('x')), QStringLiteral("1234")},
          platform::Error::InvalidArgument},
     };
     for (const auto &c : cases) {

@@ -33,7 +33,10 @@ TEST(NumbersDates, TimeUnitsFractionsAndParity)
 
     EXPECT_DOUBLE_EQ(FractionOf(-1.25), 0.75);
     EXPECT_DOUBLE_EQ(FractionOf(3.5), 0.5);
-    struct Odd { double x; bool odd; };
+    struct Odd {
+        double x;
+        bool odd;
+    };
     for (const Odd c : {Odd{3, true}, Odd{4, false}, Odd{0, false}, Odd{2.5, true}, Odd{-3, true}, Odd{-4, false}})
         EXPECT_EQ(IsOdd(c.x), c.odd) << c.x;
 
@@ -66,10 +69,13 @@ TEST(NumbersDates, RangesAndLargerSmallerFollowTheRunTimeComparison)
 
 TEST(NumbersDates, TypedTimes)
 {
-    struct Case { const char *text; bool valid; };
-    const Case cases[] = {{"7:5", true},   {"07:05", true}, {"23:59", true}, {" 9:05 ", true}, {"0:0", true},
-                          {"24:00", false}, {"7:60", false}, {"7:", false},  {":30", false},   {"7.30", false},
-                          {"7:30:00", false}, {"", false},  {"a:30", false}, {"-1:30", false}, {"7 :30", false}};
+    struct Case {
+        const char *text;
+        bool valid;
+    };
+    const Case cases[] = {{"7:5", true},      {"07:05", true}, {"23:59", true}, {" 9:05 ", true}, {"0:0", true},
+                          {"24:00", false},   {"7:60", false}, {"7:", false},   {":30", false},   {"7.30", false},
+                          {"7:30:00", false}, {"", false},     {"a:30", false}, {"-1:30", false}, {"7 :30", false}};
     for (const auto &c : cases)
         EXPECT_EQ(TimeTextIsValid(Variant(c.text)), c.valid) << c.text;
     EXPECT_FALSE(TimeTextIsValid(Variant::null()));
@@ -77,16 +83,17 @@ TEST(NumbersDates, TypedTimes)
 
 TEST(NumbersDates, SplitOfGrossAmountRoundsHalfToEven)
 {
-    struct Case { double gross, rate; int digits; double net, vat; };
+    struct Case {
+        double gross, rate;
+        int digits;
+        double net, vat;
+    };
     const Case cases[] = {
-        {124, 24, 2, 100, 24},
-        {10, 24, 2, 8.06, 1.94},
-        {10, 0, 2, 10, 0},
-        {10.005, 0, 2, 10.0, 0},  // net alone is rounded when there is no VAT
+        {124, 24, 2, 100, 24},      {10, 24, 2, 8.06, 1.94},
+        {10, 0, 2, 10, 0},          {10.005, 0, 2, 10.0, 0},  // net alone is rounded when there is no VAT
         {0.25, 100, 2, 0.12, 0.13},  // net 0,125: halfway to the even cent
         {0.35, 100, 2, 0.18, 0.17},  // net 0,175
-        {-124, 24, 2, -100, -24},
-        {100, 13, 0, 88, 12},
+        {-124, 24, 2, -100, -24},   {100, 13, 0, 88, 12},
     };
     for (const auto &c : cases) {
         EXPECT_DOUBLE_EQ(NetOfGrossAmount(c.gross, c.rate, c.digits), c.net) << c.gross << " " << c.rate;

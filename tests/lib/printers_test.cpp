@@ -79,7 +79,8 @@ TEST(Printers, FillComboAnswersWhatItShows)
         EXPECT_EQ(PrintersFillCombo(name, &combo), 0);
         EXPECT_EQ(combo.count(), 1);
     }
-    FakePrinters fake({QStringLiteral("HP"), QStringLiteral("Epson"), QStringLiteral("Κάρτες")}, QStringLiteral("Epson"));
+    FakePrinters fake({QStringLiteral("HP"), QStringLiteral("Epson"), QStringLiteral("Κάρτες")},
+                      QStringLiteral("Epson"));
     const struct {
         const char *wanted;
         short result;
@@ -119,10 +120,10 @@ TEST(Printers, StoredNameFoundAgainOnATerminalServer)
     } cases[] = {
         {"Epson", "Epson"},
         {"HP LaserJet (από ΓΡΑΦΕΙΟ2)", "HP LaserJet (από ΓΡΑΦΕΙΟ5)"},  // another session's suffix
-        {"Κάρτες", "Epson"},                                          // installed but not ready
-        {"Κάρτες (από ΓΡΑΦΕΙΟ2)", "Epson"},                           // the only match is not ready
-        {"Canon", "Epson"},                                           // no marker, no printer
-        {" (από ΓΡΑΦΕΙΟ2)", "HP LaserJet (από ΓΡΑΦΕΙΟ5)"},            // empty stem: the first ready one
+        {"Κάρτες", "Epson"},  // installed but not ready
+        {"Κάρτες (από ΓΡΑΦΕΙΟ2)", "Epson"},  // the only match is not ready
+        {"Canon", "Epson"},  // no marker, no printer
+        {" (από ΓΡΑΦΕΙΟ2)", "HP LaserJet (από ΓΡΑΦΕΙΟ5)"},  // empty stem: the first ready one
     };
     for (const auto &c : cases) {
         QString stored = QString::fromUtf8(c.stored);
@@ -216,22 +217,21 @@ TEST(Printers, PaperCodeByTheDriversFormName)
 {
     FakePrinters fake({QStringLiteral("HP"), QStringLiteral("Epson")}, QStringLiteral("HP"));
     const QString long64 = QString(64, QLatin1Char('X'));
-    fake.forms_.insert(QStringLiteral("HP"), {PaperForm{9, QStringLiteral("A4"), QSizeF(210, 297)},
-                                             PaperForm{257, QStringLiteral("VartoInv"), QSizeF(148, 105)},
-                                             PaperForm{258, long64, QSizeF(100, 100)},
-                                             PaperForm{259, QString(64, QLatin1Char('Y')) + QStringLiteral("Z"), QSizeF(90, 90)}});
+    fake.forms_.insert(QStringLiteral("HP"),
+                       {PaperForm{9, QStringLiteral("A4"), QSizeF(210, 297)},
+                        PaperForm{257, QStringLiteral("VartoInv"), QSizeF(148, 105)},
+                        PaperForm{258, long64, QSizeF(100, 100)},
+                        PaperForm{259, QString(64, QLatin1Char('Y')) + QStringLiteral("Z"), QSizeF(90, 90)}});
     fake.forms_.insert(QStringLiteral("Epson"), {});
     const struct {
         const char *printer;
         QString paper;
         short code;
     } cases[] = {
-        {"HP", QStringLiteral("VartoInv"), 257},
-        {"HP", QStringLiteral("vartoinv"), -1},
-        {"HP", long64, 258},
+        {"HP", QStringLiteral("VartoInv"), 257},    {"HP", QStringLiteral("vartoinv"), -1}, {"HP", long64, 258},
         {"HP", QString(64, QLatin1Char('Y')), 259},  // the driver hands over 64 characters
-        {"Epson", QStringLiteral("VartoInv"), -1},   // a driver without forms
-        {"Canon", QStringLiteral("A4"), -1},         // no such printer
+        {"Epson", QStringLiteral("VartoInv"), -1},  // a driver without forms
+        {"Canon", QStringLiteral("A4"), -1},  // no such printer
     };
     for (const auto &c : cases) {
         QString printer = QString::fromUtf8(c.printer);

@@ -46,7 +46,8 @@ protected:
     Recordset students(const QString &where = QString())
     {
         return db_.openRecordset(QStringLiteral("SELECT EPVNYMO, ONOMA, AGM, BIRTH, ACTIVE, NOTES, BALANCE, HOURS FROM "
-                                                "M_MASTER ") + where + QStringLiteral(" ORDER BY AGM"),
+                                                "M_MASTER ") +
+                                     where + QStringLiteral(" ORDER BY AGM"),
                                  RecordsetType::Snapshot);
     }
     static QStringList ansiLines(const QString &file)
@@ -84,9 +85,9 @@ TEST_F(RecordsetExport, TextFileInWindowsGreekWithChosenFieldsInRecordsetOrder)
                                                QStringLiteral(";"), QStringLiteral("ΑΡΧΕΙΟ 1"), QStringLiteral("NULL"));
     EXPECT_TRUE(bool(r));
     EXPECT_TRUE(rs.eof()) << "left after the last record";
-    EXPECT_EQ(ansiLines(file), QStringList({QStringLiteral("ΑΡΧΕΙΟ 1"), QStringLiteral("EPVNYMO;AGM"),
-                                            QStringLiteral("Παπαδόπουλος;1"), QStringLiteral("Κ.α.ρα;2"),
-                                            QStringLiteral("=1+1;3")}));
+    EXPECT_EQ(ansiLines(file),
+              QStringList({QStringLiteral("ΑΡΧΕΙΟ 1"), QStringLiteral("EPVNYMO;AGM"), QStringLiteral("Παπαδόπουλος;1"),
+                           QStringLiteral("Κ.α.ρα;2"), QStringLiteral("=1+1;3")}));
     EXPECT_EQ(readFile(file).at(23), '\xd0') << "Π in Windows Greek";
 
     rs.moveFirst();
@@ -116,8 +117,8 @@ TEST_F(RecordsetExport, TextLinesNeverEndWithTheSeparator)
     const QString file = path(QStringLiteral("letters.csv"));
     ASSERT_TRUE(bool(RecordsetExportText(rs, file, QString(), Variant(false), QStringLiteral(";"), QString(),
                                          QStringLiteral("NULL"))));
-    EXPECT_EQ(ansiLines(file), QStringList({QStringLiteral("L"), QStringLiteral("Π"), QStringLiteral("Κ"),
-                                            QStringLiteral("=")}));
+    EXPECT_EQ(ansiLines(file),
+              QStringList({QStringLiteral("L"), QStringLiteral("Π"), QStringLiteral("Κ"), QStringLiteral("=")}));
 
     Recordset two = students(QStringLiteral("WHERE AGM = 1"));
     EXPECT_EQ(RecordsetToText(two, true, QStringLiteral(", "), true, 0, QStringLiteral("NULL")),
@@ -143,8 +144,9 @@ TEST_F(RecordsetExport, AnAbandonedExportReportsItAndLeavesNoFile)
     testsupport::ScriptedPrompts prompts;
     for (const bool spreadsheet : {false, true}) {
         SCOPED_TRACE(spreadsheet ? "spreadsheet" : "text");
-        const QString file = writeFile(spreadsheet ? QStringLiteral("UserList000001.xlsx") : QStringLiteral("orders.txt"),
-                                       QByteArray());  // made ready by the caller
+        const QString file =
+            writeFile(spreadsheet ? QStringLiteral("UserList000001.xlsx") : QStringLiteral("orders.txt"),
+                      QByteArray());  // made ready by the caller
         auto run = [&](Recordset &rs) {
             return spreadsheet ? RecordsetToExcel(rs, file, QString())
                                : RecordsetExportText(rs, file, QString(), Variant(false), QStringLiteral(";"),
@@ -181,8 +183,8 @@ TEST_F(RecordsetExport, TextTables)
     EXPECT_EQ(rs.absolutePosition(), 1) << "the caller's record stays";
 
     Recordset first = students(QStringLiteral("WHERE AGM < 3"));
-    const QStringList lines =
-        RecordsetToText(first, true, QStringLiteral("\t"), true, 5, QStringLiteral("NULL")).split(QStringLiteral("\r\n"));
+    const QStringList lines = RecordsetToText(first, true, QStringLiteral("\t"), true, 5, QStringLiteral("NULL"))
+                                  .split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines.at(0), QStringLiteral("EPVNY\tONOMA\tAGM  \tBIRTH\tACTIV\tNOTES\tBALAN\tHOURS"));
     EXPECT_EQ(lines.at(2), QStringLiteral("Κ;α\nρ\tNULL \t2    \tNULL \tNo   \tNULL \t-1234\tNULL "));
@@ -201,7 +203,8 @@ TEST_F(RecordsetExport, FindTheRecordThatFollows)
     Recordset rs = students();
     rs.moveLast();
     EXPECT_EQ(RecordsetFindAll(rs, QStringLiteral("AGM=1"), QStringLiteral("agm")), Variant(2));
-    EXPECT_EQ(RecordsetFindAll(rs, QStringLiteral("AGM=1"), QStringLiteral("ONOMA")), Variant()) << "Null becomes Empty";
+    EXPECT_EQ(RecordsetFindAll(rs, QStringLiteral("AGM=1"), QStringLiteral("ONOMA")), Variant())
+        << "Null becomes Empty";
     EXPECT_TRUE(RecordsetFindAll(rs, QStringLiteral("AGM=3"), QStringLiteral("AGM")).isNull()) << "the last record";
     EXPECT_TRUE(RecordsetFindAll(rs, QStringLiteral("AGM=99"), QStringLiteral("AGM")).isEmpty());
     EXPECT_TRUE(RecordsetFindAll(rs, QStringLiteral("AGM=1"), QStringLiteral("NOSUCH")).isEmpty());

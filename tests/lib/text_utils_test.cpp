@@ -14,14 +14,13 @@ namespace {
 
 TEST(TextReplaceAll, ReplacesLeftToRightWithoutRescanning)
 {
-    struct Case { const char *text, *find, *repl, *expected; };
+    struct Case {
+        const char *text, *find, *repl, *expected;
+    };
     const Case cases[] = {
-        {"aaaa", "a", "", ""},
-        {"a'b''c", "'", "''", "a''b''''c"},
-        {"x", "x", "xx", "xx"},
-        {"SELECT /&0/ /&0/", "/&0/", "5", "SELECT 5 5"},
-        {"abc", "", "z", "abc"},
-        {"ΑΒΓ%", "%", "", "ΑΒΓ"},
+        {"aaaa", "a", "", ""},   {"a'b''c", "'", "''", "a''b''''c"},
+        {"x", "x", "xx", "xx"},  {"SELECT /&0/ /&0/", "/&0/", "5", "SELECT 5 5"},
+        {"abc", "", "z", "abc"}, {"ΑΒΓ%", "%", "", "ΑΒΓ"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(TextReplaceAll(QString::fromUtf8(c.text), QString::fromUtf8(c.find), QString::fromUtf8(c.repl)),
@@ -84,22 +83,19 @@ TEST(SeparatedLists, CountGetAndContain)
     EXPECT_EQ(sep, QStringLiteral(","));
     EXPECT_THROW(ListItemGet(QStringLiteral("a,b"), 3, sep), platform::Error);
 
-    struct Case { const char *item, *list; bool ignoreSpaces, expected; };
+    struct Case {
+        const char *item, *list;
+        bool ignoreSpaces, expected;
+    };
     const Case cases[] = {
-        {"5", "1, 5 ,7", true, true},
-        {"5", "1, 5 ,7", false, false},
-        {"A", "a,b", false, true},
-        {"17", "3, 17 ,25", true, true},
-        {"1", "3, 17 ,25", true, false},
-        {"170", "3, 17 ,25", true, false},
-        {"", "", false, true},
-        {"x", "", false, false},
-        {"3", ",3,", false, true},
+        {"5", "1, 5 ,7", true, true},    {"5", "1, 5 ,7", false, false},  {"A", "a,b", false, true},
+        {"17", "3, 17 ,25", true, true}, {"1", "3, 17 ,25", true, false}, {"170", "3, 17 ,25", true, false},
+        {"", "", false, true},           {"x", "", false, false},         {"3", ",3,", false, true},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ListContainsItem(QString::fromUtf8(c.item), QString::fromUtf8(c.list), QStringLiteral(","),
-                                   c.ignoreSpaces),
-                  c.expected)
+        EXPECT_EQ(
+            ListContainsItem(QString::fromUtf8(c.item), QString::fromUtf8(c.list), QStringLiteral(","), c.ignoreSpaces),
+            c.expected)
             << c.item << " in " << c.list;
 }
 
@@ -126,11 +122,15 @@ TEST(TextShaping, PadCutInsertJoin)
     EXPECT_EQ(TextShortenMiddle(alpha, 0, QStringLiteral("...")), QString());
     EXPECT_EQ(TextShortenMiddle(alpha, 11, QStringLiteral("..")).size(), 11);
 
-    struct Ins { long pos, over; const char *expected; };
+    struct Ins {
+        long pos, over;
+        const char *expected;
+    };
     const Ins ins[] = {{3, 0, "abXYcdef"}, {3, 2, "abXYef"}, {3, 9, "abXY"}, {7, 0, "abcdefXY"}, {0, 0, "XYabcdef"}};
     for (const auto &c : ins) {
         long p = c.pos;
-        EXPECT_EQ(TextInsertAt(QStringLiteral("abcdef"), QStringLiteral("XY"), p, c.over), QString::fromUtf8(c.expected));
+        EXPECT_EQ(TextInsertAt(QStringLiteral("abcdef"), QStringLiteral("XY"), p, c.over),
+                  QString::fromUtf8(c.expected));
     }
     long zero = -4;
     TextInsertAt(QStringLiteral("ab"), QStringLiteral("X"), zero, 0);
@@ -154,7 +154,9 @@ TEST(TextShaping, PadCutInsertJoin)
 
 TEST(TextGreekUpper, SearchKeys)
 {
-    struct Case { const char *in, *out; };
+    struct Case {
+        const char *in, *out;
+    };
     const Case cases[] = {
         {"Παπαδόπουλος", "ΠΑΠΑΔΟΠΟΥΛΟΣ"},
         {"KAPA", "ΚΑΡΑ"},  // typed with Latin look-alikes

@@ -190,18 +190,22 @@ TEST_F(ShellTest, ShellOpenStartsProgramsAndHandsDocumentsToTheDesktop)
 
     EXPECT_GT(ShellOpen(0, QStringLiteral("Open"), doc, QString(), QString(), 1), 32);
     EXPECT_GT(ShellOpen(0, QStringLiteral("Open"), path(QStringLiteral("out")), QString(), QString(), 1), 32);
-    EXPECT_GT(ShellOpen(0, QStringLiteral("Open"), QStringLiteral("https://example.org/intro"), QString(), QString(), 3), 32);
-    EXPECT_GT(ShellOpen(0, QStringLiteral("Open"), QStringLiteral("Excel"), QLatin1Char('"') + doc + QLatin1Char('"'), QString(), 1), 32);
-    EXPECT_GT(ShellOpen(0, QStringLiteral("Open"), QStringLiteral("explorer.exe"), QStringLiteral("/select, \"") + doc + QLatin1Char('"'),
+    EXPECT_GT(
+        ShellOpen(0, QStringLiteral("Open"), QStringLiteral("https://example.org/intro"), QString(), QString(), 3), 32);
+    EXPECT_GT(ShellOpen(0, QStringLiteral("Open"), QStringLiteral("Excel"), QLatin1Char('"') + doc + QLatin1Char('"'),
                         QString(), 1),
               32);
-    EXPECT_EQ(launcher.openedWithDesktop(), (QStringList{doc, path(QStringLiteral("out")), QStringLiteral("https://example.org/intro"),
-                                                         doc, path(QStringLiteral("out"))}));
+    EXPECT_GT(ShellOpen(0, QStringLiteral("Open"), QStringLiteral("explorer.exe"),
+                        QStringLiteral("/select, \"") + doc + QLatin1Char('"'), QString(), 1),
+              32);
+    EXPECT_EQ(launcher.openedWithDesktop(),
+              (QStringList{doc, path(QStringLiteral("out")), QStringLiteral("https://example.org/intro"), doc,
+                           path(QStringLiteral("out"))}));
 
     launcher.clear();
     const QString folder = QStringLiteral("/srv/data/Φωτογραφίες μαθητών");
-    EXPECT_GT(ShellOpen(0, QStringLiteral("Open"), QStringLiteral("Scanvelo.exe"), QStringLiteral("SAVEFILE;") + folder + QStringLiteral(";JPG;;;;"),
-                        QString(), 1),
+    EXPECT_GT(ShellOpen(0, QStringLiteral("Open"), QStringLiteral("Scanvelo.exe"),
+                        QStringLiteral("SAVEFILE;") + folder + QStringLiteral(";JPG;;;;"), QString(), 1),
               32);
     ASSERT_EQ(launcher.count(), 1);
     EXPECT_EQ(launcher.records().front().program, scanner);
@@ -245,17 +249,19 @@ TEST_F(ShellTest, PhoneDialUsesTheDesktopOrTheConfiguredCommand)
     PhoneDial(QStringLiteral("2101234567"), QString(), named);
     launcher.failToStart();
     PhoneDial(QStringLiteral("2101234567"), QString(), named);
-    EXPECT_EQ(prompts.texts(), (QStringList{prefix + QStringLiteral("Ο αριθμός τηλεφώνου είναι άκυρος"),
-                                            prefix + QStringLiteral("Δεν υπάρχει στο υπολογιστή σας εφαρμογή τηλεφωνικών κλήσεων"),
-                                            prefix + QStringLiteral("Δεν υπάρχει στο υπολογιστή σας εφαρμογή τηλεφωνικών κλήσεων")}));
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{prefix + QStringLiteral("Ο αριθμός τηλεφώνου είναι άκυρος"),
+                           prefix + QStringLiteral("Δεν υπάρχει στο υπολογιστή σας εφαρμογή τηλεφωνικών κλήσεων"),
+                           prefix + QStringLiteral("Δεν υπάρχει στο υπολογιστή σας εφαρμογή τηλεφωνικών κλήσεων")}));
     EXPECT_EQ(prompts.messages().front().request.title, QStringLiteral("Varto 2000"));
 
     launcher.clear();
-    ASSERT_TRUE(platform::os::setInstallationSetting(QStringLiteral("Commands/Dial"),
-                                                     QStringLiteral("/usr/bin/softphone --call %NUMBER% \"--as=%APP%\"")));
+    ASSERT_TRUE(platform::os::setInstallationSetting(
+        QStringLiteral("Commands/Dial"), QStringLiteral("/usr/bin/softphone --call %NUMBER% \"--as=%APP%\"")));
     PhoneDial(QStringLiteral("+30 210-1234567"), QStringLiteral("x"), named);
-    EXPECT_TRUE(launcher.launched(QStringLiteral("/usr/bin/softphone"),
-                                  {QStringLiteral("--call"), QStringLiteral("+30210-1234567"), QStringLiteral("--as=Γραμματεία")}));
+    EXPECT_TRUE(launcher.launched(
+        QStringLiteral("/usr/bin/softphone"),
+        {QStringLiteral("--call"), QStringLiteral("+30210-1234567"), QStringLiteral("--as=Γραμματεία")}));
     platform::ui::setProgramTitle(QString());
 }
 
@@ -264,9 +270,11 @@ TEST_F(ShellTest, LogOffRunsOnlyAConfiguredCommand)
     qputenv("VARTO_REGISTRY_ROOT", path(QStringLiteral("registry")).toUtf8());
     EXPECT_EQ(WindowsLogOff(), 0);
     EXPECT_EQ(launcher.count(), 0);
-    ASSERT_TRUE(platform::os::setInstallationSetting(QStringLiteral("Commands/LogOff"), QStringLiteral("loginctl terminate-user varto")));
+    ASSERT_TRUE(platform::os::setInstallationSetting(QStringLiteral("Commands/LogOff"),
+                                                     QStringLiteral("loginctl terminate-user varto")));
     EXPECT_EQ(WindowsLogOff(), 1);
-    EXPECT_TRUE(launcher.launched(QStringLiteral("loginctl"), {QStringLiteral("terminate-user"), QStringLiteral("varto")}));
+    EXPECT_TRUE(
+        launcher.launched(QStringLiteral("loginctl"), {QStringLiteral("terminate-user"), QStringLiteral("varto")}));
     launcher.failToStart();
     EXPECT_EQ(WindowsLogOff(), 0);
 }
@@ -275,7 +283,8 @@ TEST(SystemFacts, NamesVersionFoldersAndGuids)
 {
     EXPECT_FALSE(ComputerName().isEmpty());
     EXPECT_FALSE(ComputerUserName().isEmpty());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+,\\d\\d$")).match(WindowsVersionText()).hasMatch()) << WindowsVersionText().toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+,\\d\\d$")).match(WindowsVersionText()).hasMatch())
+        << WindowsVersionText().toStdString();
 
     qputenv("VARTO_COMMON_APPDATA", "/var/lib/varto-common/");
     EXPECT_EQ(SpecialFolderPath(35, true), QStringLiteral("/var/lib/varto-common/"));

@@ -57,15 +57,16 @@ QString codeOnly(const QString &source)
             end = end < 0 ? n : end + 2;
             blank(i, end);
             i = end;
-        } else if (c == QLatin1Char('R') && next == QLatin1Char('"') && (i == 0 || !source.at(i - 1).isLetterOrNumber())) {
+        } else if (c == QLatin1Char('R') && next == QLatin1Char('"') &&
+                   (i == 0 || !source.at(i - 1).isLetterOrNumber())) {
             const qsizetype open = source.indexOf(QLatin1Char('('), i + 2);
             const QString close = QLatin1Char(')') + source.mid(i + 2, open - i - 2) + QLatin1Char('"');
             qsizetype end = source.indexOf(close, open);
             end = end < 0 ? n : end + close.size();
             blank(i, end);
             i = end;
-        } else if (c == QLatin1Char('"') ||
-                   (c == QLatin1Char('\'') && !(i > 0 && source.at(i - 1).isLetterOrNumber() && next.isLetterOrNumber()))) {
+        } else if (c == QLatin1Char('"') || (c == QLatin1Char('\'') && !(i > 0 && source.at(i - 1).isLetterOrNumber() &&
+                                                                         next.isLetterOrNumber()))) {
             qsizetype k = i + 1;
             while (k < n && source.at(k) != c && source.at(k) != QLatin1Char('\n'))
                 k += source.at(k) == QLatin1Char('\\') ? 2 : 1;
@@ -175,8 +176,9 @@ protected:
     }
     QMap<QString, QSet<long>> modelNumbers() const
     {
-        return {{QStringLiteral("PHRASES"), ids(QStringLiteral("PHRASES"), QStringLiteral("ID"))},
-                {QStringLiteral("SYSTEM_Messages"), ids(QStringLiteral("SYSTEM_Messages"), QStringLiteral("SYS_MES_ID"))}};
+        return {
+            {QStringLiteral("PHRASES"), ids(QStringLiteral("PHRASES"), QStringLiteral("ID"))},
+            {QStringLiteral("SYSTEM_Messages"), ids(QStringLiteral("SYSTEM_Messages"), QStringLiteral("SYS_MES_ID"))}};
     }
 
     QMap<QString, QString> models_;  // kind -> database built from the models
@@ -197,13 +199,12 @@ TEST_F(ModelCoverage, EveryNumberTheCodeAsksForIsInTheModels)
 
 TEST_F(ModelCoverage, ANumberMissingFromTheModelsIsReportedWhereItIsUsed)
 {
-    const QString source = QStringLiteral(
-        "QString a = GetSQL(11, {sqlQuote(code)});\n"
-        "// GetSQL(99991) in a comment is no use\n"
-        "QString b = \"GetMessage(99992)\"; /* nor GetMessage(99993) */\n"
-        "QString c = GetMessage( 99994 , {});\n"
-        "GetMessage(317, {path}); GetSQL(99995);\n"
-        "QString GetSQL(long number, const QList<Variant> &params);\n");
+    const QString source = QStringLiteral("QString a = GetSQL(11, {sqlQuote(code)});\n"
+                                          "// GetSQL(99991) in a comment is no use\n"
+                                          "QString b = \"GetMessage(99992)\"; /* nor GetMessage(99993) */\n"
+                                          "QString c = GetMessage( 99994 , {});\n"
+                                          "GetMessage(317, {path}); GetSQL(99995);\n"
+                                          "QString GetSQL(long number, const QList<Variant> &params);\n");
     const QList<NumberUse> uses = numberUses(QStringLiteral("fake.cpp"), source);
     ASSERT_EQ(uses.size(), 4);
     EXPECT_EQ(missingNumbers(uses, modelNumbers()),
@@ -233,7 +234,8 @@ TEST_F(ModelCoverage, EveryStoredSqlTextPreparesOnItsDatabase)
     const QSet<long> stored = modelNumbers().value(QStringLiteral("PHRASES"));
     ASSERT_FALSE(stored.isEmpty());
     for (auto it = target.constBegin(); it != target.constEnd(); ++it)
-        EXPECT_TRUE(stored.contains(it.key())) << "a database is named for text " << it.key() << ", which is not stored";
+        EXPECT_TRUE(stored.contains(it.key()))
+            << "a database is named for text " << it.key() << ", which is not stored";
     for (long id : stored) {
         SCOPED_TRACE("stored SQL text " + std::to_string(id));
         ASSERT_TRUE(target.contains(id)) << "no \"runs on\" line";

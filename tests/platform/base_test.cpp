@@ -47,7 +47,10 @@ TEST(Variant, NumbersCompareAcrossKinds)
 
 TEST(Money, RoundsHalfToEvenWithoutBinaryNoise)
 {
-    struct Case { qint64 raw; qint64 expectedCents; };
+    struct Case {
+        qint64 raw;
+        qint64 expectedCents;
+    };
     const Case cases[] = {{12345, 123}, {12350, 124}, {12250, 122}, {12251, 123}, {-12350, -124}, {50, 0}, {150, 2}};
     for (const auto &c : cases)
         EXPECT_EQ(Money::fromRaw(c.raw).rounded(2), Money::fromCents(c.expectedCents)) << c.raw;
@@ -59,9 +62,12 @@ TEST(Money, RoundsHalfToEvenWithoutBinaryNoise)
 
 TEST(Conversions, LenientNumberReader)
 {
-    struct Case { const char *text; double value; };
+    struct Case {
+        const char *text;
+        double value;
+    };
     const Case cases[] = {{"12.5", 12.5}, {"12,5", 12}, {" 1 2 ", 12}, {"abc", 0}, {"-3.5x", -3.5},
-                          {"1e3", 1000}, {".5", 0.5}, {"", 0}, {"+7", 7}};
+                          {"1e3", 1000},  {".5", 0.5},  {"", 0},       {"+7", 7}};
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(platform::val(QString::fromUtf8(c.text)), c.value) << c.text;
 }

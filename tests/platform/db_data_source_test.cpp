@@ -48,7 +48,8 @@ TEST_F(DataSources, EditsStayInTheBufferUntilSaveWritesThemTogether)
     ds_.setValue(added, QStringLiteral("AGM"), Variant(4));
     EXPECT_TRUE(ds_.isModified());
     EXPECT_EQ(ds_.value(2, QStringLiteral("FEE")), Variant(30.5));
-    EXPECT_EQ(testsupport::errorOf([&] { ds_.setValue(0, QStringLiteral("TWICE"), Variant(1)); }), err::FieldNotUpdatable);
+    EXPECT_EQ(testsupport::errorOf([&] { ds_.setValue(0, QStringLiteral("TWICE"), Variant(1)); }),
+              err::FieldNotUpdatable);
 
     // nothing is written, and nothing is locked, while the operator types
     EXPECT_EQ(scalar(p_, QStringLiteral("SELECT NAME FROM M WHERE AGM = 1")), Variant("Άννα"));

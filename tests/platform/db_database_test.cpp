@@ -126,7 +126,7 @@ TEST_F(DbFile, ExclusiveOpenIsRefusedWhileAnotherProcessHoldsTheFile)
 TEST_F(DbFile, AWriterWaitsForTheLockAndThenReportsIt)
 {
     const QString p = makeDb(QStringLiteral("P001.MDB"), {QStringLiteral("CREATE TABLE A (X INTEGER)"),
-                                                           QStringLiteral("INSERT INTO A VALUES (1)")});
+                                                          QStringLiteral("INSERT INTO A VALUES (1)")});
     auto holder = Database::open(p);
     auto other = Database::open(p);
     other.setBusyTimeout(50);
@@ -152,7 +152,8 @@ TEST_F(DbFile, ExecuteRunsOneStatementAndBindsValuesLiterally)
     db.execute(QStringLiteral("INSERT INTO USERS (NAME) VALUES (") + sqlQuote(evil) + QLatin1Char(')'));
     EXPECT_EQ(testsupport::errorOf([&] { db.execute(QStringLiteral("DELETE FROM USERS; DROP TABLE USERS")); }),
               err::CharactersAfterStatement);
-    EXPECT_EQ(testsupport::errorOf([&] { db.execute(QStringLiteral("DELETE FROM USERS WHERE NAME = ?")); }), err::TooFewParameters);
+    EXPECT_EQ(testsupport::errorOf([&] { db.execute(QStringLiteral("DELETE FROM USERS WHERE NAME = ?")); }),
+              err::TooFewParameters);
     EXPECT_EQ(db.tableNames(), QStringList{QStringLiteral("USERS")});
     auto rs = db.openRecordset(QStringLiteral("SELECT NAME FROM USERS WHERE NAME = ") + sqlQuote(evil),
                                RecordsetType::Snapshot);
@@ -246,13 +247,15 @@ TEST_F(DbFile, GreekCollationAndRegisteredFunctionsReachEveryConnection)
     auto db = Database::open(p);
     for (const char *name : {"Ωρίων", "Βήτα", "άλφα", "Άλφα", "Zeta", "αλφάβητο", "γάμμα"})
         db.execute(QStringLiteral("INSERT INTO N VALUES (?)"), {Variant(name)});
-    auto rs = db.openRecordset(QStringLiteral("SELECT NAME FROM N ORDER BY NAME COLLATE GREEK"), RecordsetType::Snapshot);
+    auto rs =
+        db.openRecordset(QStringLiteral("SELECT NAME FROM N ORDER BY NAME COLLATE GREEK"), RecordsetType::Snapshot);
     QStringList order;
     for (; !rs.eof(); rs.moveNext())
         order.append(rs.value(QStringLiteral("NAME")).toString());
     // Greek letters first (the Greek order), accents and case only after the letters
     EXPECT_EQ(order.join(QLatin1Char(',')).toStdString(), "άλφα,Άλφα,αλφάβητο,Βήτα,γάμμα,Ωρίων,Zeta");
-    EXPECT_EQ(Database::open(p).openRecordset(QStringLiteral("SELECT TestReverse('abc')"), RecordsetType::Snapshot)
+    EXPECT_EQ(Database::open(p)
+                  .openRecordset(QStringLiteral("SELECT TestReverse('abc')"), RecordsetType::Snapshot)
                   .field(0)
                   .value(),
               Variant("cba"));

@@ -123,10 +123,11 @@ TEST_F(DbMaintenance, ARepairThatCannotSaveLeavesTheDamagedFileAsItWas)
 
 TEST_F(DbMaintenance, SavedQueriesWithParameters)
 {
-    const QString p = makeDb(QStringLiteral("P001.MDB"),
-                             {QStringLiteral("CREATE TABLE O_APOD (ID INTEGER PRIMARY KEY, D DATETIME, AMMOUNT CURRENCY)"),
-                              QStringLiteral("INSERT INTO O_APOD VALUES (1, '2025-09-01', 10), (2, '2025-10-15', 20.5), "
-                                             "(3, '2026-01-10', 7)")});
+    const QString p =
+        makeDb(QStringLiteral("P001.MDB"),
+               {QStringLiteral("CREATE TABLE O_APOD (ID INTEGER PRIMARY KEY, D DATETIME, AMMOUNT CURRENCY)"),
+                QStringLiteral("INSERT INTO O_APOD VALUES (1, '2025-09-01', 10), (2, '2025-10-15', 20.5), "
+                               "(3, '2026-01-10', 7)")});
     auto db = Database::open(p);
     EXPECT_TRUE(db.queryDefNames().isEmpty());
     db.createQueryDef(QStringLiteral("Payments"),
@@ -134,18 +135,21 @@ TEST_F(DbMaintenance, SavedQueriesWithParameters)
     db.createQueryDef(QStringLiteral("AllPayments"), QStringLiteral("SELECT ID FROM O_APOD"));
     EXPECT_EQ(db.queryDefNames(), QStringList({QStringLiteral("Payments"), QStringLiteral("AllPayments")}));
 
-    Recordset rs = db.openQueryDef(QStringLiteral("Payments"),
-                                   {{QStringLiteral("p0"), Variant("2025-09-02")}, {QStringLiteral("P1"), Variant("2025-12-31")}});
+    Recordset rs = db.openQueryDef(QStringLiteral("Payments"), {{QStringLiteral("p0"), Variant("2025-09-02")},
+                                                                {QStringLiteral("P1"), Variant("2025-12-31")}});
     EXPECT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.value(QStringLiteral("ID")), Variant(2));
     EXPECT_EQ(rs.type(), RecordsetType::Dynaset);
-    EXPECT_EQ(db.openQueryDef(QStringLiteral("Payments"), {{QStringLiteral("p0"), Variant("2025-01-01")}}).recordCount(), 3)
+    EXPECT_EQ(
+        db.openQueryDef(QStringLiteral("Payments"), {{QStringLiteral("p0"), Variant("2025-01-01")}}).recordCount(), 3)
         << "a parameter left out is Null";
     EXPECT_EQ(db.openRecordset(QStringLiteral("SELECT COUNT(*) AS N FROM AllPayments")).value(QStringLiteral("N")),
               Variant(3))
         << "a saved query without parameters reads like a table";
 
-    EXPECT_EQ(errorOf([&] { db.openQueryDef(QStringLiteral("Payments"), {{QStringLiteral("p7"), Variant(1)}}); }),
+    EXPECT_EQ(errorOf([&] {
+                  db.openQueryDef(QStringLiteral("Payments"), {{QStringLiteral("p7"), Variant(1)}});
+              }),
               err::ItemNotFound);
     EXPECT_EQ(errorOf([&] { db.openQueryDef(QStringLiteral("payments")); }), err::ItemNotFound) << "names are exact";
     EXPECT_EQ(errorOf([&] { db.createQueryDef(QStringLiteral("PAYMENTS"), QStringLiteral("SELECT 1")); }),

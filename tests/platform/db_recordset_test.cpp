@@ -119,7 +119,8 @@ TEST_F(Recordsets, DynasetEditsWriteBackByKeyAndAddNewKnowsItsCounterAtOnce)
     rs.setValue(QStringLiteral("NAME"), Variant("x'); DROP TABLE T;--"));
     rs.setValue(QStringLiteral("AMOUNT"), Variant("7,5"));
     EXPECT_EQ(testsupport::errorOf([&] { rs.setValue(QStringLiteral("BIG"), Variant("no")); }), err::FieldNotUpdatable);
-    EXPECT_EQ(testsupport::errorOf([&] { rs.setValue(QStringLiteral("AMOUNT"), Variant("πολύ")); }), err::ConversionError);
+    EXPECT_EQ(testsupport::errorOf([&] { rs.setValue(QStringLiteral("AMOUNT"), Variant("πολύ")); }),
+              err::ConversionError);
     rs.update();
     EXPECT_EQ(rs.editMode(), EditMode::None);
     EXPECT_EQ(rs.value(QStringLiteral("AMOUNT")), Variant(7.5));
@@ -138,7 +139,8 @@ TEST_F(Recordsets, DynasetEditsWriteBackByKeyAndAddNewKnowsItsCounterAtOnce)
     EXPECT_EQ(table.absolutePosition(), 0);  // the current row stays
     table.setBookmark(table.lastModified());
     EXPECT_EQ(table.value(QStringLiteral("ID")), id);
-    EXPECT_EQ(text(scalar(p_, QStringLiteral("SELECT DAY || '' FROM T WHERE ID = 4"))), "2024-10-05");  // stored as ISO text
+    EXPECT_EQ(text(scalar(p_, QStringLiteral("SELECT DAY || '' FROM T WHERE ID = 4"))),
+              "2024-10-05");  // stored as ISO text
 
     table.addNew();
     table.setValue(QStringLiteral("NAME"), Variant("Ακύρωση"));

@@ -37,9 +37,8 @@ TEST(RtfReader, GreekDocumentKeepsItsTextAndLooks)
 {
     QTextDocument doc;
     readRtf(kGreekSample, &doc);
-    EXPECT_EQ(doc.toPlainText(),
-        QStringLiteral("ΒΕΒΑΙΩΣΗ\nΒεβαιώνεται ότι ο/η Παπαδόπουλος Νίκος\n"
-                       "Café ακούσαμε\n"));
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("ΒΕΒΑΙΩΣΗ\nΒεβαιώνεται ότι ο/η Παπαδόπουλος Νίκος\n"
+                                                "Café ακούσαμε\n"));
     const QTextCharFormat title = formatAt(doc, QStringLiteral("ΒΕΒΑΙΩΣΗ"));
     EXPECT_EQ(title.fontWeight(), QFont::Bold);
     EXPECT_DOUBLE_EQ(title.fontPointSize(), 16.0);
@@ -54,7 +53,7 @@ TEST(RtfReader, GreekDocumentKeepsItsTextAndLooks)
     EXPECT_TRUE(formatAt(doc, QStringLiteral("Νίκος")).fontUnderline());
     EXPECT_FALSE(formatAt(doc, QStringLiteral("ότι")).fontUnderline());
     EXPECT_EQ(formatAt(doc, QStringLiteral("Café")).fontFamilies().toStringList(),
-        QStringList{QStringLiteral("Times New Roman")});
+              QStringList{QStringLiteral("Times New Roman")});
 }
 
 TEST(RtfReader, UnicodeEscapesSkipTheirStandIns)
@@ -77,12 +76,12 @@ TEST(RtfReader, UnicodeEscapesSkipTheirStandIns)
 
 TEST(RtfReader, TablesBecomeLinesWithTabsBetweenCells)
 {
-    const QByteArray rtf
-        = "{\\rtf1\\ansi\\ansicpg1253{\\fonttbl{\\f0\\fcharset161 Arial;}}\\f0 "
-          "\\trowd\\trgaph108\\cellx2000\\cellx4000\\cellx6000"
-          "\\pard\\intbl \\'cc\\'e1\\'e8\\'e7\\'f4\\'de\\'f2\\cell \\'cc\\'DC\\'e8\\'e7\\'ec\\'e1\\cell\\cell\\row"
-          "\\trowd\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl A\\cell B\\cell C\\cell\\row"
-          "\\pard After\\par}";
+    const QByteArray rtf =
+        "{\\rtf1\\ansi\\ansicpg1253{\\fonttbl{\\f0\\fcharset161 Arial;}}\\f0 "
+        "\\trowd\\trgaph108\\cellx2000\\cellx4000\\cellx6000"
+        "\\pard\\intbl \\'cc\\'e1\\'e8\\'e7\\'f4\\'de\\'f2\\cell \\'cc\\'DC\\'e8\\'e7\\'ec\\'e1\\cell\\cell\\row"
+        "\\trowd\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl A\\cell B\\cell C\\cell\\row"
+        "\\pard After\\par}";
     EXPECT_EQ(rtfToPlainText(rtf), QStringLiteral("Μαθητής\tΜάθημα\t\nA\tB\tC\nAfter\n"));
 }
 
@@ -95,9 +94,9 @@ TEST(RtfReader, WhatItDoesNotKnowIsPassedOver)
     const QList<Case> cases = {
         {"{\\rtf1\\ansi{\\stylesheet{\\s0 Normal;}}{\\info{\\author X}{\\title T}}"
          "{\\*\\unknowndest junk}{\\pict\\pngblip 89504e47}Text\\unknownword12  more\\par}",
-            QStringLiteral("Text more\n")},
+         QStringLiteral("Text more\n")},
         {"{\\rtf1\\ansi{\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt Link}}\\bin3 {}z}",
-            QStringLiteral("Link")},
+         QStringLiteral("Link")},
         {"{\\rtf1\\ansi{\\header Page}{\\footer F}Body}", QStringLiteral("Body")},
         {"{\\rtf1\\ansi Unclosed {\\b group", QStringLiteral("Unclosed group")},
         {"{\\rtf1\\ansi Bad escape \\'zz and end \\'", QStringLiteral("Bad escape  and end ")},
@@ -114,7 +113,7 @@ TEST(RtfReader, TextThatIsNotRtfIsShownAsGreekText)
     EXPECT_FALSE(looksLikeRtf("\xc3\xe5\xe9\xe1"));
     EXPECT_TRUE(looksLikeRtf("\xEF\xBB\xBF\r\n {\\rtf1}"));
     EXPECT_EQ(rtfToPlainText("\xc3\xe5\xe9\xe1 \xf3\xe1\xf2\r\n"),
-        QStringLiteral("Γεια σας\r\n").replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+              QStringLiteral("Γεια σας\r\n").replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 }  // namespace

@@ -38,9 +38,9 @@ TEST(Wildcards, MatchAsTheWindowsListingDoes)
         const char *name;
         bool match;
     } cases[] = {
-        {"*.DRC", "start.drc", true}, {"*.DRC", "start.drc.bak", false}, {"*.*", "README", true},
-        {"Q??.txt", "Q12.txt", true}, {"Q??.txt", "Q1.txt", false},      {"list.*", "list", true},
-        {"a[1].txt", "a[1].txt", true}, {"a+b.txt", "a+b.txt", true},   {"*", ".hidden", true},
+        {"*.DRC", "start.drc", true},   {"*.DRC", "start.drc.bak", false}, {"*.*", "README", true},
+        {"Q??.txt", "Q12.txt", true},   {"Q??.txt", "Q1.txt", false},      {"list.*", "list", true},
+        {"a[1].txt", "a[1].txt", true}, {"a+b.txt", "a+b.txt", true},      {"*", ".hidden", true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(wildcardMatch(QString::fromUtf8(c.pattern), QString::fromUtf8(c.name)), c.match)
@@ -92,7 +92,8 @@ TEST_F(ProcessTableTest, FindsProgramsByWindowsOrLinuxNameAndSkipsEndedOnes)
 TEST(ProcessLauncher, RunsWithArgumentsAndALimit)
 {
     Launcher &l = launcher();
-    LaunchOutcome done = l.run({QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exit \"$0\""), QStringLiteral("3")}, {}}, 5000);
+    LaunchOutcome done = l.run(
+        {QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exit \"$0\""), QStringLiteral("3")}, {}}, 5000);
     EXPECT_EQ(done.status, LaunchOutcome::Status::Finished);
     EXPECT_EQ(done.exitCode, 3);
 

@@ -14,8 +14,11 @@ namespace {
 TEST(Prompts, ScriptedAnswersAreReturnedAndTextsRecorded)
 {
     testsupport::ScriptedPrompts prompts;
-    prompts.answer(Answer::No).answer(Answer::Retry).input(QStringLiteral("Νίκος")).cancelInput().file(
-        QStringLiteral("/tmp/a.txt"));
+    prompts.answer(Answer::No)
+        .answer(Answer::Retry)
+        .input(QStringLiteral("Νίκος"))
+        .cancelInput()
+        .file(QStringLiteral("/tmp/a.txt"));
     EXPECT_EQ(messageBox(QStringLiteral("Διαγραφή;"), Buttons::YesNo, Icon::Question, QString(), 2), Answer::No);
     EXPECT_EQ(messageBox(QStringLiteral("Κλειδωμένο"), Buttons::RetryCancel), Answer::Retry);
     bool accepted = false;
@@ -23,9 +26,9 @@ TEST(Prompts, ScriptedAnswersAreReturnedAndTextsRecorded)
     EXPECT_TRUE(accepted);
     EXPECT_EQ(inputBox(QStringLiteral("Κωδικός;")), QString());
     EXPECT_EQ(openFileName(QStringLiteral("Αρχείο"), QString(), QString()), QStringLiteral("/tmp/a.txt"));
-    EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Διαγραφή;"), QStringLiteral("Κλειδωμένο"),
-                                            QStringLiteral("Όνομα;"), QStringLiteral("Κωδικός;"),
-                                            QStringLiteral("Αρχείο")}));
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{QStringLiteral("Διαγραφή;"), QStringLiteral("Κλειδωμένο"), QStringLiteral("Όνομα;"),
+                           QStringLiteral("Κωδικός;"), QStringLiteral("Αρχείο")}));
     EXPECT_EQ(prompts.messages().front().request.defaultButton, 2);
     EXPECT_EQ(prompts.messages().front().request.icon, Icon::Question);
 }

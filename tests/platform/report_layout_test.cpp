@@ -148,7 +148,9 @@ TEST(ReportLayout, SummariesOfGroupsAndReportIncludingHeaders)
     r.details().addFormula(QStringLiteral("share"), QStringLiteral("Share"), box);
     r.setFormula(QStringLiteral("Share"), [](const RowContext &c) {
         const Variant v = c.field(QStringLiteral("V"));
-        return v.isNull() ? Variant() : Variant(qint64(std::lround(v.toDouble() / c.summary(QStringLiteral("sum")).toDouble() * 100)));
+        return v.isNull()
+                   ? Variant()
+                   : Variant(qint64(std::lround(v.toDouble() / c.summary(QStringLiteral("sum")).toDouble() * 100)));
     });
 
     auto doc = layoutReport(r, &src);
@@ -157,14 +159,9 @@ TEST(ReportLayout, SummariesOfGroupsAndReportIncludingHeaders)
         const char *object;
         QStringList texts;
     } cases[] = {
-        {"hdrCount", {"3", "2"}},
-        {"sum", {"3,3", "12"}},  // added as decimals: not 3,3000000000000003
-        {"cnt", {"2", "2"}},
-        {"min", {"1,1", "5"}},
-        {"max", {"2,2", "7"}},
-        {"avg", {"1,65", "6,00"}},
-        {"total", {"15,30"}},
-        {"share", {"33", "67", "", "42", "58"}},
+        {"hdrCount", {"3", "2"}},  {"sum", {"3,3", "12"}},  // added as decimals: not 3,3000000000000003
+        {"cnt", {"2", "2"}},       {"min", {"1,1", "5"}},  {"max", {"2,2", "7"}},
+        {"avg", {"1,65", "6,00"}}, {"total", {"15,30"}},   {"share", {"33", "67", "", "42", "58"}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(textsOf(*doc, 1, QString::fromUtf8(c.object)), c.texts) << c.object;
@@ -179,7 +176,8 @@ TEST(ReportLayout, GrowingTextPushesWhatLiesBelowIt)
     d.addField(QStringLiteral("short"), QStringLiteral("NOTE"), QRect(3000, 0, 2000, 250));
     d.addText(QStringLiteral("below"), QStringLiteral("κάτω"), QRect(0, 300, 2000, 200));
     MemorySource src(QStringList{"NOTE"});
-    const QString longText = QStringLiteral("Μια μακριά σημείωση που δεν χωράει σε μία γραμμή του πεδίου και συνεχίζει");
+    const QString longText =
+        QStringLiteral("Μια μακριά σημείωση που δεν χωράει σε μία γραμμή του πεδίου και συνεχίζει");
     src.addRow({Variant(longText)});
     src.addRow({Variant(QStringLiteral("Σύντομη"))});
 
@@ -278,15 +276,15 @@ TEST(ReportLayout, SubReportPrintsTheLinkedRowsOfEachRecord)
     d.details().setHeight(250);
     d.details().addField(QStringLiteral("subAitia"), QStringLiteral("AITIA"), QRect(0, 0, 4000, 250));
     d.reportFooter().setHeight(250);
-    d.reportFooter().addSummary(QStringLiteral("subSum"), SummaryOp::Sum, ValueRef::field(QStringLiteral("XREVSH")),
-                                QRect(0, 0, 2000, 250))
+    d.reportFooter()
+        .addSummary(QStringLiteral("subSum"), SummaryOp::Sum, ValueRef::field(QStringLiteral("XREVSH")),
+                    QRect(0, 0, 2000, 250))
         .setFormat(Format::money());
 
     auto doc = layoutReport(r, &students);
     ASSERT_EQ(doc->pageCount(), 1);
-    EXPECT_EQ(doc->pageTexts(1),
-              (QStringList{"Άννα", "Δίδακτρα Σεπτεμβρίου", "Δίδακτρα Οκτωβρίου", "80,00", "Βασίλης", "0,00",
-                           "Γιώργος", "Εγγραφή", "25,50"}));
+    EXPECT_EQ(doc->pageTexts(1), (QStringList{"Άννα", "Δίδακτρα Σεπτεμβρίου", "Δίδακτρα Οκτωβρίου", "80,00", "Βασίλης",
+                                              "0,00", "Γιώργος", "Εγγραφή", "25,50"}));
     const auto names = doc->itemsOf(1, QStringLiteral("fldName"));
     const auto lines = doc->itemsOf(1, QStringLiteral("subAitia"));
     EXPECT_EQ(lines[0]->rect.left(), 567 + 500);
@@ -303,7 +301,8 @@ TEST(ReportLayout, SuppressedSectionsAndPageBreaksOfSections)
     auto r = groupedReport(false);
     r->groupFooter(0).setHeight(300);
     r->groupFooter(0).addSummary(QStringLiteral("cnt"), SummaryOp::Count, ValueRef(), QRect(0, 0, 1000, 250));
-    auto src = keyedRows(repeatKey(QStringLiteral("A"), 3) + repeatKey(QStringLiteral("B"), 2) + repeatKey(QStringLiteral("C"), 1));
+    auto src = keyedRows(repeatKey(QStringLiteral("A"), 3) + repeatKey(QStringLiteral("B"), 2) +
+                         repeatKey(QStringLiteral("C"), 1));
 
     // A brief print: the lines are left out, the totals still count them.
     r->details().setSuppressed(true);
@@ -332,7 +331,8 @@ TEST(ReportLayout, SuppressedSectionsAndPageBreaksOfSections)
 TEST(ReportLayout, GroupsSortedByTheGreekOrderWhenAsked)
 {
     auto r = groupedReport(false);
-    auto src = keyedRows({QStringLiteral("Ωμέγα"), QStringLiteral("άλφα"), QStringLiteral("Βήτα"), QStringLiteral("άλφα")});
+    auto src =
+        keyedRows({QStringLiteral("Ωμέγα"), QStringLiteral("άλφα"), QStringLiteral("Βήτα"), QStringLiteral("άλφα")});
     EXPECT_EQ(layoutReport(*r, src.get())->pageTexts(1),
               (QStringList{"Ωμέγα", "1", "άλφα", "2", "Βήτα", "3", "άλφα", "4"}));
     r->group(0).order = Group::Order::Ascending;
@@ -373,7 +373,8 @@ TEST(ReportLayout, SpecialFieldsParametersAndFormats)
 {
     platform::os::ScopedFixedClock clock(QDateTime(QDate(2025, 1, 7), QTime(9, 5)));
     Report r(QStringLiteral("CR_SPECIAL"));
-    r.setTitle(QStringLiteral("Μαθητολόγιο Α' εξαμήνου 2024-2025")).setComments(QStringLiteral("01/09/2024 - 31/01/2025"));
+    r.setTitle(QStringLiteral("Μαθητολόγιο Α' εξαμήνου 2024-2025"))
+        .setComments(QStringLiteral("01/09/2024 - 31/01/2025"));
     r.setParameter(QStringLiteral("OrderType"), Variant(QStringLiteral("κατά τάξη")));
     Section &h = r.reportHeader();
     const QRect box(0, 0, 6000, 250);
@@ -397,7 +398,13 @@ TEST(ReportLayout, SpecialFieldsParametersAndFormats)
         {Variant(-1234.565), Format::money(), "-1.234,56"},  // halfway to even, as amounts round
         {Variant(Money::fromCents(-5)), Format::money(), "-0,05"},
         {Variant(qint64(42)), Format::number(2), "42,00"},
-        {Variant(0.0), [] { Format f = Format::money(); f.blankWhenZero = true; return f; }(), ""},
+        {Variant(0.0),
+         [] {
+             Format f = Format::money();
+             f.blankWhenZero = true;
+             return f;
+         }(),
+         ""},
         {Variant(2.5), Format(), "2,5"},
         {Variant(1234567.0), Format::number(-1, true), "1.234.567"},
         {Variant(QDate(2024, 9, 1)), Format(), "01/09/2024"},
@@ -511,7 +518,8 @@ TEST(Code39, PatternsAndTexts)
     const struct {
         const char *in;
         const char *out;
-    } texts[] = {{"1-2408", "*1-2408*"}, {"*1-2408*", "*1-2408*"}, {"ab", "*+A+B*"}, {"5$", "*5/D*"}, {"Αβ7", "*7*"}, {"", "**"}};
+    } texts[] = {{"1-2408", "*1-2408*"}, {"*1-2408*", "*1-2408*"}, {"ab", "*+A+B*"},
+                 {"5$", "*5/D*"},        {"Αβ7", "*7*"},           {"", "**"}};
     for (const auto &t : texts)
         EXPECT_EQ(s(code39Text(QString::fromUtf8(t.in))), t.out) << t.in;
     // Each character is 9 elements (3 wide) and a narrow gap: 16 units.

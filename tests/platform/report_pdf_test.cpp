@@ -55,7 +55,8 @@ QString money(Money m)
 // The amount at the end of the line that starts with the label.
 QString amountAfter(const QString &page, const QString &label)
 {
-    const auto m = QRegularExpression(QRegularExpression::escape(label) + QStringLiteral("\\s+([-0-9.,]+)")).match(page);
+    const auto m =
+        QRegularExpression(QRegularExpression::escape(label) + QStringLiteral("\\s+([-0-9.,]+)")).match(page);
     return m.hasMatch() ? m.captured(1) : QStringLiteral("(missing)");
 }
 
@@ -94,7 +95,8 @@ TEST_F(ReportPdf, FiveThousandRowsWithTwoGroupLevelsMatchTheLayout)
         const Money amount = source->value(r, QStringLiteral("AMOUNT")).toMoney();
         pageTotals[page] += amount;
         const QString lesson = source->value(r, QStringLiteral("LESSON")).toString();
-        if (runs.empty() || runs.back().lesson != lesson || source->value(r, QStringLiteral("SCHOOL")) != source->value(r - 1, QStringLiteral("SCHOOL")))
+        if (runs.empty() || runs.back().lesson != lesson ||
+            source->value(r, QStringLiteral("SCHOOL")) != source->value(r - 1, QStringLiteral("SCHOOL")))
             runs.push_back(LessonRun{lesson, Money(), 0});
         runs.back().total += amount;
         runs.back().lastPage = page;
@@ -115,7 +117,8 @@ TEST_F(ReportPdf, FiveThousandRowsWithTwoGroupLevelsMatchTheLayout)
             }
         }
         EXPECT_TRUE(squeezed.contains(QStringLiteral("Σελίδα %1 από %2").arg(p).arg(pages))) << "page " << p;
-        EXPECT_EQ(amountAfter(page, QStringLiteral("Σύνολο σελίδας:")).toStdString(), money(pageTotals[p]).toStdString())
+        EXPECT_EQ(amountAfter(page, QStringLiteral("Σύνολο σελίδας:")).toStdString(),
+                  money(pageTotals[p]).toStdString())
             << "page " << p;
         // A page holds only the records the layout put there.
         const int lines = int(page.count(QStringLiteral("Μαθητής Ονοματεπώνυμο")));

@@ -12,10 +12,11 @@ class RecordsetSourceTest : public testsupport::DbTest {};
 
 TEST_F(RecordsetSourceTest, ReportsRunOnTheRowsOfARecordset)
 {
-    const QString db = makeDb(QStringLiteral("P001.MDB"),
-                              {QStringLiteral("CREATE TABLE M_MASTER (ID INTEGER PRIMARY KEY, EPVNYMO TEXT(50), XREVSH CURRENCY)"),
-                               QStringLiteral("INSERT INTO M_MASTER VALUES (1, 'Αλεξίου', 10.5)"),
-                               QStringLiteral("INSERT INTO M_MASTER VALUES (2, 'Βασιλείου', NULL)")});
+    const QString db =
+        makeDb(QStringLiteral("P001.MDB"),
+               {QStringLiteral("CREATE TABLE M_MASTER (ID INTEGER PRIMARY KEY, EPVNYMO TEXT(50), XREVSH CURRENCY)"),
+                QStringLiteral("INSERT INTO M_MASTER VALUES (1, 'Αλεξίου', 10.5)"),
+                QStringLiteral("INSERT INTO M_MASTER VALUES (2, 'Βασιλείου', NULL)")});
     auto d = platform::db::Database::open(db);
     auto rs = d.openRecordset(QStringLiteral("SELECT EPVNYMO, XREVSH FROM M_MASTER ORDER BY ID"),
                               platform::db::RecordsetType::Snapshot);

@@ -53,7 +53,9 @@ inline std::unique_ptr<Report> paymentsReport()
 
     Section &ph = r->pageHeader();
     ph.setHeight(900);
-    ph.addSpecial(QStringLiteral("txtTitle"), SpecialField::ReportTitle, QRect(0, 0, W, 400)).setPointSize(14).setBold(true);
+    ph.addSpecial(QStringLiteral("txtTitle"), SpecialField::ReportTitle, QRect(0, 0, W, 400))
+        .setPointSize(14)
+        .setBold(true);
     ph.addText(QStringLiteral("hdrId"), QStringLiteral("Α/Α"), QRect(0, 500, 800, 300)).setBold(true);
     ph.addText(QStringLiteral("hdrName"), QStringLiteral("Ονοματεπώνυμο"), QRect(900, 500, 5000, 300)).setBold(true);
     ph.addText(QStringLiteral("hdrAmount"), QStringLiteral("Ποσό"), QRect(W - 2000, 500, 2000, 300))
@@ -94,12 +96,14 @@ inline std::unique_ptr<Report> paymentsReport()
         .setFormat(Format::money())
         .setAlignment(Qt::AlignRight);
     r->setFormula(QStringLiteral("LessonTotalLabel"), [](const RowContext &c) {
-        return Variant(QStringLiteral("Σύνολο μαθήματος ") + c.field(QStringLiteral("LESSON")).toString() + QStringLiteral(":"));
+        return Variant(QStringLiteral("Σύνολο μαθήματος ") + c.field(QStringLiteral("LESSON")).toString() +
+                       QStringLiteral(":"));
     });
 
     Section &gf1 = r->groupFooter(0);
     gf1.setHeight(400);
-    gf1.addText(QStringLiteral("lblSchoolTotal"), QStringLiteral("Σύνολο σχολής:"), QRect(0, 50, 3000, 300)).setBold(true);
+    gf1.addText(QStringLiteral("lblSchoolTotal"), QStringLiteral("Σύνολο σχολής:"), QRect(0, 50, 3000, 300))
+        .setBold(true);
     gf1.addSummary(QStringLiteral("sumSchool"), SummaryOp::Sum, ValueRef::field(QStringLiteral("AMOUNT")),
                    QRect(W - 2000, 50, 2000, 300))
         .setFormat(Format::money())
@@ -120,7 +124,8 @@ inline std::unique_ptr<Report> paymentsReport()
 
     Section &rf = r->reportFooter();
     rf.setHeight(700);
-    rf.addText(QStringLiteral("lblGrandTotal"), QStringLiteral("Γενικό σύνολο:"), QRect(0, 100, 3000, 300)).setBold(true);
+    rf.addText(QStringLiteral("lblGrandTotal"), QStringLiteral("Γενικό σύνολο:"), QRect(0, 100, 3000, 300))
+        .setBold(true);
     rf.addSummary(QStringLiteral("sumAll"), SummaryOp::Sum, ValueRef::field(QStringLiteral("AMOUNT")),
                   QRect(W - 2000, 100, 2000, 300))
         .setFormat(Format::money())

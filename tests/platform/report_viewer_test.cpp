@@ -51,7 +51,8 @@ TEST_F(ReportViewerTest, ClickOnAClickableObjectReportsItsPayload)
     ASSERT_EQ(clicks.count(), 1);
     // The payload of the student's line: the character with code 1, "#" and the line's number.
     const QString id = doc->itemsOf(2, QStringLiteral("fldId"))[2]->text;
-    EXPECT_EQ(clicks.at(0).at(0).toString().toStdString(), (QString(QChar(1)) + QStringLiteral("#") + id).toStdString());
+    EXPECT_EQ(clicks.at(0).at(0).toString().toStdString(),
+              (QString(QChar(1)) + QStringLiteral("#") + id).toStdString());
     EXPECT_EQ(clicks.at(0).at(1).toString().toStdString(), "fldName");
     // The amount beside it is no clickable object.
     const PageItem *amount = doc->itemsOf(2, QStringLiteral("fldAmount"))[2];

@@ -27,9 +27,10 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        p_ = makeDb(QStringLiteral("P001.MDB"),
-            {QStringLiteral("CREATE TABLE M (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME TEXT(30), AGE INTEGER)"),
-                QStringLiteral("INSERT INTO M (NAME, AGE) VALUES ('Άννα', 12), ('Βασίλης', 14)")});
+        p_ =
+            makeDb(QStringLiteral("P001.MDB"),
+                   {QStringLiteral("CREATE TABLE M (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME TEXT(30), AGE INTEGER)"),
+                    QStringLiteral("INSERT INTO M (NAME, AGE) VALUES ('Άννα', 12), ('Βασίλης', 14)")});
         ds_ = new DataSource(&form_);
         ds_->setDatabaseName(p_);
         ds_->setRecordSource(QStringLiteral("SELECT * FROM M ORDER BY ID"));
@@ -80,7 +81,7 @@ TEST_F(BoundControls, ShowTheCurrentRowAndWriteOnlyWhatChanged)
     auto *button = new QPushButton(&form_);
     EXPECT_NO_THROW(bindControl(button, ds_, QStringLiteral("NAME")));  // a caption is a text
     EXPECT_EQ(testsupport::errorOf([&] { bindControl(new QWidget(&form_), ds_, QStringLiteral("NAME")); }),
-        kErrorNoSuchProperty);
+              kErrorNoSuchProperty);
 }
 
 TEST(ControlMaxLength, TextBoxesTakeItAndZeroMeansNoLimit)

@@ -90,9 +90,8 @@ TEST(Events, KeyDownRunsBeforeKeyPressAndZeroConsumesTheKey)
     edit.show();
     testsupport::typeText(&edit, QStringLiteral("αxβ"));
     EXPECT_EQ(edit.text(), QStringLiteral("αβ"));
-    EXPECT_EQ(seen.mid(0, 4),
-        (QStringList{QStringLiteral("down 0 0"), QStringLiteral("press 945"), QStringLiteral("down 88 0"),
-            QStringLiteral("press 120")}));
+    EXPECT_EQ(seen.mid(0, 4), (QStringList{QStringLiteral("down 0 0"), QStringLiteral("press 945"),
+                                           QStringLiteral("down 88 0"), QStringLiteral("press 120")}));
 
     edit.setCursorPosition(0);
     QTest::keyClick(&edit, Qt::Key_Delete);

@@ -61,9 +61,9 @@ TEST_F(ViewerTest, PaperOrientationOneAndTwoSetTheReportsOtherValuesKeepIt)
         Orientation shown;
     };
     const Case cases[] = {
-        {0, Orientation::Landscape, Orientation::Landscape}, {3, Orientation::Landscape, Orientation::Landscape},
+        {0, Orientation::Landscape, Orientation::Landscape},  {3, Orientation::Landscape, Orientation::Landscape},
         {-1, Orientation::Landscape, Orientation::Landscape}, {0, Orientation::Portrait, Orientation::Portrait},
-        {1, Orientation::Landscape, Orientation::Portrait},  {2, Orientation::Portrait, Orientation::Landscape},
+        {1, Orientation::Landscape, Orientation::Portrait},   {2, Orientation::Portrait, Orientation::Landscape},
     };
     for (const Case &c : cases) {
         auto report = studentList();
@@ -80,13 +80,15 @@ TEST_F(ViewerTest, AClickOnAStudentsLineStartsTheProgramOnThatStudent)
     auto *viewer = viewerOf(*view);
     const auto names = viewer->document()->itemsOf(1, QStringLiteral("fldName"));
     ASSERT_GE(names.size(), 2u);
-    QTest::mouseClick(viewer->pageArea(), Qt::LeftButton, Qt::NoModifier, viewer->pointOfTwips(names[0]->rect.center()));
+    QTest::mouseClick(viewer->pageArea(), Qt::LeftButton, Qt::NoModifier,
+                      viewer->pointOfTwips(names[0]->rect.center()));
     ASSERT_EQ(launcher_.count(), 1);
     EXPECT_EQ(launcher_.records()[0].program, platform::os::programFolder() + QStringLiteral("/Varto2000"));
     EXPECT_EQ(launcher_.records()[0].arguments, QStringList{QStringLiteral("FROMVIEW=1234")});
     EXPECT_TRUE(view->isVisible());  // the viewer stays open
 
-    QTest::mouseClick(viewer->pageArea(), Qt::LeftButton, Qt::NoModifier, viewer->pointOfTwips(names[1]->rect.center()));
+    QTest::mouseClick(viewer->pageArea(), Qt::LeftButton, Qt::NoModifier,
+                      viewer->pointOfTwips(names[1]->rect.center()));
     ASSERT_EQ(launcher_.count(), 2);
     EXPECT_EQ(launcher_.records()[1].arguments, QStringList{QStringLiteral("FROMVIEW=1235")});
 }
@@ -98,7 +100,8 @@ TEST_F(ViewerTest, ClicksOnOtherReportsDoNothing)
     auto *viewer = viewerOf(*view);
     const auto names = viewer->document()->itemsOf(1, QStringLiteral("fldName"));
     ASSERT_FALSE(names.empty());
-    QTest::mouseClick(viewer->pageArea(), Qt::LeftButton, Qt::NoModifier, viewer->pointOfTwips(names[0]->rect.center()));
+    QTest::mouseClick(viewer->pageArea(), Qt::LeftButton, Qt::NoModifier,
+                      viewer->pointOfTwips(names[0]->rect.center()));
     view->CRViewer1_Clicked(QString(QChar(1)) + QStringLiteral("#1234"));
     EXPECT_EQ(launcher_.count(), 0);
 }

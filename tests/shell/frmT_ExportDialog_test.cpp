@@ -105,13 +105,15 @@ TEST_F(ExportDialogTest, TwoExportsOfOneCaptionGetTheNextNumbersAndAreWhatTheirE
         const QStringList shown = prompts_.texts().mid(prompts_.count() - 2);
         EXPECT_EQ(shown, (QStringList{QStringLiteral("Η εξαγωγή έγινε στο αρχείο: ") + first,
                                       QStringLiteral("Η εξαγωγή έγινε στο αρχείο: ") + second}));
-        EXPECT_EQ(launcher_.openedWithDesktop().mid(launcher_.openedWithDesktop().size() - 2), (QStringList{first, second}));
+        EXPECT_EQ(launcher_.openedWithDesktop().mid(launcher_.openedWithDesktop().size() - 2),
+                  (QStringList{first, second}));
     }
     EXPECT_EQ(scrapFiles().size(), 8);
     // The Word document carries the report's Greek text.
-    EXPECT_TRUE(QString::fromUtf8(officefiles::zipEntry(QDir(scrap_).filePath(QStringLiteral("Κατάλογος 0 000001.DOCX")),
-                                                        QStringLiteral("word/document.xml")))
-                    .contains(QStringLiteral("Αλεξίου Γιώργος")));
+    EXPECT_TRUE(
+        QString::fromUtf8(officefiles::zipEntry(QDir(scrap_).filePath(QStringLiteral("Κατάλογος 0 000001.DOCX")),
+                                                QStringLiteral("word/document.xml")))
+            .contains(QStringLiteral("Αλεξίου Γιώργος")));
 }
 
 TEST_F(ExportDialogTest, FilesOfEarlierSessionsAreSkippedNotOverwritten)
@@ -176,7 +178,8 @@ TEST_F(ExportDialogTest, AFolderThatTakesNoFileIsReportedAndNothingOpens)
     const QString missing = path(QStringLiteral("NOSCRAP"));
     varto::State().ScrapFolderPath = missing;
     exportRow(QStringLiteral("Κατάλογος"), 0);
-    EXPECT_EQ(prompts_.lastText(), QStringLiteral("Δεν ήταν δυνατή η δημιουργία αρχείου εξαγωγής στον φάκελο: ") + missing);
+    EXPECT_EQ(prompts_.lastText(),
+              QStringLiteral("Δεν ήταν δυνατή η δημιουργία αρχείου εξαγωγής στον φάκελο: ") + missing);
     EXPECT_EQ(launcher_.count(), 0);
     EXPECT_FALSE(QFileInfo::exists(missing));
 }

@@ -87,10 +87,11 @@ TEST_F(ReportExport, WordAndRichTextKeepThePagesLineByLine)
 TEST_F(ReportExport, OrientationOfTheReportIsThePagesOrientation)
 {
     report_->setOrientation(platform::report::Orientation::Landscape);
-    const QByteArray main =
-        officefiles::zipEntry(exportTo(crEFTWordForWindows, QStringLiteral("l.docx")), QStringLiteral("word/document.xml"));
+    const QByteArray main = officefiles::zipEntry(exportTo(crEFTWordForWindows, QStringLiteral("l.docx")),
+                                                  QStringLiteral("word/document.xml"));
     EXPECT_TRUE(main.contains("w:orient=\"landscape\""));
-    EXPECT_TRUE(testsupport::TempDirTest::readFile(exportTo(crEFTRichText, QStringLiteral("l.rtf"))).contains("\\landscape"));
+    EXPECT_TRUE(
+        testsupport::TempDirTest::readFile(exportTo(crEFTRichText, QStringLiteral("l.rtf"))).contains("\\landscape"));
 }
 
 // The value of a cell of the first sheet: ("n", number) or ("s", text).
@@ -172,7 +173,8 @@ TEST_F(ReportExport, PagesSpreadsheetPutsEachTextInItsColumnAndAmountsAsNumbers)
 TEST_F(ReportExport, AReportThatCannotBeLaidOutIsReportedNotWritten)
 {
     report_->details().addField(QStringLiteral("fldMissing"), QStringLiteral("NO_SUCH_FIELD"), QRect(0, 0, 500, 250));
-    const QString failure = ReportExportToFile(*report_, records_.get(), crEFTWordForWindows, path(QStringLiteral("x.docx")));
+    const QString failure =
+        ReportExportToFile(*report_, records_.get(), crEFTWordForWindows, path(QStringLiteral("x.docx")));
     EXPECT_TRUE(failure.contains(QStringLiteral("NO_SUCH_FIELD"))) << failure.toStdString();
     EXPECT_FALSE(ReportExportToFile(*report_, records_.get(), 99, path(QStringLiteral("x.bin"))).isEmpty());
 }

@@ -21,12 +21,16 @@ inline std::unique_ptr<MemorySource> students(int count)
 {
     static const char *surnames[] = {"Παπαδόπουλος", "Κωνσταντίνου", "Αλεξίου", "Γεωργίου", "Δημητρίου"};
     static const char *names[] = {"Νίκος", "Ελένη", "Γιώργος", "Μαρία", "Σοφία"};
-    auto src = std::make_unique<MemorySource>(QStringList{"AGM", "EPVNYMO", "ONOMA", "TEL", "YPOLOIPO", "EGGRAFH", "SXOLIA"});
+    auto src =
+        std::make_unique<MemorySource>(QStringList{"AGM", "EPVNYMO", "ONOMA", "TEL", "YPOLOIPO", "EGGRAFH", "SXOLIA"});
     for (int i = 0; i < count; ++i) {
-        src->addRow({Variant(1234 + i), Variant(QString::fromUtf8(surnames[i % 5])), Variant(QString::fromUtf8(names[i % 5])),
-                     Variant(QStringLiteral("0210%1").arg(5550000 + i)), Variant(Money::fromCents(123450 + i * 100)),
+        src->addRow({Variant(1234 + i), Variant(QString::fromUtf8(surnames[i % 5])),
+                     Variant(QString::fromUtf8(names[i % 5])), Variant(QStringLiteral("0210%1").arg(5550000 + i)),
+                     Variant(Money::fromCents(123450 + i * 100)),
                      Variant(QDateTime(QDate(2024, 9, 1 + i % 28), QTime(0, 0))),
-                     Variant(i == 0 ? QStringLiteral("=1+1") : i == 1 ? QStringLiteral("@ΣΗΜΕΙΩΣΗ") : QString())});
+                     Variant(i == 0   ? QStringLiteral("=1+1")
+                             : i == 1 ? QStringLiteral("@ΣΗΜΕΙΩΣΗ")
+                                      : QString())});
     }
     return src;
 }
@@ -39,7 +43,9 @@ inline std::unique_ptr<Report> studentList(const QString &name = QStringLiteral(
 
     Section &ph = r->pageHeader();
     ph.setHeight(1000);
-    ph.addSpecial(QStringLiteral("txtTitle"), SpecialField::ReportTitle, QRect(0, 0, W, 400)).setPointSize(14).setBold(true);
+    ph.addSpecial(QStringLiteral("txtTitle"), SpecialField::ReportTitle, QRect(0, 0, W, 400))
+        .setPointSize(14)
+        .setBold(true);
     ph.addText(QStringLiteral("txtHint"), kHint, QRect(0, 400, W, 250)).setId(16460);
     ph.addText(QStringLiteral("hdrAgm"), QStringLiteral("Α.Μ."), QRect(0, 700, 900, 250)).setBold(true);
     ph.addText(QStringLiteral("hdrName"), QStringLiteral("Ονοματεπώνυμο"), QRect(1000, 700, 4000, 250)).setBold(true);
@@ -60,7 +66,8 @@ inline std::unique_ptr<Report> studentList(const QString &name = QStringLiteral(
         .setFormat(Format::money())
         .setAlignment(Qt::AlignRight);
     r->setFormula(QStringLiteral("FullName"), [](const RowContext &c) {
-        return Variant(c.field(QStringLiteral("EPVNYMO")).toString() + QLatin1Char(' ') + c.field(QStringLiteral("ONOMA")).toString());
+        return Variant(c.field(QStringLiteral("EPVNYMO")).toString() + QLatin1Char(' ') +
+                       c.field(QStringLiteral("ONOMA")).toString());
     });
 
     Section &pf = r->pageFooter();

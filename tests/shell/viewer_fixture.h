@@ -66,10 +66,7 @@ protected:
         return view.findChild<QToolButton *>(QString::fromLatin1(name));
     }
     // Whether the screen shows the hint of the student list on its first page.
-    static bool hintShown(varto::frmCRView &view)
-    {
-        return viewerOf(view)->document()->pageTexts(1).contains(kHint);
-    }
+    static bool hintShown(varto::frmCRView &view) { return viewerOf(view)->document()->pageTexts(1).contains(kHint); }
 
     QString scrap_;
     QString previousScrap_;

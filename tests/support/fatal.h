@@ -19,14 +19,14 @@ void installFatalHook();
 
 // Runs the statement and expects it to end the program through FatalError; the detail is
 // stored in `detailVar` (a QString) for further checks.
-#define EXPECT_FATAL(statement, detailVar)                                                         \
-    do {                                                                                           \
-        bool fatal_seen_ = false;                                                                  \
-        try {                                                                                      \
-            statement;                                                                             \
-        } catch (const ::testsupport::FatalExit &e_) {                                             \
-            fatal_seen_ = true;                                                                    \
-            detailVar = e_.detail;                                                                 \
-        }                                                                                          \
-        EXPECT_TRUE(fatal_seen_) << "expected FatalError from: " #statement;                       \
+#define EXPECT_FATAL(statement, detailVar)                                                                             \
+    do {                                                                                                               \
+        bool fatal_seen_ = false;                                                                                      \
+        try {                                                                                                          \
+            statement;                                                                                                 \
+        } catch (const ::testsupport::FatalExit &e_) {                                                                 \
+            fatal_seen_ = true;                                                                                        \
+            detailVar = e_.detail;                                                                                     \
+        }                                                                                                              \
+        EXPECT_TRUE(fatal_seen_) << "expected FatalError from: " #statement;                                           \
     } while (0)

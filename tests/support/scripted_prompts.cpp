@@ -71,8 +71,8 @@ Answer ScriptedPrompts::message(const platform::ui::MessageRequest &r)
         answers_.pop_front();
         const auto allowed = platform::ui::buttonsOf(r.buttons);
         if (!allowed.contains(a))
-            ADD_FAILURE() << "scripted answer " << int(a) << " is not a button of the message: "
-                          << r.text.toStdString();
+            ADD_FAILURE() << "scripted answer " << int(a)
+                          << " is not a button of the message: " << r.text.toStdString();
     } else if (all_) {
         a = *all_;
     } else {

@@ -27,9 +27,9 @@ void fail(const QString &text)
 // does not linger in the copy.
 void clearOutput(const QDir &out)
 {
-    for (const QString &f : out.entryList({QStringLiteral("*.sql"), QStringLiteral("*.MDB"), QStringLiteral("*.mdb"),
-                                           QStringLiteral("*.ldb")},
-                                          QDir::Files))
+    for (const QString &f : out.entryList(
+             {QStringLiteral("*.sql"), QStringLiteral("*.MDB"), QStringLiteral("*.mdb"), QStringLiteral("*.ldb")},
+             QDir::Files))
         QFile::remove(out.filePath(f));
     QDir rows(out.filePath(QStringLiteral("rows")));
     if (rows.exists() && !rows.removeRecursively())
