@@ -9,15 +9,14 @@
 #include "platform/os/clock.h"
 #include "platform/os/codepage.h"
 #include "platform/os/program_folder.h"
+#include "platform/ui/active_form.h"
 #include "platform/ui/prompts.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QRegularExpression>
-#include <QWindow>
 #include <optional>
 
 namespace varto {
@@ -67,13 +66,6 @@ void registerSqlFunctions()
 QString boolText(bool b)
 {
     return b ? QStringLiteral("True") : QStringLiteral("False");
-}
-
-QString activeCaption()
-{
-    const QWindow *w =
-        qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::focusWindow() : nullptr;
-    return w ? w->title() : QString();
 }
 
 QString openFailureLogPath()
@@ -151,7 +143,7 @@ Database OpenDB(const QString &path, bool exclusive, bool readOnly)
             ComputerUserName(),
             QString(),
             QString::number(QCoreApplication::applicationPid()),
-            activeCaption(),
+            platform::ui::activeFormCaption().value_or(QString()),
             QStringLiteral("OpenDB ") + path + QStringLiteral(" Exclusive: ") + boolText(exclusive) +
                 QStringLiteral(" ReadOnly: ") + boolText(readOnly) + QStringLiteral(" try ") +
                 QString::number(attempt) + QStringLiteral(" error: ") + QString::number(last->number()) +
