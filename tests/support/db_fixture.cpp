@@ -87,7 +87,7 @@ ChildTest::ChildTest(const QString &gtestFilter, const QMap<QString, QString> &e
     for (auto it = environment.constBegin(); it != environment.constEnd(); ++it)
         env.insert(it.key(), it.value());
     process_.setProcessEnvironment(env);
-    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    process_.setProcessChannelMode(QProcess::MergedChannels);  // the child's complaints show in the report
     process_.start(QCoreApplication::applicationFilePath(),
                    {QStringLiteral("--gtest_filter=") + gtestFilter, QStringLiteral("--gtest_also_run_disabled_tests"),
                     QStringLiteral("--gtest_brief=1")});
@@ -129,9 +129,16 @@ void ChildTest::writeLine(const QString &line)
 bool ChildTest::finish(int timeoutMs)
 {
     process_.closeWriteChannel();
-    if (!process_.waitForFinished(timeoutMs))
+    // waitForFinished also answers false for a child that has already ended
+    if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(timeoutMs)) {
+        output_ += QStringLiteral("(the child process did not end in time)\n");
         return false;
+    }
     output_ += QString::fromUtf8(process_.readAll());
+    if (process_.exitStatus() != QProcess::NormalExit)
+        output_ += QStringLiteral("(the child process crashed)\n");
+    else if (process_.exitCode() != 0)
+        output_ += QStringLiteral("(the child process ended with code %1)\n").arg(process_.exitCode());
     return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
 }
 
