@@ -4,21 +4,17 @@
 // the core writes to the text log are collected in logLines_.
 
 #include "core/core_log_hook.h"
-#include "core/working_state.h"
-#include "lib/stored_sql.h"
-#include "support/db_fixture.h"
+#include "core/data_folder_state.h"
 
 #include <QStringList>
 
 namespace testsupport {
 
-class CoreStateTest : public DbTest {
+class CoreStateTest : public WorkingStateTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        savedState_ = varto::State();
-        savedStoredSql_ = varto::StoredSqlDatabase();
+        WorkingStateTest::SetUp();
         common_ = makeModelDb(QStringLiteral("COMMON"), QStringLiteral("data/COMMON.MDB"));
         branch_ = makeModelDb(QStringLiteral("P001"), QStringLiteral("data/P001.MDB"));
         PointStateAt(path(QStringLiteral("data")));
@@ -30,9 +26,7 @@ protected:
     void TearDown() override
     {
         varto::SetCoreLogHook(savedHook_);
-        varto::State() = savedState_;
-        varto::SetStoredSqlDatabase(savedStoredSql_);
-        DbTest::TearDown();
+        WorkingStateTest::TearDown();
     }
 
 public:
@@ -52,8 +46,6 @@ protected:
     QStringList logLines_;
 
 private:
-    varto::WorkingState savedState_;
-    QString savedStoredSql_;
     varto::CoreLogHook savedHook_;
 };
 
