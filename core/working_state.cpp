@@ -1,6 +1,6 @@
 #include "core/working_state.h"
 
-#include "lib/new_data_folder.h"
+#include "lib/model_databases.h"
 #include "lib/stored_sql.h"
 
 namespace varto {
@@ -19,11 +19,6 @@ QString inFolder(const QString &folder, const char *name)
 
 }  // namespace
 
-QStringList PreparedDataFolders()
-{
-    return DataFolderPreparedFolders();
-}
-
 void WorkingState::setProgramFolder(const QString &programFolder)
 {
     DataFoldersListPath = inFolder(programFolder, kFolderListFile);
@@ -32,14 +27,14 @@ void WorkingState::setProgramFolder(const QString &programFolder)
 void WorkingState::setDataFolder(const QString &folder)
 {
     DataFolderPath = folder;
-    CommonDBPath = inFolder(folder, kCommonDbFile);
+    CommonDBPath = inFolder(folder, ModelDatabasePlace(QStringLiteral("COMMON")));
     if (BranchDBFileName.isEmpty())
-        BranchDBFileName = QString::fromUtf8(kDefaultBranchDbFile);
+        BranchDBFileName = ModelDatabasePlace(QStringLiteral("P001"));
     BranchDBPath = inFolder(folder, BranchDBFileName);
-    RegistryBookDBPath = inFolder(folder, kRegistryBookDbFile);
-    UserActionsDBPath = inFolder(folder, kUserActionsDbFile);
-    WorkDBPath = inFolder(folder, kWorkDbFile);
-    TemplateDBPath = inFolder(folder, kTemplateDbFile);
+    RegistryBookDBPath = inFolder(folder, ModelDatabasePlace(QStringLiteral("YPPOBOOK")));
+    UserActionsDBPath = inFolder(folder, ModelDatabasePlace(QStringLiteral("UserActions")));
+    WorkDBPath = inFolder(folder, ModelDatabasePlace(QStringLiteral("Ttable")));
+    TemplateDBPath = inFolder(folder, ModelDatabasePlace(QStringLiteral("TEMPLATE")));
     ReportsFolderPath = inFolder(folder, "REPORTS");
     PicturesFolderPath = inFolder(folder, "PICT");
     ScrapFolderPath = inFolder(folder, "SCRAP");
@@ -58,7 +53,7 @@ void WorkingState::setBranchDBFileName(const QString &fileName)
 void WorkingState::setRegistryBook(const QString &fileName)
 {
     RegistryBookDBPath =
-        fileName.isEmpty() ? inFolder(DataFolderPath, kRegistryBookDbFile) : inFolder(DataFolderPath, fileName);
+        fileName.isEmpty() ? inFolder(DataFolderPath, ModelDatabasePlace(QStringLiteral("YPPOBOOK"))) : inFolder(DataFolderPath, fileName);
 }
 
 void WorkingState::setPreparedFolders()

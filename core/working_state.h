@@ -16,15 +16,8 @@ namespace varto {
 
 // Names in a data folder (and the program folder) that the system relies on.
 inline constexpr char kFolderListFile[] = "VartoDBs.txt";
-inline constexpr char kCommonDbFile[] = "COMMON.MDB";
-inline constexpr char kDefaultBranchDbFile[] = "P001.MDB";
-inline constexpr char kRegistryBookDbFile[] = "YPPOBOOK.MDB";
-inline constexpr char kUserActionsDbFile[] = "UserActions.MDB";
-inline constexpr char kWorkDbFile[] = "SCRAP/Ttable.mdb";
-inline constexpr char kTemplateDbFile[] = "REPORTS/TEMPLATE.MDB";
 inline constexpr char kTextLogFile[] = "VartoLog.txt";
-// The folders that the program makes in the data folder at every start, in that order.
-QStringList PreparedDataFolders();
+// The databases lie where a new data folder puts them (ModelDatabasePlace).
 
 class WorkingState {
 public:

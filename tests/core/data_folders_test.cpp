@@ -1,3 +1,4 @@
+#include "lib/new_data_folder.h"
 #include "core/data_folders.h"
 #include "core/data_folder_state.h"
 #include "lib/model_databases.h"
@@ -47,7 +48,7 @@ TEST_F(DataFolders, MakesTheTenFoldersButNotTheDeliveredOnes)
     DataFoldersPrepare();
     DataFoldersPrepare();  // a second start finds them all
     EXPECT_EQ(prompts.count(), 0);
-    const QStringList names = PreparedDataFolders();
+    const QStringList names = DataFolderPreparedFolders();
     const QList<QString> globals = folderGlobals();
     ASSERT_EQ(globals.size(), names.size());
     // the globals name the folders in the order the procedure makes them

@@ -1,3 +1,4 @@
+#include "lib/new_data_folder.h"
 #include "core/working_state.h"
 #include "lib/stored_sql.h"
 
@@ -53,7 +54,7 @@ TEST(WorkingState, PathsDeriveFromTheDataFolderAndChangeTogether)
     s.setPreparedFolders();
     EXPECT_EQ(s.StudentFoldersPath.toStdString(), "/srv/school/DB/GENF/STFOLD");
     EXPECT_EQ(s.UndoFolderPath.toStdString(), "/srv/school/DB/UNDO");
-    EXPECT_EQ(PreparedDataFolders().size(), 10);
+    EXPECT_EQ(DataFolderPreparedFolders().size(), 10);
 
     s.setBranchDBFileName(QStringLiteral("001SY24_25.MDB"));
     EXPECT_EQ(s.BranchDBPath.toStdString(), "/srv/school/DB/001SY24_25.MDB");
