@@ -49,9 +49,9 @@ QString PlaceholdersFill(const QString &text, const QList<Variant> &params)
 QString GetSQL(long number, const QList<Variant> &params)
 {
     platform::db::Database db = OpenDB(StoredSqlDatabase(), false, false);
-    platform::db::Recordset rs = db.openRecordset(QStringLiteral("PHRASES"), platform::db::RecordsetType::Table);
-    rs.setIndex(QStringLiteral("ID"));
-    if (!rs.seek(QStringLiteral("="), {Variant(qint64(number))}))
+    platform::db::Recordset rs = db.openRecordset(QStringLiteral("SELECT PHRASE FROM PHRASES WHERE ID = ?"),
+                                                  platform::db::RecordsetType::ForwardOnly, {Variant(qint64(number))});
+    if (rs.eof())
         FatalError(QStringLiteral("GetSQL-Seek"));
     const Variant phrase = rs.value(QStringLiteral("PHRASE"));
     if (phrase.isNull())

@@ -262,17 +262,6 @@ public:
     {
         remember(worksheet_write_number(sheet_, row, col, value, f));
     }
-    void boolean(lxw_row_t row, lxw_col_t col, bool value, lxw_format *f)
-    {
-        remember(worksheet_write_boolean(sheet_, row, col, value ? 1 : 0, f));
-    }
-    void dateTime(lxw_row_t row, lxw_col_t col, const QDateTime &value, lxw_format *f)
-    {
-        lxw_datetime dt{value.date().year(), value.date().month(),  value.date().day(),
-                        value.time().hour(), value.time().minute(), double(value.time().second())};
-        remember(worksheet_write_datetime(sheet_, row, col, &dt, f));
-    }
-
     // Closes the file; "" when it was written whole.
     QString close()
     {
