@@ -118,23 +118,18 @@ void DbPurgeDeleted(const QString &path, const QString &exceptionText)
 int DbCompact(const QString &path, bool withPassword)
 {
     Q_UNUSED(withPassword);
-    int code = -5;
-    const int pointer = MousePointerSet(platform::ui::kPointerHourglass);
+    platform::ui::PointerScope hourglass;
+    int code = -4;
     try {
-        code = -4;
         Database::compact(path);
         code = -1;
     } catch (const std::exception &) {
-        MousePointerSet(pointer);
         return code;
     }
-    if (!QFileInfo(path).isFile()) {
-        MousePointerSet(pointer);
+    if (!QFileInfo(path).isFile())
         FatalError(QStringLiteral("error in pack ") + path);
-    }
     if (Database::isSound(path))
         code = 0;
-    MousePointerSet(pointer);
     return code;
 }
 

@@ -1,40 +1,19 @@
 #include "lib/network.h"
 
+#include "platform/ui/pointer.h"
+
 #include "lib/text_utils.h"
 #include "platform/os/files.h"
 #include "platform/os/network.h"
 #include "platform/os/system_info.h"
 
-#include <QCoreApplication>
-#include <QCursor>
 #include <QDir>
-#include <QGuiApplication>
 
 namespace varto {
 
 namespace os = platform::os;
 
 namespace {
-
-// The hourglass while the network is asked; the earlier pointer comes back afterwards.
-class Hourglass {
-public:
-    Hourglass() : active_(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
-    {
-        if (active_)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~Hourglass()
-    {
-        if (active_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    Hourglass(const Hourglass &) = delete;
-    Hourglass &operator=(const Hourglass &) = delete;
-
-private:
-    bool active_;
-};
 
 QString backslashed(QString path)
 {
@@ -105,7 +84,7 @@ QString StrTrimAtNull(const QString &text)
 
 bool InternetIsConnected()
 {
-    Hourglass wait;
+    platform::ui::PointerScope wait;
     return os::networkConnected();
 }
 
@@ -113,7 +92,7 @@ QString HttpGet(const QString &address)
 {
     if (!InternetIsConnected())
         return QString();
-    Hourglass wait;
+    platform::ui::PointerScope wait;
     const os::HttpAnswer answer = os::httpGet(address, os::httpTimeoutMs());
     if (answer.status != 200)
         return QString();

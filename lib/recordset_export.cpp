@@ -32,13 +32,6 @@ const QString kProgressWhat = QStringLiteral("Εγγραφές");
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr qsizetype kFlushAt = 1 << 16;  // characters gathered before they go to the file
 
-// The hourglass while a writer runs; the default pointer afterwards, also when it fails.
-class Hourglass {
-public:
-    Hourglass() { MousePointerSet(ui::kPointerHourglass); }
-    ~Hourglass() { MousePointerSet(ui::kPointerDefault); }
-};
-
 QList<int> chosenFields(const Recordset &rs, const QString &fieldList)
 {
     QList<int> chosen;
@@ -150,7 +143,7 @@ ExportResult RecordsetExportText(Recordset &rs, const QString &path, const QStri
 {
     if (rs.recordCount() < 1)
         return {ExportResult::NoRecord};
-    Hourglass hourglass;
+    ui::PointerScope hourglass;
     const QList<int> chosen = chosenFields(rs, fieldList);
     const QList<FieldInfo> fields = rs.fields();
     TextFileWriter out(path, unicode.toBool());
@@ -249,7 +242,7 @@ ExportResult RecordsetToExcel(Recordset &rs, const QString &path, const QString 
 {
     if (rs.recordCount() < 1)
         return {ExportResult::NoRecord};
-    Hourglass hourglass;
+    ui::PointerScope hourglass;
     const QList<int> chosen = chosenFields(rs, fieldList);
     const QList<FieldInfo> fields = rs.fields();
     platform::office::XlsxTableWriter sheet(path);

@@ -40,6 +40,8 @@ int screenPointer()
 void setScreenPointer(int pointer)
 {
     g_pointer = pointer;
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;  // a program without windows has no pointer to show
     if (pointer == kPointerDefault) {
         if (g_pushed)
             QGuiApplication::restoreOverrideCursor();

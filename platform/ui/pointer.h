@@ -11,4 +11,17 @@ inline constexpr int kPointerHourglass = 11;
 int screenPointer();
 void setScreenPointer(int pointer);
 
+// Shows a pointer (the hourglass unless told) for the life of the object and puts back the pointer
+// it found, also when the step fails.
+class PointerScope {
+public:
+    explicit PointerScope(int pointer = kPointerHourglass) : previous_(screenPointer()) { setScreenPointer(pointer); }
+    ~PointerScope() { setScreenPointer(previous_); }
+    PointerScope(const PointerScope &) = delete;
+    PointerScope &operator=(const PointerScope &) = delete;
+
+private:
+    int previous_;
+};
+
 }  // namespace platform::ui
