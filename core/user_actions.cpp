@@ -50,7 +50,8 @@ qint32 UserActionLog(const QString &title, QString &query, bool queryIsTable, QS
     }
 
     Database db = OpenDB(s.UserActionsDBPath, false, false);
-    Recordset rs = db.openRecordset(kActionsTable, RecordsetType::Table);
+    // The log only grows: it is opened without its rows, as only the new one is written.
+    Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM Actions WHERE 0"), RecordsetType::Dynaset);
     rs.addNew();
     const qint32 id = qint32(rs.value(QStringLiteral("ID")).toInt());
     rs.setValue(QStringLiteral("ProgramInstanceGUID"), s.InstanceGUID);

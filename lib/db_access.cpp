@@ -6,6 +6,7 @@
 #include "lib/text_utils.h"
 #include "platform/db/data_source.h"
 #include "platform/db/errors.h"
+#include "platform/db/sql_text.h"
 #include "platform/os/clock.h"
 #include "platform/os/codepage.h"
 #include "platform/os/program_folder.h"
@@ -275,7 +276,12 @@ bool LockEdit(Recordset &rs, bool wait)
 Variant DbAddNewRecord(const QString &path, const QString &sqlOrTable, const QString &field)
 {
     Database db = OpenDB(path, false, false);
-    Recordset rs = db.openRecordset(sqlOrTable, RecordsetType::Dynaset);
+    // A table given by name is opened without its rows: only the new one is needed.
+    const QString source = db.tableNames().contains(sqlOrTable, Qt::CaseInsensitive)
+                               ? QStringLiteral("SELECT * FROM ") + platform::db::sqlIdentifier(sqlOrTable) +
+                                     QStringLiteral(" WHERE 0")
+                               : sqlOrTable;
+    Recordset rs = db.openRecordset(source, RecordsetType::Dynaset);
     rs.addNew();
     rs.update();
     rs.setBookmark(rs.lastModified());
