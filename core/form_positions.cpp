@@ -36,9 +36,6 @@ int wholeOf(const Variant &v, int ifNull = 0)
 
 void savePlace(QWidget *frame, Recordset &rs, const QString &name, const QString &user)
 {
-    // A minimised window says nothing of where the operator wants it: the kept place stays.
-    if (ui::formWindowState(frame) == ui::kWindowMinimized)
-        return;
     if (rs.recordCount() > 0) {
         rs.moveFirst();
         rs.edit();
@@ -92,6 +89,9 @@ void FormPositionKeep(QWidget *form, bool save)
     if (!form || ui::isMdiChild(form))
         return;
     QWidget *frame = ui::formFrame(form);
+    // A minimised window says nothing of where the operator wants it: the kept place stays.
+    if (save && ui::formWindowState(frame) == ui::kWindowMinimized)
+        return;
     const QString name = form->objectName();
     const QString user = TextUpper(State().CurrentUserName);
     Database db = OpenDB(State().CommonDBPath, false, false);

@@ -57,10 +57,9 @@ Variant Increase_Counter(const QString &name, QString &databasePath)
     if (scope.isEmpty())
         scope = QStringLiteral("Branch");
     QString sql;
-    if (scope == QLatin1String("Global")) {
-        databasePath = s.CommonDBPath;
-        sql = QStringLiteral("SELECT ") + sqlIdentifier(name) + QStringLiteral(" FROM SYSTEM_COUNTERS LIMIT 1");
-    } else if (scope == QLatin1String("Branch")) {
+    if (scope == QLatin1String("Global") || scope == QLatin1String("Branch")) {
+        if (scope == QLatin1String("Global"))
+            databasePath = s.CommonDBPath;
         sql = QStringLiteral("SELECT ") + sqlIdentifier(name) + QStringLiteral(" FROM SYSTEM_COUNTERS LIMIT 1");
     } else if (scope == QLatin1String("School")) {
         sql = QStringLiteral("SELECT ") + sqlIdentifier(name) + QStringLiteral(" FROM SCHOOLS WHERE SCHOOL_ID = ") +

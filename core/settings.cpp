@@ -99,7 +99,7 @@ void SettingPut(const QString &name, const Variant &value)
         return;
     }
     try {
-        if (!local.eof())
+        if (!local.eof() && !global.eof())  // otherwise `line` is the branch's own line
             db.execute(QStringLiteral("UPDATE SystemLocal SET LINE_VALUE = ? WHERE LINE_NAME = ? AND BranchID = ?"),
                        {Variant(text), Variant(key), branch});
         line.setValue(QStringLiteral("LINE_VALUE"), Variant(text));
