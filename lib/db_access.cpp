@@ -3,19 +3,18 @@
 #include "lib/windows_processes.h"
 
 #include "lib/fatal_error.h"
+#include "lib/files.h"
 #include "lib/text_utils.h"
 #include "platform/db/data_source.h"
 #include "platform/db/errors.h"
 #include "platform/db/sql_text.h"
 #include "platform/os/clock.h"
-#include "platform/os/codepage.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/active_form.h"
 #include "platform/ui/prompts.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <optional>
@@ -73,16 +72,6 @@ QString openFailureLogPath()
 {
     return QDir(platform::os::programFolder())
         .filePath(platform::os::programName() + QStringLiteral(".OpenDBError.log"));
-}
-
-// Appends one line (Windows Greek, CR LF) to the open-failure log; a log that cannot be written
-// must not stop the open from being tried again.
-void appendOpenFailure(const QString &line)
-{
-    QFile f(openFailureLogPath());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    f.write(platform::os::toCodePage(line + QStringLiteral("\r\n"), platform::os::CodePage::Windows1253));
 }
 
 QString folderOf(const QString &path)
@@ -150,7 +139,8 @@ Database OpenDB(const QString &path, bool exclusive, bool readOnly)
                 QString::number(attempt) + QStringLiteral(" error: ") + QString::number(last->number()) +
                 QLatin1Char(' ') + last->description(),
         };
-        appendOpenFailure(fields.join(QLatin1Char(';')));
+        // a log that cannot be written must not stop the open from being tried again
+        TextFileAppend(openFailureLogPath(), fields.join(QLatin1Char(';')));
         pause(kOpenPauseMs);
     }
     QString diagnosis;
@@ -159,7 +149,7 @@ Database OpenDB(const QString &path, bool exclusive, bool readOnly)
         diagnosis += QStringLiteral("\r\nΔεν εντοπίζεται ο φάκελος: ") + folder;
     if (!QFileInfo::exists(path))
         diagnosis += QStringLiteral("\r\nΔεν εντοπίζεται το αρχείο: ") + path;
-    appendOpenFailure(diagnosis);
+    TextFileAppend(openFailureLogPath(), diagnosis);
     FatalError(QStringLiteral("Open Database Error\r\n") + QString::number(last->number()) + QStringLiteral("\r\n") +
                last->description() + QStringLiteral("\r\n") + diagnosis);
 }
