@@ -303,8 +303,7 @@ QString ExtensionProgramGet(const QString &extension)
                                    QStringLiteral("Software\\Microsoft\\Windows NT\\CurrentVersion\\Extensions")};
     QString found;
     for (const QString &key : keys) {
-        if (RegKeyExists(HKEY_CURRENT_USER, key))
-            found = RegGetString(key, extension, QString(), HKEY_CURRENT_USER);
+        found = RegGetString(key, extension, QString(), HKEY_CURRENT_USER);  // "" when the key is missing
         if (!found.isEmpty())
             break;
     }

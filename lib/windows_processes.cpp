@@ -313,10 +313,10 @@ long ShellOpen(long windowHandle, const QString &verb, const QString &file, cons
     static const QStringList viewers{QStringLiteral("explorer"), QStringLiteral("excel"),   QStringLiteral("winword"),
                                      QStringLiteral("notepad"),  QStringLiteral("wordpad"), QStringLiteral("write")};
     const QString bare = withoutExe(FileNameOfPath(f)).toLower();
-    if (viewers.contains(bare) && !f.contains(QLatin1Char('/')) && !f.contains(QLatin1Char('\\')) &&
-        findProgram(f, os::nativePath(folder)).isEmpty())
-        return openThroughDesktop(bare, arguments, folder);
     const QString program = findProgram(f, os::nativePath(folder));
+    if (viewers.contains(bare) && !f.contains(QLatin1Char('/')) && !f.contains(QLatin1Char('\\')) &&
+        program.isEmpty())
+        return openThroughDesktop(bare, arguments, folder);
     if (!program.isEmpty())
         return os::launcher().start({program, arguments, os::nativePath(folder)}).started() ? kShellStarted
                                                                                             : kShellFileNotFound;
