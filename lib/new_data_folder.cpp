@@ -17,7 +17,7 @@ namespace varto {
 
 namespace {
 
-const QString kPasswordSetting = QStringLiteral("Database/Password");
+const QString kPasswordSetting = QString::fromLatin1(platform::db::kPasswordSetting);
 
 // The reference rows give a new data folder the administrators' role, branch and school under
 // these keys (rows/COMMON/PersonsRoles.sql, BRANCHES.sql, rows/P001/SCHOOLS.sql).

@@ -65,7 +65,7 @@ namespace detail {
 QByteArray rawKey()
 {
     if (!cache().loaded)
-        load(os::installationSetting(QStringLiteral("Database/Password")));
+        load(os::installationSetting(QString::fromLatin1(kPasswordSetting)));
     return cache().rawKey;
 }
 

@@ -8,6 +8,9 @@
 
 namespace platform::db {
 
+// The installation setting that holds the database password.
+inline constexpr char kPasswordSetting[] = "Database/Password";
+
 // Uses this password instead of the installation setting for the rest of the process (a side
 // program that was given it, a test). An empty password means plain, unencrypted files.
 void setPassword(const QString &password);
