@@ -27,24 +27,6 @@ QString groupThousands(const QString &digits)
     return out;
 }
 
-// A fixed-point number of `decimals` decimals held as an integer, written the Greek way.
-QString writeScaled(qint64 scaled, int decimals, bool thousands)
-{
-    const bool negative = scaled < 0;
-    const quint64 magnitude = negative ? quint64(-(scaled + 1)) + 1 : quint64(scaled);
-    QString digits = QString::number(magnitude);
-    if (digits.size() <= decimals)
-        digits = QString(decimals - digits.size() + 1, QLatin1Char('0')) + digits;
-    QString whole = digits.left(digits.size() - decimals);
-    const QString fraction = digits.right(decimals);
-    if (thousands)
-        whole = groupThousands(whole);
-    QString out = negative ? QStringLiteral("-") + whole : whole;
-    if (decimals > 0)
-        out += QLatin1Char(',') + fraction;
-    return out;
-}
-
 }  // namespace
 
 QString Format::apply(const Variant &value) const
@@ -66,12 +48,9 @@ QString Format::apply(const Variant &value) const
             // every page and in every total.
             const Money m = value.type() == Variant::Type::Int ? Money::fromUnits(value.toInt())
                                                                : value.toMoney().rounded(decimals);
-            qint64 scaled = m.raw();
-            for (int i = decimals; i < 4; ++i)
-                scaled /= 10;
-            if (blankWhenZero && scaled == 0)
+            if (blankWhenZero && m.isZero())
                 return QString();
-            return writeScaled(scaled, decimals, thousands);
+            return m.toText(decimals, QLatin1Char(','), thousands ? QLatin1Char('.') : QChar());
         }
         if (blankWhenZero && isZero)
             return QString();
