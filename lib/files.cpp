@@ -40,16 +40,11 @@ QString listingFolder(const QString &folder)
     return folder.isEmpty() ? QStringLiteral(".") : folder;
 }
 
-qsizetype lastSeparator(const QString &path)
-{
-    return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-}
-
 // The position of the extension's dot, -1 when the file name has none.
 qsizetype extensionDot(const QString &path)
 {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    return dot > lastSeparator(path) ? dot : -1;
+    return dot > os::lastSeparator(path) ? dot : -1;
 }
 
 QByteArray bytesOf(const QString &text)
@@ -165,7 +160,7 @@ QString FileNameWithoutExtension(const QString &path)
 
 QString FileNameOfPath(const QString &path)
 {
-    return path.mid(lastSeparator(path) + 1);
+    return os::namePart(path);
 }
 
 QString FileExtensionOf(const QString &path)
@@ -176,7 +171,7 @@ QString FileExtensionOf(const QString &path)
 
 QString FolderOfPath(const QString &path)
 {
-    const qsizetype sep = lastSeparator(path);
+    const qsizetype sep = os::lastSeparator(path);
     return sep < 0 ? path : path.left(sep);
 }
 

@@ -18,11 +18,6 @@ namespace platform::os {
 
 namespace {
 
-qsizetype lastSeparator(const QString &path)
-{
-    return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-}
-
 bool writeAll(int fd, const QByteArray &bytes)
 {
     const char *p = bytes.constData();
@@ -120,6 +115,11 @@ QString folderPart(const QString &path)
     if (i == 0)
         return path.left(1);
     return path.left(i);
+}
+
+qsizetype lastSeparator(const QString &path)
+{
+    return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
 }
 
 QString namePart(const QString &path)

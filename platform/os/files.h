@@ -18,6 +18,8 @@ QString nativePath(const QString &path);
 // trailing separator, except the root "/".
 QString folderPart(const QString &path);
 QString namePart(const QString &path);
+// The position of the last "/" or "\" of a path; -1 when it has none.
+qsizetype lastSeparator(const QString &path);
 // Joins a folder and a name with one "/".
 QString joinPath(const QString &folder, const QString &name);
 

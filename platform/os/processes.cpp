@@ -1,5 +1,7 @@
 #include "platform/os/processes.h"
 
+#include "platform/os/files.h"
+
 #include "platform/base/error.h"
 
 #include <QDir>
@@ -23,12 +25,6 @@ QByteArray readSmall(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray();
     return f.read(64 * 1024);
-}
-
-QString lastPathWord(QString path)
-{
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 QString withoutExe(const QString &name)
@@ -73,10 +69,10 @@ QList<ProcessInfo> runningProcesses()
         p.pid = pid;
         const QString exe = QFileInfo(base + QStringLiteral("/exe")).symLinkTarget();
         if (!exe.isEmpty())
-            p.executable = lastPathWord(exe);
+            p.executable = namePart(exe);
         const QByteArray cmdline = readSmall(base + QStringLiteral("/cmdline"));
         const qsizetype nul = cmdline.indexOf('\0');
-        p.argument0 = lastPathWord(QString::fromLocal8Bit(nul < 0 ? cmdline : cmdline.left(nul)));
+        p.argument0 = namePart(QString::fromLocal8Bit(nul < 0 ? cmdline : cmdline.left(nul)));
         p.command = QString::fromLocal8Bit(readSmall(base + QStringLiteral("/comm")).trimmed());
         out.append(p);
     }
@@ -85,7 +81,7 @@ QList<ProcessInfo> runningProcesses()
 
 bool processIsRunning(const QString &programName)
 {
-    const QString wanted = withoutExe(lastPathWord(programName.trimmed()));
+    const QString wanted = withoutExe(namePart(programName.trimmed()));
     if (wanted.isEmpty())
         return false;
     for (const ProcessInfo &p : runningProcesses()) {
