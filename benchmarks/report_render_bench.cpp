@@ -6,7 +6,7 @@
 #include "platform/report/render.h"
 
 #include <QFile>
-#include <QGuiApplication>
+#include "benchmarks/gui_benchmark_main.h"
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -67,11 +67,5 @@ BENCHMARK(BM_RenderPdfPayments5000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv);
 }

@@ -1,6 +1,8 @@
 #include "lib/access_code.h"
 
 #include "lib/text_utils.h"
+#include "platform/base/error.h"
+#include "platform/db/errors.h"
 #include "platform/os/installation.h"
 
 #include <QMessageAuthenticationCode>
@@ -9,25 +11,56 @@
 namespace varto {
 
 namespace {
-const QString kKeySetting = QStringLiteral("Database/AccessCodeKey");
+const QString kKeySetting = QString::fromLatin1(kAccessCodeKeySetting);
 const QString kPrefix = QStringLiteral("H1$");
+constexpr int kKeyBytes = 32;
+
+// The key as read, with the settings file it came from (another file, another installation).
+struct KeyCache {
+    QString settingsPath;
+    QByteArray key;
+};
+
+KeyCache &keyCache()
+{
+    static KeyCache c;
+    return c;
+}
+
+QByteArray storedKey()
+{
+    return QByteArray::fromHex(platform::os::installationSetting(kKeySetting).toLatin1());
+}
+
 }  // namespace
 
 QByteArray AccessCodeKey()
 {
-    static QByteArray cached;
-    if (!cached.isEmpty())
-        return cached;
-    QByteArray key = QByteArray::fromHex(platform::os::installationSetting(kKeySetting).toLatin1());
-    if (key.size() < 16) {
-        QByteArray fresh(32, Qt::Uninitialized);
-        QRandomGenerator::system()->generate(fresh.begin(), fresh.end());
-        if (!platform::os::setInstallationSetting(kKeySetting, QString::fromLatin1(fresh.toHex())))
-            return QByteArray();
-        key = fresh;
-    }
-    cached = key;
-    return cached;
+    KeyCache &c = keyCache();
+    const QString settings = platform::os::installationSettingsPath();
+    if (!c.key.isEmpty() && c.settingsPath == settings)
+        return c.key;
+    if (platform::os::installationSettingsAccess() != platform::os::SettingsAccess::Readable)
+        throw platform::db::dbError(platform::db::err::SettingsUnreadable, settings);
+    const QByteArray key = storedKey();
+    if (key.size() < 16)
+        throw platform::Error(platform::db::err::SettingsUnreadable,
+                              QStringLiteral("Οι ρυθμίσεις της εγκατάστασης '%1' δεν έχουν το κλειδί των κωδικών "
+                                             "πρόσβασης. Ένα νέο κλειδί θα ακύρωνε κάθε αποθηκευμένο κωδικό "
+                                             "χειριστή· αντιγράψτε τις ρυθμίσεις από τον υπολογιστή της "
+                                             "εγκατάστασης.")
+                                  .arg(settings),
+                              QStringLiteral("varto"));
+    c.settingsPath = settings;
+    c.key = key;
+    return key;
+}
+
+bool AccessCodeKeyCreate()
+{
+    QByteArray fresh(kKeyBytes, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(fresh.begin(), fresh.end());
+    return platform::os::setInstallationSetting(kKeySetting, QString::fromLatin1(fresh.toHex()));
 }
 
 QString AccessCodeHash(const QString &code)

@@ -16,9 +16,16 @@ bool AccessCodeIsHashed(const QString &stored);
 // True when the typed code matches the stored hash.
 bool AccessCodeMatches(const QString &typed, const QString &stored);
 
-// The installation's key, made on first use when the installation has none yet (installation
-// setting "Database/AccessCodeKey", 32 random bytes in hex). Empty when it can be neither read nor
-// made.
+// The installation setting that holds the key of the hash (32 random bytes in hex).
+inline constexpr char kAccessCodeKeySetting[] = "Database/AccessCodeKey";
+
+// The installation's key. It is made only with a new installation's password
+// (InstallationSecretsEnsure), never on the way: a new key would make every stored code of the
+// installation stop matching. Raises platform::Error (err::SettingsUnreadable) when the
+// installation settings cannot be read or hold no key.
 QByteArray AccessCodeKey();
+// Makes the key of a new installation and writes it to the installation settings; false when
+// they cannot be written.
+bool AccessCodeKeyCreate();
 
 }  // namespace varto

@@ -120,10 +120,29 @@ QString FileCopyReplace(const QString &source, const QString &target)
     return QStringLiteral("OK! File ") + source + QStringLiteral(" copied to ") + target;
 }
 
+// The prefix shortened, where it must be, so that prefix + six digits + extension fits in a file
+// name (255 bytes as the file system stores them); its closing blanks stay.
+static QString prefixThatFits(const QString &prefix, const QString &extension)
+{
+    constexpr qsizetype kNameBytes = 255;
+    const qsizetype room = kNameBytes - 6 - QFile::encodeName(extension).size();
+    if (QFile::encodeName(prefix).size() <= room)
+        return prefix;
+    qsizetype body = prefix.size();
+    while (body > 0 && prefix.at(body - 1).isSpace())
+        --body;
+    const QString tail = prefix.mid(body);
+    QString head = prefix.left(body);
+    while (!head.isEmpty() && QFile::encodeName(head + tail).size() > room)
+        head.chop(head.size() > 1 && head.back().isLowSurrogate() ? 2 : 1);
+    return head + tail;
+}
+
 QString FileCreateNumbered(QString &folder, QString &prefix, QString &extension)
 {
     if (!extension.isEmpty())
         extension = QLatin1Char('.') + extension;
+    prefix = prefixThatFits(prefix, extension);
     const QString dir = os::nativePath(folder);
     for (int n = 1; n <= kMaxNumber; ++n) {
         const QString candidate =

@@ -31,7 +31,8 @@ bool FileKill(const QString &path);
 QString FileCopyReplace(const QString &source, const QString &target);
 // Creates and returns folder/prefix + six-digit number + extension, the first number whose name
 // is free; a non-empty extension gets its "." (written back). Two programs never get the same
-// file. "" when all numbers are taken; folder/prefix + "@ERROR" when the file cannot be made.
+// file. A prefix too long for a file name is shortened to fit (written back). "" when all numbers
+// are taken; folder/prefix + "@ERROR" when the file cannot be made.
 QString FileCreateNumbered(QString &folder, QString &prefix, QString &extension);
 // The path when no file has it, else the first free name with "(n)" before the extension.
 // Creates nothing.

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <sys/stat.h>
 
 namespace varto {
 
@@ -26,11 +27,18 @@ constexpr int kFirstBranch = 1;
 constexpr int kFirstSchool = 1;
 constexpr int kUserNameSize = 50;
 
+// A folder made here is the operators' group's to write (the set-gid bit it inherits, which
+// hands the group on to what is made inside, stays); a folder that exists is left as it is.
 void makeFolder(const QString &path)
 {
+    const bool existed = QFileInfo(path).isDir();
     if (!QDir().mkpath(path))
         throw platform::Error(platform::Error::PathNotFound,
                               QStringLiteral("Δεν ήταν δυνατή η δημιουργία του φακέλου: ") + path);
+    struct stat st;
+    const QByteArray name = QFile::encodeName(path);
+    if (!existed && ::stat(name.constData(), &st) == 0)
+        ::chmod(name.constData(), 0770 | (st.st_mode & S_ISGID));
 }
 
 void addFirstOperator(const QString &commonDb, const FirstOperator &op)
@@ -58,23 +66,27 @@ QStringList DataFolderPreparedFolders()
 
 void InstallationSecretsEnsure()
 {
+    const QString settings = platform::os::installationSettingsPath();
+    // Settings that exist but cannot be read are never written over: that would lose them.
+    if (platform::os::installationSettingsAccess() == platform::os::SettingsAccess::Unreadable)
+        throw platform::db::dbError(platform::db::err::SettingsUnreadable, settings);
+    const platform::Error unwritable(platform::Error::PermissionDenied,
+                                     QStringLiteral("Δεν ήταν δυνατή η εγγραφή των ρυθμίσεων της εγκατάστασης: ") +
+                                         settings);
     if (platform::os::installationSetting(kPasswordSetting).isEmpty()) {
+        // A new installation: its password, and its access-code key unless it has one.
+        const bool newKey = platform::os::installationSetting(QString::fromLatin1(kAccessCodeKeySetting)).isEmpty();
         // 24 random bytes: nobody ever types this password, the programs read it from the
         // installation settings.
         QByteArray bytes(24, Qt::Uninitialized);
         QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
         const QString password =
             QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-        if (!platform::os::setInstallationSetting(kPasswordSetting, password))
-            throw platform::Error(platform::Error::PermissionDenied,
-                                  QStringLiteral("Δεν ήταν δυνατή η εγγραφή των ρυθμίσεων της εγκατάστασης: ") +
-                                      platform::os::installationSettingsPath());
+        if (!platform::os::setInstallationSetting(kPasswordSetting, password) || (newKey && !AccessCodeKeyCreate()))
+            throw unwritable;
         platform::db::resetPassword();
     }
-    if (AccessCodeKey().isEmpty())
-        throw platform::Error(platform::Error::PermissionDenied,
-                              QStringLiteral("Δεν ήταν δυνατή η εγγραφή των ρυθμίσεων της εγκατάστασης: ") +
-                                  platform::os::installationSettingsPath());
+    AccessCodeKey();  // an installation with a password but without its key stops here
 }
 
 void NewDataFolderCreate(const QString &folder, const FirstOperator &firstOperator, const QString &modelsFolder)

@@ -15,9 +15,10 @@ QStringList DataFolderDeliveredFolders();
 // makes them (GENF before its subfolders).
 QStringList DataFolderPreparedFolders();
 
-// Makes sure the installation has its database password (a random one is made when it has none)
-// and its access-code key. Raises platform::Error when the installation settings cannot be
-// written.
+// Makes sure the installation has its database password and its access-code key: an installation
+// without a password gets a random one, and its key unless it has one. Raises platform::Error when
+// the installation settings cannot be read or written, and when they hold a password but no key
+// (a new key would void every stored access code).
 void InstallationSecretsEnsure();
 
 // The first operator of a new data folder: an administrator, whose access code is stored only as

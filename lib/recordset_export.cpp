@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringEncoder>
 
 namespace varto {
@@ -69,20 +70,29 @@ void replaceAll(QString &text, const QString &find, const QString &by)
         text.replace(find, by);
 }
 
-Error fileError(const QString &path)
+// A file that cannot be written, with the system's reason: the folder is missing, it may not be
+// written, or the disk is full.
+Error fileError(const QSaveFile &file)
 {
+    const QString path = file.fileName();
+    const QString why = QStringLiteral(" (") + file.errorString() + QLatin1Char(')');
     if (!QFileInfo(path).absoluteDir().exists())
-        return Error(Error::PathNotFound, QStringLiteral("Path not found"), path);
-    return Error(Error::PermissionDenied, QStringLiteral("Permission denied"), path);
+        return Error(Error::PathNotFound, QStringLiteral("Path not found") + why, path);
+    if (file.error() == QFileDevice::OpenError)
+        return Error(Error::PermissionDenied, QStringLiteral("Permission denied") + why, path);
+    return Error(Error::DiskFull, QStringLiteral("Disk full") + why, path);
 }
 
-// A text file written in chunks, in Windows Greek or in UTF-16 little-endian with its mark.
+// A text file written in chunks, in Windows Greek or in UTF-16 little-endian with its mark. It is
+// written beside its name and takes the place of an older file of that name only when complete:
+// a failed export leaves the older file as it was.
 class TextFileWriter {
 public:
     TextFileWriter(const QString &path, bool unicode) : file_(path), unicode_(unicode)
     {
-        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw fileError(path);
+        // Unbuffered: the chunks are large already, and every failed write is seen where it happens.
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            throw fileError(file_);
         if (unicode_)
             put(QByteArray("\xFF\xFE", 2));
     }
@@ -96,16 +106,11 @@ public:
     void close()
     {
         flush();
-        file_.close();
-        if (file_.error() != QFileDevice::NoError)
-            throw fileError(file_.fileName());
+        if (!file_.commit())
+            throw fileError(file_);
     }
-    // Takes the unfinished file away again.
-    void remove()
-    {
-        file_.close();
-        QFile::remove(file_.fileName());
-    }
+    // Drops the unfinished file; an older file of that name stays.
+    void cancel() { file_.cancelWriting(); }
 
 private:
     void flush()
@@ -118,11 +123,16 @@ private:
     }
     void put(const QByteArray &bytes)
     {
-        if (file_.write(bytes) != bytes.size())
-            throw fileError(file_.fileName());
+        // A short write is written on, so that the write that fails tells the system's reason.
+        for (qsizetype done = 0; done < bytes.size();) {
+            const qint64 n = file_.write(bytes.constData() + done, bytes.size() - done);
+            if (n <= 0)
+                throw fileError(file_);
+            done += n;
+        }
     }
 
-    QFile file_;
+    QSaveFile file_;
     bool unicode_;
     QString pending_;
     QStringEncoder encoder_{QStringConverter::Utf16LE};
@@ -163,7 +173,8 @@ ExportResult RecordsetExportText(Recordset &rs, const QString &path, const QStri
         QStringList values;
         for (int k = 0; k < count; ++k) {
             if (EscPressedConfirm(kAbandonQuestion)) {
-                out.remove();
+                out.cancel();
+                QFile::remove(path);  // an abandoned export leaves no file at its path
                 return {ExportResult::Abandoned};
             }
             values.clear();
@@ -180,7 +191,7 @@ ExportResult RecordsetExportText(Recordset &rs, const QString &path, const QStri
         }
         out.close();
     } catch (...) {
-        out.remove();
+        out.cancel();
         throw;
     }
     return {ExportResult::Written};

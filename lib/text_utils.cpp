@@ -261,11 +261,12 @@ QString TextGreekUpper(const QString &text)
     return r;
 }
 
+// A NUL counts among the characters no file name may hold: the system would end the name there.
 static QString replaceChars(const QString &text, const QString &bad)
 {
     QString r = text;
     for (QChar &c : r)
-        if (bad.contains(c))
+        if (bad.contains(c) || c.isNull())
             c = QLatin1Char('_');
     return r;
 }

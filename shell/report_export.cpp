@@ -5,6 +5,7 @@
 #include "platform/base/error.h"
 #include "platform/office/docx_writer.h"
 #include "platform/office/xlsx_table_writer.h"
+#include "platform/office/xml_text.h"
 #include "platform/office/rtf_writer.h"
 #include "platform/report/layout.h"
 
@@ -197,7 +198,7 @@ constexpr lxw_row_t kMaxRows = 1048576;
 
 std::string cellText(const QString &text)
 {
-    return text.left(kMaxCellText).toStdString();
+    return platform::office::xmlSafeText(text).left(kMaxCellText).toStdString();
 }
 
 // Column widths in the spreadsheet's units (characters of its default font), from twips.

@@ -26,6 +26,7 @@ public:
     static constexpr int TypeMismatch = 13;
     static constexpr int FileNotFound = 53;
     static constexpr int FileAlreadyExists = 58;
+    static constexpr int DiskFull = 61;
     static constexpr int PermissionDenied = 70;
     static constexpr int PathNotFound = 76;
     static constexpr int InvalidUseOfNull = 94;

@@ -4,6 +4,7 @@
 #include "platform/db/recordset_p.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace platform::db {
 
@@ -200,23 +201,47 @@ void DataSource::removeRow(int row)
             throw dbError(err::ReadOnly);
         Recordset writer = rs_.clone();
         writer.setAbsolutePosition(row);
-        Transaction t(db_);  // the lock first, so that a refusal changes nothing here
-        emit rowsAboutToBeRemoved(row, row);
+        detail::RowSet &set = writer.cursor().rows();
+        const std::vector<detail::Row> before = set.rows;  // values are shared, not copied
+        bool gone = false;
+        std::exception_ptr failure;
         try {
+            Transaction t(db_);  // the lock first, so that a refusal changes nothing here
             writer.deleteRecord();
             t.commit();
+            gone = true;
+        } catch (const Error &e) {
+            failure = std::current_exception();
+            // another program deleted it already: it has left the rows in memory too
+            gone = e.number() == err::RecordDeleted && set.rows.size() < before.size();
         } catch (...) {
-            // the row may be gone from the rows in memory already; start again from the table
-            emit rowsRemoved(row, row);
-            refresh();
-            throw;
+            failure = std::current_exception();
         }
+        if (!gone) {
+            // Nothing changed: the rows and every pending edit stay as they were.
+            set.rows = before;
+            std::rethrow_exception(failure);
+        }
+        // The row leaves the views only now, and only it: the edits of the other rows stay.
+        std::vector<detail::Row> after = std::move(set.rows);
+        set.rows = before;
+        emit rowsAboutToBeRemoved(row, row);
+        set.rows = std::move(after);
         QHash<int, QHash<int, Variant>> shifted;
         for (auto it = changes_.constBegin(); it != changes_.constEnd(); ++it)
             if (it.key() != row)
                 shifted.insert(it.key() > row ? it.key() - 1 : it.key(), it.value());
         changes_ = shifted;
+        if (failure) {
+            finishRemoval(row);
+            std::rethrow_exception(failure);
+        }
     }
+    finishRemoval(row);
+}
+
+void DataSource::finishRemoval(int row)
+{
     emit rowsRemoved(row, row);
     const int n = rowCount();
     const int before = current_;

@@ -70,7 +70,10 @@ public:
     void setValue(int row, int column, const Variant &value);
     void setValue(int row, const QString &field, const Variant &value);
     int addRow();  // a pending new row at the end; returns its number
-    void removeRow(int row);  // a pending row goes; a stored row is deleted at once
+    // A pending row goes; a stored row is deleted at once. A refused delete changes nothing; a
+    // row that another program deleted already leaves the rows and is reported (err::RecordDeleted).
+    // The pending edits of the other rows stay either way.
+    void removeRow(int row);
     bool isModified() const { return !changes_.isEmpty() || !added_.isEmpty(); }
     bool isRowModified(int row) const;
     void save();
@@ -90,6 +93,7 @@ private:
     int storedCount() const;
     void requireOpen() const;
     void syncRecordset();
+    void finishRemoval(int row);
 
     QString databaseName_;
     bool withPassword_ = false;

@@ -201,7 +201,9 @@ Database Database::open(const QString &path, bool exclusive, bool readOnly)
             throw dbError(err::InvalidPath, path);
         throw dbError(err::FileNotFound, path);
     }
-    if (fi.isDir())
+    // An empty or cut-off file is no database: the engine would take an empty one for a new
+    // database and write into it, and the file is made of whole pages of at least 512 bytes.
+    if (fi.isDir() || fi.size() == 0 || fi.size() % 512 != 0)
         throw dbError(err::UnrecognizedFormat, path);
 
     auto c = std::make_shared<Connection>();
@@ -211,7 +213,7 @@ Database Database::open(const QString &path, bool exclusive, bool readOnly)
     c->lockFd = takeSidecar(path, exclusive);
 
     const bool plain = isPlainFile(path);
-    const QByteArray key = plain ? QByteArray() : detail::rawKey();
+    const QByteArray key = plain ? QByteArray() : detail::requiredKey();
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db, flags, nullptr);
     if (rc != SQLITE_OK)
@@ -239,6 +241,8 @@ Database Database::create(const QString &path, bool encrypted)
     if (!fi.absoluteDir().exists())
         throw dbError(err::InvalidPath, path);
 
+    // Before anything is made: without the installation's password no plain file appears.
+    const QByteArray key = encrypted ? detail::requiredKey() : QByteArray();
     auto c = std::make_shared<Connection>();
     c->path = path;
     c->lockFd = takeSidecar(path, false);
@@ -246,13 +250,15 @@ Database Database::create(const QString &path, bool encrypted)
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db, flags, nullptr);
     if (rc != SQLITE_OK)
         c->fail(rc, path);
-    const QByteArray key = encrypted ? detail::rawKey() : QByteArray();
     if (!key.isEmpty())
         applyKey(*c, key);
     else
         c->exec(QStringLiteral("PRAGMA page_size = 4096"));
     sqlite3_busy_timeout(c->db, c->busyTimeoutMs);
     sqlite3_extended_result_codes(c->db, 1);
+    // The operators' group shares the data folder: what one of them makes, the others write too.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::WriteGroup);
     c->exec(QStringLiteral("VACUUM"));  // writes the first page, so the file exists from here on
     registerOn(c->db);
     liveConnections().add(c);

@@ -18,6 +18,11 @@ QString describe(int number, const QString &s)
                               "που δεν δέχεται διπλές τιμές.");
     case err::FileNotFound: return QStringLiteral("Δεν βρέθηκε το αρχείο '%1'.").arg(s);
     case err::DiskFull: return QStringLiteral("Δεν υπάρχει αρκετός χώρος στο δίσκο.");
+    case err::SettingsUnreadable:
+        return QStringLiteral("Δεν είναι δυνατή η ανάγνωση των ρυθμίσεων της εγκατάστασης '%1' (λείπουν ή δεν "
+                              "επιτρέπεται η ανάγνωσή τους σε αυτόν τον χρήστη): χωρίς αυτές οι βάσεις δεδομένων "
+                              "δεν ανοίγουν.")
+            .arg(s);
     case err::ReadOnly:
         return QStringLiteral("Δεν είναι δυνατή η ενημέρωση: η βάση δεδομένων ή το αντικείμενο είναι μόνο για "
                               "ανάγνωση.");

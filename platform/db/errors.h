@@ -20,6 +20,7 @@ inline constexpr int NoCurrentRecord = 3021;
 inline constexpr int DuplicateKey = 3022;  // a unique index or primary key refused the row
 inline constexpr int FileNotFound = 3024;
 inline constexpr int DiskFull = 3026;
+inline constexpr int SettingsUnreadable = 3028;  // the installation settings (its password) cannot be read
 inline constexpr int ReadOnly = 3027;  // read-only database, recordset or field
 inline constexpr int NotValidPassword = 3031;  // an encrypted file the installation key does not open
 inline constexpr int DiskOrNetworkError = 3043;

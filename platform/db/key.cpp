@@ -1,5 +1,6 @@
 #include "platform/db/key.h"
 
+#include "platform/db/errors.h"
 #include "platform/os/installation.h"
 
 #include <QCryptographicHash>
@@ -17,6 +18,7 @@ constexpr int kIterations = 100000;
 struct KeyCache {
     bool loaded = false;  // the password in use is known
     bool derived = false;  // rawKey belongs to `password` (kept across resets: derive once per password)
+    bool given = false;  // the password came from setPassword, not from the installation settings
     QString password;
     QByteArray rawKey;
 };
@@ -48,6 +50,7 @@ void load(const QString &password)
 void setPassword(const QString &password)
 {
     load(password);
+    cache().given = true;
 }
 
 void resetPassword()
@@ -64,9 +67,19 @@ namespace detail {
 
 QByteArray rawKey()
 {
-    if (!cache().loaded)
+    if (!cache().loaded) {
         load(os::installationSetting(QString::fromLatin1(kPasswordSetting)));
+        cache().given = false;
+    }
     return cache().rawKey;
+}
+
+QByteArray requiredKey()
+{
+    const QByteArray key = rawKey();
+    if (key.isEmpty() && !cache().given)
+        throw dbError(err::SettingsUnreadable, os::installationSettingsPath());
+    return key;
 }
 
 }  // namespace detail

@@ -23,6 +23,11 @@ namespace detail {
 // The raw key as the engine takes it ("x'<64 hex digits>'"), or empty without a password.
 // Derived on first use and kept, so that every later open skips the slow derivation.
 QByteArray rawKey();
+// The key for a file that is (to be) encrypted. Fails closed: when the password was to come from
+// the installation settings and they cannot be read or hold none, raises err::SettingsUnreadable
+// instead of handing out no key (a plain file, or "wrong password" on open). A password given
+// with setPassword, empty too, is used as given.
+QByteArray requiredKey();
 }  // namespace detail
 
 }  // namespace platform::db

@@ -32,10 +32,14 @@ QString sqlQuote(const Variant &value)
     case T::Bytes: return QStringLiteral("X'") + QString::fromLatin1(value.toBytes().toHex()) + QLatin1Char('\'');
     case T::String: break;
     }
-    QString s = value.toString();
-    s.remove(QChar(0));  // the engine would end the text there
-    s.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + s + QLatin1Char('\'');
+    // A NUL would end the statement's text there; it goes in as char(0), so the text is kept
+    // whole and finds what a bound value stored.
+    QStringList parts = value.toString().split(QChar(0));
+    for (QString &part : parts)
+        part = QLatin1Char('\'') + part.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    if (parts.size() == 1)
+        return parts.first();
+    return QLatin1Char('(') + parts.join(QStringLiteral(" || char(0) || ")) + QLatin1Char(')');
 }
 
 QString sqlIdentifier(const QString &name)

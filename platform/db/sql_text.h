@@ -9,7 +9,8 @@
 
 namespace platform::db {
 
-// The value as an SQL literal: 'text' with quotes doubled, numbers with "." as the decimal point,
+// The value as an SQL literal: 'text' with quotes doubled (a NUL as char(0), so nothing of the
+// text is lost), numbers with "." as the decimal point,
 // Booleans 1/0, dates 'yyyy-mm-dd' (with ' hh:mm:ss' when they carry a time), bytes X'..',
 // Empty and Null as NULL.
 QString sqlQuote(const Variant &value);

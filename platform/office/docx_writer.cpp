@@ -1,5 +1,7 @@
 #include "platform/office/docx_writer.h"
 
+#include "platform/office/xml_text.h"
+
 #include <QFile>
 #include <cmath>
 #include <pugixml.hpp>
@@ -11,24 +13,9 @@ namespace {
 
 constexpr const char *kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 
-// Characters that XML 1.0 cannot carry (control characters other than tab, line feed and
-// carriage return) would make the whole part unreadable; they are left out.
-QString xmlSafe(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        const ushort u = c.unicode();
-        if (u < 0x20 || u == 0xFFFE || u == 0xFFFF)
-            continue;
-        out.append(c);
-    }
-    return out;
-}
-
 std::string utf8(const QString &text)
 {
-    return xmlSafe(text).toStdString();
+    return xmlSafeText(text).toStdString();
 }
 
 void attr(pugi::xml_node node, const char *name, const QString &value)

@@ -115,6 +115,8 @@ public:
 
     void run()
     {
+        // One edit: the document lays out its text once, at the end, not after every run.
+        cursor_.beginEditBlock();
         groups_.push_back(GroupState{});
         while (pos_ < data_.size()) {
             const char c = data_.at(pos_);
@@ -145,6 +147,7 @@ public:
         flushBytes();
         flushText();
         cursor_.setBlockFormat(blockFormat());
+        cursor_.endEditBlock();
     }
 
 private:

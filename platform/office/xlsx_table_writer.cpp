@@ -1,10 +1,14 @@
 #include "platform/office/xlsx_table_writer.h"
 
 #include "platform/base/error.h"
+#include "platform/office/xml_text.h"
+#include "platform/os/files.h"
 
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <vector>
 #include <xlsxwriter.h>
 
@@ -15,12 +19,15 @@ namespace {
 constexpr int kMaxTextLength = 32767;  // the most a cell holds
 constexpr double kMaxColumnWidth = 80;  // a long text does not make its column wider than this
 
+Error fileError(const QString &path, const QString &why)
+{
+    return Error(Error::PermissionDenied, QStringLiteral("Δεν είναι δυνατή η δημιουργία του αρχείου '%1' (%2).").arg(path, why),
+                 QStringLiteral("platform::office"));
+}
+
 Error fileError(const QString &path, lxw_error e)
 {
-    return Error(Error::PermissionDenied,
-                 QStringLiteral("Δεν είναι δυνατή η δημιουργία του αρχείου '%1' (%2).")
-                     .arg(path, QString::fromUtf8(lxw_strerror(e))),
-                 QStringLiteral("platform::office"));
+    return fileError(path, QString::fromUtf8(lxw_strerror(e)));
 }
 
 int longestLine(const QString &text)
@@ -42,6 +49,7 @@ int longestLine(const QString &text)
 
 struct XlsxTableWriter::Impl {
     QString path;
+    QString temporary;  // the workbook is made here and renamed over the path when complete
     lxw_workbook *workbook = nullptr;
     lxw_worksheet *sheet = nullptr;
     lxw_format *header = nullptr;
@@ -64,7 +72,7 @@ struct XlsxTableWriter::Impl {
     void text(int row, int column, const QString &value, lxw_format *format)
     {
         // Always a text cell: the writer's string cells are never read as formulas.
-        const QByteArray utf8 = value.left(kMaxTextLength).toUtf8();
+        const QByteArray utf8 = xmlSafeText(value).left(kMaxTextLength).toUtf8();
         check(worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), utf8.constData(), format));
         seen(column, longestLine(value));
     }
@@ -81,18 +89,25 @@ struct XlsxTableWriter::Impl {
         lxw_workbook_free(workbook);
         workbook = nullptr;
         sheet = nullptr;
+        QFile::remove(temporary);
     }
 };
 
 XlsxTableWriter::XlsxTableWriter(const QString &path) : d_(std::make_unique<Impl>())
 {
     d_->path = path;
+    QString why;
+    d_->temporary = os::temporaryFileBeside(path, &why);
+    if (d_->temporary.isEmpty())
+        throw fileError(path, why);
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = QFile::encodeName(d_->temporary);
     d_->workbook = workbook_new_opt(name.constData(), &options);
-    if (!d_->workbook)
+    if (!d_->workbook) {
+        QFile::remove(d_->temporary);
         throw fileError(path, LXW_ERROR_MEMORY_MALLOC_FAILED);
+    }
     d_->sheet = workbook_add_worksheet(d_->workbook, nullptr);
     if (!d_->sheet) {
         d_->drop();
@@ -178,11 +193,17 @@ void XlsxTableWriter::save()
     lxw_workbook *workbook = d_->workbook;
     d_->workbook = nullptr;  // closing frees it, whatever the outcome
     d_->sheet = nullptr;
+    errno = 0;
     const lxw_error e = workbook_close(workbook);
     if (e != LXW_NO_ERROR) {
-        QFile::remove(d_->path);
-        throw fileError(d_->path, e);
+        // The system's reason (a full disk) says more than the writer's own words.
+        const QString why = errno != 0 ? QString::fromLocal8Bit(strerror(errno)) : QString::fromUtf8(lxw_strerror(e));
+        QFile::remove(d_->temporary);
+        throw fileError(d_->path, why);  // an older file of that name stays as it was
     }
+    QString why;
+    if (!os::renameOver(d_->temporary, d_->path, &why))
+        throw fileError(d_->path, why);
 }
 
 void XlsxTableWriter::discard()

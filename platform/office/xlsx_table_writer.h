@@ -34,8 +34,10 @@ public:
     // cannot hold (before 1900) is written as text.
     void writeDate(int row, int column, const QDateTime &value);
 
-    // Makes the file at the path, replacing one of that name. Raises platform::Error when the file
-    // cannot be made (no partial file is left then).
+    // Makes the file at the path, replacing one of that name. The workbook is made beside it under
+    // a temporary name and renamed over it when complete, so a failure (a full disk) leaves an
+    // older file of that name as it was and no partial file; it raises platform::Error with the
+    // system's reason.
     void save();
     // Drops what was written; nothing is made at the path.
     void discard();

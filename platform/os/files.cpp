@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTemporaryFile>
@@ -12,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::os {
@@ -223,6 +226,36 @@ bool copyFileReplacing(const QString &source, const QString &target, QString *er
     return true;
 }
 
+QString temporaryFileBeside(const QString &path, QString *error)
+{
+    const QString target = nativePath(path);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = joinPath(folderPart(target), QLatin1Char('.') + namePart(target) + QLatin1Char('.') +
+                                                                   QString::number(QRandomGenerator::global()->generate(), 36));
+        // 0666 less the umask: the file that takes the place of the target has a new file's mode.
+        const int fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return candidate;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    if (error)
+        *error = QString::fromLocal8Bit(strerror(errno));
+    return QString();
+}
+
+bool renameOver(const QString &temporary, const QString &path, QString *error)
+{
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(nativePath(path)).constData()) == 0)
+        return true;
+    if (error)
+        *error = QString::fromLocal8Bit(strerror(errno));
+    QFile::remove(temporary);
+    return false;
+}
+
 CreateResult createNewFile(const QString &path)
 {
     const int fd =
@@ -239,8 +272,18 @@ bool appendToFile(const QString &path, const QByteArray &bytes)
         ::open(QFile::encodeName(nativePath(path)).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
-    const bool ok = writeAll(fd, bytes);
-    return ::close(fd) == 0 && ok;
+    // Whole or nothing: a full disk may take part of the bytes, and the next append would be glued
+    // to that part. The other appenders wait on the lock meanwhile, so what is cut off is ours.
+    ::flock(fd, LOCK_EX);
+    struct stat st;
+    const bool sized = ::fstat(fd, &st) == 0;
+    bool ok = writeAll(fd, bytes);
+    if (!ok && sized) {
+        while (::ftruncate(fd, st.st_size) != 0 && errno == EINTR) {
+        }
+    }
+    ok = ::close(fd) == 0 && ok;  // closing releases the lock
+    return ok;
 }
 
 bool writeAtStart(const QString &path, const QByteArray &bytes)

@@ -50,12 +50,22 @@ QList<DirEntry> listFolder(const QString &folder, const QString &pattern, int ma
 // replaced as well.
 bool copyFileReplacing(const QString &source, const QString &target, QString *error = nullptr);
 
+// A new, empty file beside `path` under a hidden name of its own (".<name>.<random>"), for a file
+// that is written whole before renameOver puts it in the place of `path`; "" when the folder
+// takes no file (then `error`, when given, says why).
+QString temporaryFileBeside(const QString &path, QString *error = nullptr);
+// Renames the complete temporary file over `path` (one step: `path` is the old file or the new
+// one, never a part). On failure the temporary file is removed, `path` stays as it was and
+// `error`, when given, says why.
+bool renameOver(const QString &temporary, const QString &path, QString *error = nullptr);
+
 enum class CreateResult { Created, Exists, Failed };
 // Creates an empty file only when no entry of that name exists (one atomic step).
 CreateResult createNewFile(const QString &path);
 
 // Appends bytes in one write with the file opened for appending (created when missing), so that
-// lines appended by several programs at once never interleave.
+// lines appended by several programs at once never interleave. Whole or nothing: when the disk
+// cannot take all of them, the part written is cut off again and the result is false.
 bool appendToFile(const QString &path, const QByteArray &bytes);
 // Writes bytes from the start of the file (created when missing) without cutting it first; also
 // works on device files such as printer ports.

@@ -5,6 +5,8 @@
 #include "platform/os/codepage.h"
 #include "platform/os/system_info.h"
 
+#include "support/full_disk.h"
+
 #include <QApplication>
 #include <QRegularExpression>
 #include <QWidget>
@@ -78,6 +80,23 @@ TEST_F(TextLog, ALogThatCannotBeWrittenLosesTheLineQuietly)
     EXPECT_TRUE(TextLogPath().isEmpty());
     EXPECT_FALSE(LogWrite(QStringLiteral("x")));
     EXPECT_EQ(QFileInfo::exists(QStringLiteral("/VartoLog.txt")), atRoot);
+}
+
+TEST_F(TextLog, ALineThatDoesNotFitOnAFullDiskLeavesNoPartBehind)
+{
+    ASSERT_TRUE(LogWrite(QStringLiteral("Πρώτη")));
+    const QString log = path(QStringLiteral("data/VartoLog.txt"));
+    {
+        testsupport::FileSizeLimit full(QFileInfo(log).size() + 40);  // room for part of a line only
+        EXPECT_FALSE(LogWrite(QStringLiteral("Δεύτερη, που δεν χωράει ολόκληρη στο δίσκο")));
+    }
+    ASSERT_TRUE(LogWrite(QStringLiteral("Τρίτη")));
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines.at(0).endsWith(QStringLiteral(";Πρώτη")));
+    EXPECT_EQ(lines.at(1).split(QLatin1Char(';')).size(), 8) << "no part of the line that did not fit";
+    EXPECT_TRUE(lines.at(1).startsWith(State().InstanceGUID + QLatin1Char(';')));
+    EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral(";Τρίτη")));
 }
 
 // Run only in the child process of the next test: 500 lines once the parent says "go".

@@ -131,6 +131,15 @@ TEST_F(DbMaintenanceLib, CompactionResultCodes)
     EXPECT_LT(QFileInfo(p).size(), before.size() / 2);
     EXPECT_EQ(ids(p, QStringLiteral("SELECT COUNT(*) FROM M_DEBTS")), QStringLiteral("9"));
     EXPECT_TRUE(Database::open(p).isEncrypted());
+
+    // An empty or cut-off file is no database: compaction fails and leaves it as it was.
+    const QString empty = writeFile(QStringLiteral("data/P002.MDB"), QByteArray());
+    const QString cut = writeFile(QStringLiteral("data/P003.MDB"), readFile(p).left(1000));
+    EXPECT_EQ(errorOf([&] { Database::open(empty); }), err::UnrecognizedFormat);
+    EXPECT_EQ(DbCompact(empty, false), -4);
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
+    EXPECT_EQ(DbCompact(cut, false), -4);
+    EXPECT_EQ(QFileInfo(cut).size(), 1000);
 }
 
 TEST_F(DbMaintenanceLib, WorkTablesFromTheTemplateDatabase)

@@ -152,6 +152,16 @@ TEST_F(FilesTest, FileCreateNumberedTakesTheNextFreeNumber)
 
     QString missing = path(QStringLiteral("nowhere")), p = QStringLiteral("Q"), e = QStringLiteral("txt");
     EXPECT_EQ(FileCreateNumbered(missing, p, e), path(QStringLiteral("nowhere/Q@ERROR")));
+
+    // A caption too long for a file name (Greek takes two bytes a letter) is shortened to fit.
+    QString longPrefix = QStringLiteral("Κατάσταση οφειλών ").repeated(12) + QStringLiteral("😀 "), docx = QStringLiteral("docx");
+    const QString made = FileCreateNumbered(folder, longPrefix, docx);
+    ASSERT_TRUE(QFileInfo(made).isFile()) << made.toStdString();
+    EXPECT_EQ(QFileInfo(made).fileName(), longPrefix + QStringLiteral("000001.docx"));
+    EXPECT_LE(QFile::encodeName(QFileInfo(made).fileName()).size(), 255);
+    EXPECT_TRUE(longPrefix.startsWith(QStringLiteral("Κατάσταση οφειλών Κατάσταση")));
+    EXPECT_TRUE(longPrefix.endsWith(QLatin1Char(' ')));
+    EXPECT_FALSE(longPrefix.at(longPrefix.size() - 2).isHighSurrogate()) << "no half character";
 }
 
 TEST_F(FilesTest, NumberedFilesFromTwoProgramsAtOnceNeverCollide)

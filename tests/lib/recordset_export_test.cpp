@@ -1,9 +1,11 @@
 #include "lib/recordset_export.h"
 
+#include "platform/base/error.h"
 #include "platform/db/database.h"
 #include "platform/os/codepage.h"
 
 #include "support/db_fixture.h"
+#include "support/full_disk.h"
 #include "support/scripted_prompts.h"
 
 #include <QCoreApplication>
@@ -12,6 +14,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QWidget>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace varto;
@@ -248,6 +253,65 @@ TEST_F(RecordsetExport, SpreadsheetWithTypedCellsAndGreekText)
     EXPECT_TRUE(two.contains(QStringLiteral("<c r=\"A1\" s=\"1\" t=\"inlineStr\"><is><t>ONOMA</t></is></c>")));
     EXPECT_TRUE(two.contains(QStringLiteral("<c r=\"A3\" t=\"inlineStr\"><is><t>-</t></is></c>")));
     EXPECT_FALSE(two.contains(QStringLiteral("r=\"C1\"")));
+}
+
+TEST_F(RecordsetExport, AFailedExportLeavesTheOlderFileAsItWasAndSaysWhy)
+{
+    const QString text = writeFile(QStringLiteral("orders.txt"), "the older export\r\n");
+    const QString sheet = writeFile(QStringLiteral("list.xlsx"), "the older workbook");
+    Recordset rs = students();
+    const auto failure = [](const std::function<void()> &call) {
+        try {
+            call();
+        } catch (const platform::Error &e) {
+            return e.description();
+        }
+        return QString();
+    };
+    {
+        testsupport::FileSizeLimit full(64);  // a disk with room for a few lines only
+        const QString why = failure([&] {
+            RecordsetExportText(rs, text, QString(), Variant(false), QStringLiteral(";"), QString(), QString());
+        });
+        EXPECT_TRUE(why.contains(QString::fromLocal8Bit(strerror(EFBIG)))) << why.toStdString();
+        rs.moveFirst();
+        const QString sheetWhy = failure([&] { RecordsetToExcel(rs, sheet, QString()); });
+        EXPECT_TRUE(sheetWhy.contains(QString::fromLocal8Bit(strerror(EFBIG)))) << sheetWhy.toStdString();
+    }
+    EXPECT_EQ(readFile(text), QByteArray("the older export\r\n"));
+    EXPECT_EQ(readFile(sheet), QByteArray("the older workbook"));
+    EXPECT_EQ(QDir(path()).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase),
+              (QStringList{QStringLiteral("list.xlsx"), QStringLiteral("orders.txt"), QStringLiteral("P001.ldb"),
+                           QStringLiteral("P001.MDB")}))
+        << "no temporary file stays behind";
+
+    // With room on the disk the new files take the older ones' places.
+    rs.moveFirst();
+    ASSERT_TRUE(bool(RecordsetExportText(rs, text, QString(), Variant(false), QStringLiteral(";"), QString(), QString())));
+    EXPECT_EQ(ansiLines(text).size(), 4);
+    rs.moveFirst();
+    ASSERT_TRUE(bool(RecordsetToExcel(rs, sheet, QString())));
+    EXPECT_TRUE(readFile(sheet).startsWith("PK"));
+}
+
+TEST_F(RecordsetExport, ASpreadsheetStaysWellFormedWhateverTheTextsHold)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
+        GTEST_SKIP() << "unzip or xmllint is not installed";
+    db_.execute(QStringLiteral("UPDATE M_MASTER SET ONOMA = ? WHERE AGM = 1"),
+                {Variant(QStringLiteral("Γιώ") + QChar(0xFFFF) + QChar(0x0001) + QChar(0xFFFE) + QStringLiteral("ργος"))});
+    Recordset rs = students();
+    const QString file = path(QStringLiteral("hostile.xlsx"));
+    ASSERT_TRUE(bool(RecordsetToExcel(rs, file, QString())));
+    const QString sheet = sheetXml(file);
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<t>Γιώργος</t>")));
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("-")});
+    lint.write(sheet.toUtf8());
+    lint.closeWriteChannel();
+    ASSERT_TRUE(lint.waitForFinished(10000));
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
 }
 
 }  // namespace

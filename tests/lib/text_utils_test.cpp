@@ -172,6 +172,7 @@ TEST(TextGreekUpper, SearchKeys)
 TEST(FileNames, UnsafeCharactersBecomeUnderscores)
 {
     EXPECT_EQ(FileNameSafe(Variant("a/b:c")), QStringLiteral("a_b_c"));
+    EXPECT_EQ(FileNameSafe(Variant(QStringLiteral("Λίστα\0/../x"))), QStringLiteral("Λίστα__.._x"));
     EXPECT_EQ(FileNameSafe(Variant("")), QStringLiteral("Error_Or_Empty"));
     EXPECT_EQ(FileNameSafe(Variant::null()), QStringLiteral("Error_Or_Empty"));
     EXPECT_EQ(FileNameSafe(Variant("\\|/*?:<>%[]+\"'")), QStringLiteral("_____________'"));

@@ -5,7 +5,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace platform;
 using namespace platform::db;
@@ -118,6 +120,55 @@ TEST_F(DataSources, TheTableModelShowsAndEditsThroughTheBuffer)
     EXPECT_TRUE(scalar(p_, QStringLiteral("SELECT FEE FROM M WHERE AGM = 2")).isNull());
     ds_.refresh();
     EXPECT_EQ(model.rowCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataSources, AFailedDeleteKeepsEveryOtherPendingEdit)
+{
+    DataTableModel model(&ds_);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ds_.setValue(0, QStringLiteral("NAME"), Variant("Άννα Κ."));
+    ds_.setValue(2, QStringLiteral("FEE"), Variant(35));
+    const int added = ds_.addRow();
+    ds_.setValue(added, QStringLiteral("NAME"), Variant("Δήμητρα"));
+    ds_.setValue(added, QStringLiteral("AGM"), Variant(4));
+
+    // Another user holds the write lock: the delete is refused and nothing changes here.
+    {
+        std::promise<void> locked;
+        std::promise<void> done;
+        std::thread other([&] {
+            auto db = Database::open(p_);
+            Transaction hold(db);
+            db.execute(QStringLiteral("UPDATE M SET FEE = FEE WHERE AGM = 3"));
+            locked.set_value();
+            done.get_future().wait();
+        });
+        locked.get_future().wait();
+        ds_.database().setBusyTimeout(50);
+        EXPECT_EQ(testsupport::errorOf([&] { ds_.removeRow(1); }), err::Locked);
+        done.set_value();
+        other.join();
+    }
+    EXPECT_EQ(ds_.rowCount(), 4);
+    EXPECT_EQ(ds_.value(1, QStringLiteral("NAME")), Variant("Βασίλης"));
+
+    // Another program deleted the row already: only that row is reported, and it goes.
+    exec(p_, QStringLiteral("DELETE FROM M WHERE AGM = 2"));
+    EXPECT_EQ(testsupport::errorOf([&] { ds_.removeRow(1); }), err::RecordDeleted);
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_TRUE(ds_.isModified());
+    EXPECT_EQ(ds_.value(0, QStringLiteral("NAME")), Variant("Άννα Κ."));
+    EXPECT_EQ(ds_.value(1, QStringLiteral("FEE")), Variant(35.0));
+    EXPECT_EQ(ds_.value(2, QStringLiteral("NAME")), Variant("Δήμητρα"));
+
+    ds_.save();
+    EXPECT_EQ(scalar(p_, QStringLiteral("SELECT NAME FROM M WHERE AGM = 1")), Variant("Άννα Κ."));
+    EXPECT_EQ(scalar(p_, QStringLiteral("SELECT FEE FROM M WHERE AGM = 3")), Variant(35.0));
+    EXPECT_EQ(scalar(p_, QStringLiteral("SELECT NAME FROM M WHERE AGM = 4")), Variant("Δήμητρα"));
 }
 
 }  // namespace

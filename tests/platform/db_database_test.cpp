@@ -4,12 +4,16 @@
 #include "platform/db/recordset.h"
 #include "platform/db/sql_text.h"
 
+#include "platform/os/installation.h"
+
 #include "support/db_fixture.h"
+#include "support/ordinary_user.h"
 
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <unistd.h>
 
 using namespace platform;
 using namespace platform::db;
@@ -61,14 +65,21 @@ TEST_F(DbFile, OpenFailuresCarryTheNumbersCallersTest)
     QByteArray damaged("SQLite format 3\0", 16);
     damaged += QByteArray(4096, '\x5a');
     writeFile(QStringLiteral("damaged.MDB"), damaged);
+    writeFile(QStringLiteral("pages.MDB"), QByteArray(8192, '\x33'));  // whole pages: a key that does not fit
+    writeFile(QStringLiteral("empty.MDB"), QByteArray());
+    const QString whole = makeDb(QStringLiteral("whole.MDB"), {QStringLiteral("CREATE TABLE T (X INTEGER)")});
+    writeFile(QStringLiteral("cut.MDB"), readFile(whole).left(3000));
     const struct {
         QString file;
         int number;
     } cases[] = {
         {path(QStringLiteral("missing.MDB")), err::FileNotFound},
         {path(QStringLiteral("nofolder/missing.MDB")), err::InvalidPath},
-        {path(QStringLiteral("notes.MDB")), err::NotValidPassword},
+        {path(QStringLiteral("notes.MDB")), err::UnrecognizedFormat},
+        {path(QStringLiteral("pages.MDB")), err::NotValidPassword},
         {path(QStringLiteral("damaged.MDB")), err::UnrecognizedFormat},
+        {path(QStringLiteral("empty.MDB")), err::UnrecognizedFormat},
+        {path(QStringLiteral("cut.MDB")), err::UnrecognizedFormat},
     };
     for (const auto &c : cases) {
         try {
@@ -80,6 +91,49 @@ TEST_F(DbFile, OpenFailuresCarryTheNumbersCallersTest)
             EXPECT_FALSE(e.description().contains(QString::fromLatin1(testsupport::kTestDbPassword)));
         }
     }
+    EXPECT_EQ(readFile(path(QStringLiteral("empty.MDB"))), QByteArray()) << "an empty file stays empty";
+}
+
+TEST_F(DbFile, WithoutTheInstallationSettingsNothingOpensAndNoPlainFileIsMade)
+{
+    const QString existing = makeDb(QStringLiteral("data/COMMON.MDB"), {QStringLiteral("CREATE TABLE T (X INTEGER)")});
+    const QString fresh = path(QStringLiteral("data/P001.MDB"));
+    // Anybody may write the folder and the file: only the settings stand in the way.
+    QFile::setPermissions(path(QStringLiteral("data")), QFileDevice::Permissions(0x7777));
+    QFile::setPermissions(existing, QFileDevice::Permissions(0x6666));
+    testsupport::letOthersReach(path(QStringLiteral("data")));
+    testsupport::letOthersReach(os::registryRoot(os::RegistryScope::Machine));
+    const QString settings = os::installationSettingsPath();
+    auto expectRefused = [&](const char *why) {
+        resetPassword();
+        try {
+            Database::create(fresh);
+            ADD_FAILURE() << why << ": a database was made";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.number(), err::SettingsUnreadable) << why;
+            EXPECT_TRUE(e.description().contains(settings)) << e.description().toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(fresh)) << why;
+        EXPECT_EQ(testsupport::errorOf([&] { Database::open(existing); }), err::SettingsUnreadable) << why;
+    };
+    {
+        // An operator outside the operators' group (or, as an ordinary user, settings it may not read).
+        if (geteuid() != 0)
+            QFile::setPermissions(settings, QFileDevice::Permissions());
+        testsupport::OrdinaryUser user;
+        EXPECT_EQ(os::installationSettingsAccess(), os::SettingsAccess::Unreadable);
+        expectRefused("settings that may not be read");
+    }
+    QFile::setPermissions(settings, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    ASSERT_TRUE(os::setInstallationSetting(QString::fromLatin1(kPasswordSetting), QString()));
+    expectRefused("settings without a password");
+    ASSERT_TRUE(QFile::remove(settings));
+    expectRefused("no settings at all");
+
+    // A password given by the program itself is used as given, an empty one too.
+    setPassword(QString());
+    EXPECT_FALSE(Database::create(fresh).isEncrypted());
+    resetPassword();
 }
 
 TEST_F(DbFile, ExclusiveOpenIsRefusedWhileTheFileIsOpenAndTheSidecarTells)
@@ -159,6 +213,19 @@ TEST_F(DbFile, ExecuteRunsOneStatementAndBindsValuesLiterally)
                                RecordsetType::Snapshot);
     EXPECT_EQ(rs.recordCount(), 2);
     EXPECT_EQ(rs.value(QStringLiteral("NAME")), Variant(evil));
+
+    // A NUL inside a value is kept, bound or quoted, and found again either way.
+    const QString nul = QStringLiteral("Άννα\0Β");
+    db.execute(QStringLiteral("INSERT INTO USERS (NAME) VALUES (?)"), {Variant(nul)});
+    db.execute(QStringLiteral("INSERT INTO USERS (NAME) VALUES (") + sqlQuote(nul) + QLatin1Char(')'));
+    auto found = db.openRecordset(QStringLiteral("SELECT NAME FROM USERS WHERE NAME = ") + sqlQuote(nul),
+                                  RecordsetType::Snapshot);
+    EXPECT_EQ(found.recordCount(), 2);
+    EXPECT_EQ(found.value(QStringLiteral("NAME")), Variant(nul));
+    EXPECT_EQ(db.openRecordset(QStringLiteral("SELECT NAME FROM USERS WHERE NAME = ?"), RecordsetType::Snapshot,
+                               {Variant(nul)})
+                  .recordCount(),
+              2);
 }
 
 TEST_F(DbFile, TransactionsRollBackUnlessCommittedAndNestAsSavepoints)
@@ -277,6 +344,7 @@ TEST_F(DbFile, QuotedValuesReadBackAsTheyWere)
         {Variant(true), Variant(1)},
         {Variant::null(), Variant::null()},
         {Variant(QByteArray("\x01\x02", 2)), Variant(QByteArray("\x01\x02", 2))},
+        {Variant(QStringLiteral("a\0b'c\0")), Variant(QStringLiteral("a\0b'c\0"))},
     };
     for (const auto &c : cases) {
         auto rs = db.openRecordset(QStringLiteral("SELECT ") + sqlQuote(c.value), RecordsetType::Snapshot);

@@ -29,4 +29,14 @@ inline QByteArray zipEntry(const QString &path, const QString &entry)
     return p.readAllStandardOutput();
 }
 
+// True when xmllint finds the XML well-formed (every character one that XML may carry).
+inline bool xmlIsWellFormed(const QByteArray &xml)
+{
+    QProcess p;
+    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("-")});
+    p.write(xml);
+    p.closeWriteChannel();
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
 }  // namespace officefiles

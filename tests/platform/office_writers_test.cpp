@@ -6,8 +6,10 @@
 #include "platform/office/docx_writer.h"
 #include "platform/office/rtf_reader.h"
 #include "platform/office/rtf_writer.h"
+#include "platform/office/xml_text.h"
 #include "support/temp_dir.h"
 
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -99,6 +101,37 @@ TEST_F(OfficeWriters, DocxIsAWholePackageWithTheTextTabsAndPages)
     const pugi::xml_node size = body.child("w:sectPr").child("w:pgSz");
     EXPECT_STREQ(size.attribute("w:orient").value(), "landscape");
     EXPECT_EQ(size.attribute("w:w").as_int(), 16838);
+}
+
+// Texts from outside (a pasted name, a value read from a file) may hold characters that XML cannot.
+QString hostileText()
+{
+    QString t = QStringLiteral("Άν");
+    for (char32_t c : {U'\uFFFF', U'\uFFFE', U'\uFDD0', U'\u0001', U'\u001F', U'\u007F', U'\u0085',
+                       U'\U0001FFFF', U'\U0010FFFE'})
+        t += QString::fromUcs4(&c, 1);
+    t += QChar(0xD800);  // half a pair
+    t += QStringLiteral("να\t😀");
+    return t;
+}
+
+TEST_F(OfficeWriters, CharactersThatXmlCannotCarryAreLeftOut)
+{
+    EXPECT_EQ(xmlSafeText(hostileText()), QStringLiteral("Άννα\t😀"));
+    EXPECT_EQ(xmlSafeText(QStringLiteral("a\r\nb")), QStringLiteral("a\r\nb"));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
+        GTEST_SKIP() << "xmllint is not installed";
+    FlowDocument d = sample();
+    d.title = hostileText();
+    d.paragraphs.front().runs.front().text = hostileText();
+    const QString file = path(QStringLiteral("hostile.docx"));
+    ASSERT_TRUE(writeDocx(d, file));
+    for (const char *part : {"word/document.xml", "docProps/core.xml"}) {
+        const QByteArray xml = officefiles::zipEntry(file, QString::fromLatin1(part));
+        EXPECT_TRUE(xml.contains("Άννα"));
+        EXPECT_TRUE(officefiles::xmlIsWellFormed(xml)) << part;
+    }
 }
 
 TEST_F(OfficeWriters, DocxReplacesAFileAndReportsAFolderThatIsNotThere)

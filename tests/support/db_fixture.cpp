@@ -1,5 +1,6 @@
 #include "support/db_fixture.h"
 
+#include "lib/access_code.h"
 #include "lib/model_databases.h"
 
 #include "platform/base/error.h"
@@ -32,6 +33,8 @@ void DbTest::SetUp()
     qputenv("VARTO_REGISTRY_ROOT", QFile::encodeName(path(QStringLiteral("registry"))));
     ASSERT_TRUE(platform::os::setInstallationSetting(QStringLiteral("Database/Password"),
                                                      QString::fromLatin1(kTestDbPassword)));
+    ASSERT_TRUE(platform::os::setInstallationSetting(QString::fromLatin1(varto::kAccessCodeKeySetting),
+                                                     QString::fromLatin1(kTestAccessCodeKey)));
     platform::db::resetPassword();
     oldProgramFolder_ = platform::os::programFolder();
     oldProgramName_ = platform::os::programName();

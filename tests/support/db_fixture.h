@@ -15,6 +15,8 @@
 namespace testsupport {
 
 inline constexpr char kTestDbPassword[] = "test-db-password";
+// The access-code key of the tests' installation (32 bytes in hex).
+inline constexpr char kTestAccessCodeKey[] = "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f";
 
 // The number of the error that the call raises; 0 when it raises none.
 int errorOf(const std::function<void()> &call);

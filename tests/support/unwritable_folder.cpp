@@ -1,5 +1,7 @@
 #include "support/unwritable_folder.h"
 
+#include "support/ordinary_user.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,10 +19,7 @@ UnwritableFolder::UnwritableFolder(const QString &folder) : folder_(QFileInfo(fo
 {
     // Let the unprivileged identity reach the folder through the test's own temporary folders (it
     // keeps root's group, so the group bits count as well).
-    const QString tempRoot = QFileInfo(QDir::tempPath()).canonicalFilePath();
-    for (QString p = folder_; p.startsWith(tempRoot + QLatin1Char('/')); p = QFileInfo(p).path())
-        QFile::setPermissions(p, QFile::permissions(p) | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
-                                     QFileDevice::ReadOther | QFileDevice::ExeOther);
+    letOthersReach(folder_);
     QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                                        QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
     if (geteuid() == 0)

@@ -18,14 +18,6 @@ namespace {
 
 class VartoNewData : public testsupport::DbTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        // the program and this test hash access codes with the installation's one key
-        ASSERT_TRUE(platform::os::setInstallationSetting(QStringLiteral("Database/AccessCodeKey"),
-                                                         QString::fromLatin1(AccessCodeKey().toHex())));
-    }
-
     // Runs the command with the arguments and the given standard input; its exit code.
     int run(const QStringList &arguments, const QByteArray &input)
     {
