@@ -21,7 +21,8 @@ constexpr double kMaxColumnWidth = 80;  // a long text does not make its column 
 
 Error fileError(const QString &path, const QString &why)
 {
-    return Error(Error::PermissionDenied, QStringLiteral("Δεν είναι δυνατή η δημιουργία του αρχείου '%1' (%2).").arg(path, why),
+    return Error(Error::PermissionDenied,
+                 QStringLiteral("Δεν είναι δυνατή η δημιουργία του αρχείου '%1' (%2).").arg(path, why),
                  QStringLiteral("platform::office"));
 }
 

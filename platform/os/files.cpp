@@ -230,8 +230,9 @@ QString temporaryFileBeside(const QString &path, QString *error)
 {
     const QString target = nativePath(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = joinPath(folderPart(target), QLatin1Char('.') + namePart(target) + QLatin1Char('.') +
-                                                                   QString::number(QRandomGenerator::global()->generate(), 36));
+        const QString candidate =
+            joinPath(folderPart(target), QLatin1Char('.') + namePart(target) + QLatin1Char('.') +
+                                             QString::number(QRandomGenerator::global()->generate(), 36));
         // 0666 less the umask: the file that takes the place of the target has a new file's mode.
         const int fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {

@@ -154,7 +154,8 @@ TEST_F(FilesTest, FileCreateNumberedTakesTheNextFreeNumber)
     EXPECT_EQ(FileCreateNumbered(missing, p, e), path(QStringLiteral("nowhere/Q@ERROR")));
 
     // A caption too long for a file name (Greek takes two bytes a letter) is shortened to fit.
-    QString longPrefix = QStringLiteral("Κατάσταση οφειλών ").repeated(12) + QStringLiteral("😀 "), docx = QStringLiteral("docx");
+    QString longPrefix = QStringLiteral("Κατάσταση οφειλών ").repeated(12) + QStringLiteral("😀 "),
+            docx = QStringLiteral("docx");
     const QString made = FileCreateNumbered(folder, longPrefix, docx);
     ASSERT_TRUE(QFileInfo(made).isFile()) << made.toStdString();
     EXPECT_EQ(QFileInfo(made).fileName(), longPrefix + QStringLiteral("000001.docx"));

@@ -287,7 +287,8 @@ TEST_F(RecordsetExport, AFailedExportLeavesTheOlderFileAsItWasAndSaysWhy)
 
     // With room on the disk the new files take the older ones' places.
     rs.moveFirst();
-    ASSERT_TRUE(bool(RecordsetExportText(rs, text, QString(), Variant(false), QStringLiteral(";"), QString(), QString())));
+    ASSERT_TRUE(
+        bool(RecordsetExportText(rs, text, QString(), Variant(false), QStringLiteral(";"), QString(), QString())));
     EXPECT_EQ(ansiLines(text).size(), 4);
     rs.moveFirst();
     ASSERT_TRUE(bool(RecordsetToExcel(rs, sheet, QString())));
@@ -299,8 +300,9 @@ TEST_F(RecordsetExport, ASpreadsheetStaysWellFormedWhateverTheTextsHold)
     if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty() ||
         QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
         GTEST_SKIP() << "unzip or xmllint is not installed";
-    db_.execute(QStringLiteral("UPDATE M_MASTER SET ONOMA = ? WHERE AGM = 1"),
-                {Variant(QStringLiteral("Γιώ") + QChar(0xFFFF) + QChar(0x0001) + QChar(0xFFFE) + QStringLiteral("ργος"))});
+    db_.execute(
+        QStringLiteral("UPDATE M_MASTER SET ONOMA = ? WHERE AGM = 1"),
+        {Variant(QStringLiteral("Γιώ") + QChar(0xFFFF) + QChar(0x0001) + QChar(0xFFFE) + QStringLiteral("ργος"))});
     Recordset rs = students();
     const QString file = path(QStringLiteral("hostile.xlsx"));
     ASSERT_TRUE(bool(RecordsetToExcel(rs, file, QString())));

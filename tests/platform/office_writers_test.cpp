@@ -107,8 +107,8 @@ TEST_F(OfficeWriters, DocxIsAWholePackageWithTheTextTabsAndPages)
 QString hostileText()
 {
     QString t = QStringLiteral("Άν");
-    for (char32_t c : {U'\uFFFF', U'\uFFFE', U'\uFDD0', U'\u0001', U'\u001F', U'\u007F', U'\u0085',
-                       U'\U0001FFFF', U'\U0010FFFE'})
+    for (char32_t c :
+         {U'\uFFFF', U'\uFFFE', U'\uFDD0', U'\u0001', U'\u001F', U'\u007F', U'\u0085', U'\U0001FFFF', U'\U0010FFFE'})
         t += QString::fromUcs4(&c, 1);
     t += QChar(0xD800);  // half a pair
     t += QStringLiteral("να\t😀");
