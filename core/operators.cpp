@@ -92,7 +92,8 @@ bool OperationAllowed(long operation, bool showMessage)
     }
 
     Database db = OpenDB(s.CommonDBPath, false, false);
-    Recordset rs = db.openRecordset(GetSQL(173, {Variant(number), Variant(s.CurrentUserID)}), RecordsetType::Dynaset);
+    const BoundSql uses = GetSQL(173, {qint64(operation), s.CurrentUserID});
+    Recordset rs = db.openRecordset(uses.sql, RecordsetType::Dynaset, uses.params);
     if (rs.eof()) {
         const Variant name = GetField(s.CommonDBPath, QStringLiteral("AppOperations"), QStringLiteral("ID=") + number,
                                       QStringLiteral("Name"), false);

@@ -48,7 +48,7 @@ void pause(int ms)
     if (timings().wait)
         timings().wait(ms);
     else
-        platform::os::waitMs(ms);
+        platform::os::waitMsWithoutInput(ms);
 }
 
 // The search-key function, in SQL as well, so that stored keys and searches agree.

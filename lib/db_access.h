@@ -1,8 +1,10 @@
 #pragma once
 // The library's procedures for reaching the databases. Each opens the database it is given, does
 // one small job (run a statement, count rows, read or write one field, add one row, take a
-// maximum), closes it again and returns; data-bound forms instead keep their data sources open
-// while they are shown (FormDataControlsBind).
+// maximum) and lets its handle go; data-bound forms instead keep their data sources open while
+// they are shown (FormDataControlsBind). An open joins the connection that the thread already has
+// on the file, so while a Transaction is under way there, every one of these runs inside it and
+// commits or rolls back with it.
 //
 // SQL fragments (criteria, field expressions, statements) are built by the code; a value that
 // comes from outside goes into them only through platform::db::sqlQuote (or as a bound parameter
@@ -28,7 +30,8 @@ inline constexpr char kErrorValue[] = "%ERROR%";
 inline constexpr char kNoField[] = "%NOFIELD%";
 bool IsErrorValue(const Variant &value);
 
-// Opens the database, trying 20 times 0.2 s apart (window messages go on meanwhile); each failed
+// Opens the database, trying 20 times 0.2 s apart (window messages go on meanwhile, the
+// operator's input is dropped); each failed
 // try is written to the open-failure log "<program>.OpenDBError.log" in the program folder. After
 // the 20th failure the log gets the diagnosis and the program ends through FatalError.
 platform::db::Database OpenDB(const QString &path, bool exclusive, bool readOnly);
@@ -51,7 +54,8 @@ Variant PutField(const QString &path, const QString &table, const QString &crite
                  const Variant &value, bool showError);
 
 // Starts editing the current row with its lock. Without waiting, a refusal shows the engine's
-// message and gives False. With waiting, it tries again, letting window messages through, and
+// message and gives False. With waiting, it tries again, letting window messages (not the
+// operator's input) through, and
 // after a long wait asks the operator whether to go on trying; False only when the operator
 // cancels. Errors other than a lock rise to the caller. An empty recordset ends the program.
 bool LockEdit(platform::db::Recordset &rs, bool wait);
@@ -68,7 +72,7 @@ void FormDataControlsBind(QObject *form, const QString &path, bool withPassword)
 // How the procedures above wait. Tests replace the pause (so 20 tries take no time) and shorten
 // the lock waits; programs keep the defaults.
 struct DbAccessTimings {
-    std::function<void(int milliseconds)> wait;  // empty: platform::os::waitMs
+    std::function<void(int milliseconds)> wait;  // empty: platform::os::waitMsWithoutInput
     int busyTimeoutMs = 5000;  // a write waits this long for another writer
     int lockPatienceMs = 15000;  // LockEdit's wait before it asks the operator
 };

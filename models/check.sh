@@ -56,7 +56,7 @@ for id in $ids; do
     text=${text//\/&\//\/&0\/}
     IFS='|' read -r -a values <<< "${samples[$id]:-}"
     for i in $(seq 0 11); do
-        text=${text//\/&$i\//${values[$i]:-1}}
+        text=${text//\/&$i\//${values[$i]:-?}}  # a value is a bound parameter
     done
     if [[ $text == */\&* ]]; then
         fail "stored SQL $id keeps a placeholder: $text"

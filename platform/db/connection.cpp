@@ -85,17 +85,11 @@ Error errorFor(sqlite3 *db, int rc, const QString &subject)
     }
 }
 
-Connection::~Connection()
-{
-    close();
-}
-
-void Connection::close()
+Engine::~Engine()
 {
     for (sqlite3_stmt *s : std::as_const(statements))
         sqlite3_finalize(s);
     statements.clear();
-    tables.clear();
     if (db) {
         if (!sqlite3_get_autocommit(db))
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -106,6 +100,18 @@ void Connection::close()
         ::close(lockFd);  // releases the sidecar lock
         lockFd = -1;
     }
+}
+
+Connection::Connection(std::shared_ptr<Engine> e, const QString &openedAs)
+    : engine(std::move(e)), db(engine->db), path(openedAs), exclusive(engine->exclusive),
+      readOnly(engine->readOnly), encrypted(engine->encrypted)
+{
+}
+
+void Connection::close()
+{
+    db = nullptr;
+    engine.reset();  // the last user of the engine closes it
 }
 
 void Connection::ensureOpen() const
@@ -128,6 +134,7 @@ void Connection::check(int rc, const QString &subject) const
 sqlite3_stmt *Connection::cached(const QString &sql)
 {
     ensureOpen();
+    auto &statements = engine->statements;
     auto it = statements.constFind(sql);
     if (it != statements.constEnd()) {
         sqlite3_reset(*it);
@@ -168,6 +175,12 @@ void Connection::beginWrite(int timeoutMs)
     check(rc);
 }
 
+void Connection::joinWrite() const
+{
+    if (engine->editOwner && engine->editOwner != this)
+        throw dbError(err::Locked);
+}
+
 void Connection::commit()
 {
     const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
@@ -184,12 +197,19 @@ void Connection::rollback() noexcept
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
+void Connection::schemaChanged()
+{
+    if (engine)
+        engine->tables.clear();
+}
+
 std::shared_ptr<TableInfo> Connection::tableInfo(const QString &name)
 {
+    ensureOpen();
+    auto &tables = engine->tables;
     const QString key = name.toUpper();
     if (auto it = tables.constFind(key); it != tables.constEnd())
         return *it;
-    ensureOpen();
     auto info = std::make_shared<TableInfo>();
     // The schema's own spelling of the name, and whether its key counts by itself.
     {

@@ -27,19 +27,43 @@ struct TableInfo {
     QString rowidAlias;  // the INTEGER PRIMARY KEY column, empty when none
 };
 
-struct Connection {
+// The engine's connection to one file. Every ordinary open of a file in a thread shares one (see
+// Database::open); exclusive and read-only opens have one each. It closes, rolling back what is
+// not committed, when the last handle, recordset or transaction on it goes.
+struct Engine {
     sqlite3 *db = nullptr;
-    QString path;
+    QString path;  // as the first open gave it
+    quint64 device = 0, inode = 0;  // the file it has open (a file put in its place is another)
     bool exclusive = false;
     bool readOnly = false;
     bool encrypted = false;
     int lockFd = -1;
-    int busyTimeoutMs = kDefaultBusyTimeoutMs;
-    int changes = 0;
+    // The handle whose recordset's edit took the write lock for itself (not a Transaction): until
+    // that edit ends, writes through other handles may not join it, since cancelling the edit
+    // rolls back everything written under the lock. Writes through the same handle join it, as
+    // they always shared that handle's connection.
+    const struct Connection *editOwner = nullptr;
     QHash<QString, sqlite3_stmt *> statements;  // prepared once, reused
     QHash<QString, std::shared_ptr<TableInfo>> tables;  // by upper-case name
 
-    ~Connection();
+    ~Engine();
+};
+
+// One open of a database: a handle on its engine connection. Handles close one by one; the
+// connection stays while any handle (or a recordset or transaction of one) still uses it.
+struct Connection {
+    std::shared_ptr<Engine> engine;
+    sqlite3 *db = nullptr;  // the engine's, while this handle is open
+    QString path;  // as this open gave it
+    bool exclusive = false;
+    bool readOnly = false;
+    bool encrypted = false;
+    int busyTimeoutMs = kDefaultBusyTimeoutMs;
+    int changes = 0;
+
+    Connection() = default;
+    explicit Connection(std::shared_ptr<Engine> e, const QString &openedAs);
+    ~Connection() = default;
     void close();
     bool isOpen() const { return db != nullptr; }
     void ensureOpen() const;
@@ -54,11 +78,14 @@ struct Connection {
     bool inTransaction() const;
     // Takes the write lock: BEGIN IMMEDIATE, waiting at most `timeoutMs` for another writer.
     void beginWrite(int timeoutMs);
+    // A write that joins the transaction already open on the connection: refused (err::Locked)
+    // when that transaction is the own edit of a recordset of another handle.
+    void joinWrite() const;
     void commit();
     void rollback() noexcept;
 
     std::shared_ptr<TableInfo> tableInfo(const QString &name);
-    void schemaChanged() { tables.clear(); }
+    void schemaChanged();
 };
 
 // The objects of one kind that are still alive, for the calls that walk everything the process

@@ -3,6 +3,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/recordset_p.h"
 
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <exception>
 
@@ -33,7 +34,7 @@ void DataSource::refresh()
     try {
         if (!db_.isOpen())
             db_ = opener_ ? opener_(databaseName_, false, readOnly_) : Database::open(databaseName_, false, readOnly_);
-        rs_ = db_.openRecordset(recordSource_, type_, parameters_);
+        rs_ = db_.openRecordset(recordSource_, type_, parameters_, kFetchRows);
     } catch (...) {
         rs_ = Recordset();
         emit reset();
@@ -66,7 +67,48 @@ void DataSource::requireOpen() const
 
 int DataSource::storedCount() const
 {
-    return rs_.isOpen() ? rs_.recordCount() : 0;
+    return rs_.isOpen() ? int(rs_.cursor().rows().rows.size()) : 0;
+}
+
+bool DataSource::canFetchMore() const
+{
+    return rs_.isOpen() && !rs_.cursor().rows().complete;
+}
+
+void DataSource::fetchBatch(int count)
+{
+    if (changing_)
+        return;
+    const QScopedValueRollback<bool> busy(changing_, true);
+    detail::RowSet &set = rs_.cursor().rows();
+    detail::RowSet::Batch more = set.readMore(count);
+    const int first = storedCount();
+    const int n = int(more.rows.size());
+    // Rows are only read while no new row is pending (addRow reads them all first), so they go
+    // after the stored ones at the end.
+    if (n > 0)
+        emit rowsAboutToBeInserted(first, first + n - 1);
+    set.append(std::move(more));
+    if (n > 0)
+        emit rowsInserted(first, first + n - 1);
+}
+
+void DataSource::fetchMore(int rows)
+{
+    if (canFetchMore())
+        fetchBatch(std::max(rows, 1));
+}
+
+void DataSource::fetchUpTo(int row)
+{
+    while (canFetchMore() && !changing_ && row >= storedCount())
+        fetchBatch(kFetchRows);
+}
+
+void DataSource::fetchAll()
+{
+    while (canFetchMore() && !changing_)
+        fetchBatch(kFetchRows * 16);
 }
 
 int DataSource::rowCount() const
@@ -105,6 +147,7 @@ void DataSource::syncRecordset()
 
 void DataSource::setCurrentRow(int row)
 {
+    fetchUpTo(row);
     const int n = rowCount();
     if (n == 0)
         return;
@@ -180,6 +223,8 @@ int DataSource::addRow()
     requireOpen();
     if (readOnly_ || !rs_.updatable() || rs_.cursor().rows().tables.size() != 1)
         throw dbError(err::ReadOnly);
+    fetchAll();  // a new row comes after all the stored ones
+    const QScopedValueRollback<bool> busy(changing_, true);
     const int row = rowCount();
     emit rowsAboutToBeInserted(row, row);
     added_.append(QList<Variant>(columnCount(), Variant::null()));
@@ -192,6 +237,7 @@ void DataSource::removeRow(int row)
     requireOpen();
     if (row < 0 || row >= rowCount())
         throw dbError(err::InvalidArgument);
+    QScopedValueRollback<bool> busy(changing_, true);
     const int stored = storedCount();
     if (row >= stored) {
         emit rowsAboutToBeRemoved(row, row);
@@ -336,6 +382,17 @@ DataTableModel::DataTableModel(DataSource *source, QObject *parent) : QAbstractT
 int DataTableModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : source_->rowCount();
+}
+
+bool DataTableModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && source_->canFetchMore();
+}
+
+void DataTableModel::fetchMore(const QModelIndex &parent)
+{
+    if (!parent.isValid())
+        source_->fetchMore(DataSource::kFetchRows);
 }
 
 int DataTableModel::columnCount(const QModelIndex &parent) const

@@ -50,8 +50,15 @@ public:
     Database database() const { return db_; }
     Recordset recordset() const { return rs_; }
 
-    // Rows: the stored rows, then the pending new ones.
+    // Rows: the stored rows read so far, then the pending new ones. A long list is read in
+    // batches as it is needed (moving to a row, fetchMore), so it opens without reading every
+    // row; the rows come into the count as they are read (rowsAboutToBeInserted, rowsInserted).
     int rowCount() const;
+    bool canFetchMore() const;
+    void fetchMore(int rows);
+    void fetchAll();
+    // Rows read when the data source opens and at each later read.
+    static constexpr int kFetchRows = 256;
     int columnCount() const;
     QList<FieldInfo> fields() const;
     int fieldIndex(const QString &name) const;
@@ -60,7 +67,11 @@ public:
     int currentRow() const { return current_; }  // -1 without rows
     void setCurrentRow(int row);
     void moveFirst() { setCurrentRow(0); }
-    void moveLast() { setCurrentRow(rowCount() - 1); }
+    void moveLast()
+    {
+        fetchAll();
+        setCurrentRow(rowCount() - 1);
+    }
     void moveNext() { setCurrentRow(current_ + 1); }
     void movePrevious() { setCurrentRow(current_ - 1); }
 
@@ -91,6 +102,8 @@ signals:
 
 private:
     int storedCount() const;
+    void fetchUpTo(int row);
+    void fetchBatch(int count);
     void requireOpen() const;
     void syncRecordset();
     void finishRemoval(int row);
@@ -107,9 +120,13 @@ private:
     int current_ = -1;
     QHash<int, QHash<int, Variant>> changes_;  // stored row → column → new value
     QList<QList<Variant>> added_;  // pending new rows
+    // Rows are coming or going: a view that asks for more rows from inside the signals of the
+    // change is not served until it is over.
+    bool changing_ = false;
 };
 
-// A table over a data source: one column per field, the stored rows then the pending ones.
+// A table over a data source: one column per field, the stored rows then the pending ones; rows
+// are read as the view reaches them.
 // Edits go into the data source's buffer; headers are the field names unless set.
 class DataTableModel : public QAbstractTableModel {
 public:
@@ -117,6 +134,9 @@ public:
     DataSource *source() const { return source_; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    // The view asks for more rows as it scrolls to the end of those read.
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;

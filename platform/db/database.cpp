@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <list>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unicode/ucol.h>
 #include <unistd.h>
 
@@ -187,15 +188,60 @@ void applyKey(Connection &c, const QByteArray &key)
     sqlite3_key(c.db, key.constData(), int(key.size()));
     c.exec(QStringLiteral("PRAGMA cipher_page_size = 4096"));
     c.encrypted = true;
+    c.engine->encrypted = true;
 }
 
-}  // namespace
-
-// ---- Database ----
-
-Database Database::open(const QString &path, bool exclusive, bool readOnly)
+// The engines that ordinary opens share, by canonical path, for this thread only (a connection
+// serves one thread).
+QHash<QString, std::weak_ptr<detail::Engine>> &sharedEngines()
 {
-    const QFileInfo fi(path);
+    thread_local QHash<QString, std::weak_ptr<detail::Engine>> engines;
+    return engines;
+}
+
+struct FileId {
+    quint64 device = 0, inode = 0;
+};
+
+FileId fileId(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return FileId{quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+// The connection this thread has open on the file, unless the file was replaced since (a restored
+// back-up is a new file: it gets a connection of its own).
+std::shared_ptr<detail::Engine> sharedEngine(const QString &canonical)
+{
+    auto &engines = sharedEngines();
+    const auto it = engines.find(canonical);
+    if (it == engines.end())
+        return {};
+    std::shared_ptr<detail::Engine> e = it->lock();
+    if (e && e->db) {
+        const FileId id = fileId(canonical);
+        if (id.device == e->device && id.inode == e->inode)
+            return e;
+    }
+    engines.erase(it);
+    return {};
+}
+
+void share(const std::shared_ptr<detail::Engine> &e, const QString &canonical)
+{
+    auto &engines = sharedEngines();
+    if (engines.size() >= 32)
+        engines.removeIf([](const auto &entry) { return entry.value().expired(); });
+    const FileId id = fileId(canonical);
+    e->device = id.device;
+    e->inode = id.inode;
+    engines.insert(canonical, e);
+}
+
+void requireDatabaseFile(const QFileInfo &fi, const QString &path)
+{
     if (!fi.exists()) {
         if (!fi.absoluteDir().exists())
             throw dbError(err::InvalidPath, path);
@@ -205,32 +251,70 @@ Database Database::open(const QString &path, bool exclusive, bool readOnly)
     // database and write into it, and the file is made of whole pages of at least 512 bytes.
     if (fi.isDir() || fi.size() == 0 || fi.size() % 512 != 0)
         throw dbError(err::UnrecognizedFormat, path);
+}
 
-    auto c = std::make_shared<Connection>();
-    c->path = path;
-    c->exclusive = exclusive;
-    c->readOnly = readOnly;
-    c->lockFd = takeSidecar(path, exclusive);
+std::shared_ptr<detail::Engine> openEngine(const QString &path, bool exclusive, bool readOnly)
+{
+    auto e = std::make_shared<detail::Engine>();
+    e->path = path;
+    e->exclusive = exclusive;
+    e->readOnly = readOnly;
+    e->lockFd = takeSidecar(path, exclusive);
 
     const bool plain = isPlainFile(path);
     const QByteArray key = plain ? QByteArray() : detail::requiredKey();
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db, flags, nullptr);
+    Connection c(e, path);
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &e->db, flags, nullptr);
+    c.db = e->db;
     if (rc != SQLITE_OK)
-        c->fail(rc, path);
+        c.fail(rc, path);
     if (!key.isEmpty())
-        applyKey(*c, key);
-    sqlite3_busy_timeout(c->db, c->busyTimeoutMs);
-    sqlite3_extended_result_codes(c->db, 1);
+        applyKey(c, key);
+    sqlite3_busy_timeout(e->db, detail::kDefaultBusyTimeoutMs);
+    sqlite3_extended_result_codes(e->db, 1);
 
     // The engine takes any key without complaint; the first read tells whether it fits.
-    rc = sqlite3_exec(c->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(e->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if ((rc & 0xff) == SQLITE_NOTADB)
         throw dbError(plain ? err::UnrecognizedFormat : err::NotValidPassword, path);
-    c->check(rc, path);
-    registerOn(c->db);
+    c.check(rc, path);
+    registerOn(e->db);
+    return e;
+}
+
+}  // namespace
+
+// ---- Database ----
+
+Database Database::handleOn(const std::shared_ptr<detail::Engine> &e, const QString &path)
+{
+    auto c = std::make_shared<Connection>(e, path);
     liveConnections().add(c);
     return Database(std::move(c));
+}
+
+Database Database::open(const QString &path, bool exclusive, bool readOnly)
+{
+    const QFileInfo fi(path);
+    requireDatabaseFile(fi, path);
+    if (exclusive || readOnly)
+        return handleOn(openEngine(path, exclusive, readOnly), path);
+
+    // Every ordinary open of the file in this thread joins the connection already open, and with
+    // it the transaction under way: the key, the sidecar lock and the schema are taken once.
+    const QString canonical = fi.canonicalFilePath();
+    if (std::shared_ptr<detail::Engine> e = sharedEngine(canonical))
+        return handleOn(e, path);
+    std::shared_ptr<detail::Engine> e = openEngine(path, false, false);
+    share(e, canonical);
+    return handleOn(e, path);
+}
+
+Database Database::openOwn(const QString &path)
+{
+    requireDatabaseFile(QFileInfo(path), path);
+    return handleOn(openEngine(path, false, false), path);
 }
 
 Database Database::create(const QString &path, bool encrypted)
@@ -243,26 +327,28 @@ Database Database::create(const QString &path, bool encrypted)
 
     // Before anything is made: without the installation's password no plain file appears.
     const QByteArray key = encrypted ? detail::requiredKey() : QByteArray();
-    auto c = std::make_shared<Connection>();
-    c->path = path;
-    c->lockFd = takeSidecar(path, false);
+    auto e = std::make_shared<detail::Engine>();
+    e->path = path;
+    e->lockFd = takeSidecar(path, false);
+    Connection c(e, path);
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db, flags, nullptr);
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &e->db, flags, nullptr);
+    c.db = e->db;
     if (rc != SQLITE_OK)
-        c->fail(rc, path);
+        c.fail(rc, path);
     if (!key.isEmpty())
-        applyKey(*c, key);
+        applyKey(c, key);
     else
-        c->exec(QStringLiteral("PRAGMA page_size = 4096"));
-    sqlite3_busy_timeout(c->db, c->busyTimeoutMs);
-    sqlite3_extended_result_codes(c->db, 1);
+        c.exec(QStringLiteral("PRAGMA page_size = 4096"));
+    sqlite3_busy_timeout(e->db, detail::kDefaultBusyTimeoutMs);
+    sqlite3_extended_result_codes(e->db, 1);
     // The operators' group shares the data folder: what one of them makes, the others write too.
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                     QFileDevice::WriteGroup);
-    c->exec(QStringLiteral("VACUUM"));  // writes the first page, so the file exists from here on
-    registerOn(c->db);
-    liveConnections().add(c);
-    return Database(std::move(c));
+    c.exec(QStringLiteral("VACUUM"));  // writes the first page, so the file exists from here on
+    registerOn(e->db);
+    share(e, QFileInfo(path).canonicalFilePath());
+    return handleOn(e, path);
 }
 
 QList<Database> Database::openDatabases()
@@ -326,6 +412,8 @@ void Database::execute(const QString &sql, const QList<Variant> &params)
     const bool own = writes && !c.inTransaction();
     if (own)
         c.beginWrite(c.busyTimeoutMs);
+    else if (writes)
+        c.joinWrite();
     try {
         while (detail::step(c, s.get())) {
         }
@@ -347,10 +435,11 @@ int Database::recordsAffected() const
     return c_ ? c_->changes : 0;
 }
 
-Recordset Database::openRecordset(const QString &source, RecordsetType type, const QList<Variant> &params)
+Recordset Database::openRecordset(const QString &source, RecordsetType type, const QList<Variant> &params,
+                                  int firstRows)
 {
     conn();
-    return Recordset(c_, source, type, params);
+    return Recordset(c_, source, type, params, firstRows);
 }
 
 QStringList Database::tableNames() const
@@ -454,10 +543,14 @@ bool Database::inTransaction() const
 
 // ---- Transaction ----
 
-Transaction::Transaction(Database &db) : c_(db.c_)
+Transaction::Transaction(Database &db)
 {
     Connection &c = db.conn();
+    // A handle of its own on the connection: closing the database it was begun on does not end it.
+    c_ = std::make_shared<Connection>(c.engine, c.path);
+    c_->busyTimeoutMs = c.busyTimeoutMs;
     if (c.inTransaction()) {
+        c.joinWrite();
         static int counter = 0;
         savepoint_ = QStringLiteral("scope%1").arg(++counter);
         c.exec(QStringLiteral("SAVEPOINT ") + savepoint_);

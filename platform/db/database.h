@@ -9,8 +9,17 @@
 //
 // Writes take the database's write lock (rollback journal, so a data folder on a network share
 // works) and wait up to the busy timeout for another writer; a write that cannot get the lock
-// raises err::Locked. Database and Recordset are handles: copies refer to the same connection,
-// which closes with its last handle or on close().
+// raises err::Locked.
+//
+// One connection per file and thread: every ordinary open of a file (by its canonical path) in a
+// thread is a handle on the one connection already open there, so whatever runs while a
+// Transaction is under way on the file (a counter, a field lookup, a statement, a recordset)
+// joins that transaction and commits or rolls back with it; and the key, the sidecar lock and the
+// schema are taken once per file, not per open. Exclusive and read-only opens, and openOwn, have
+// a connection of their own. close() ends one handle (and its recordsets); the connection closes
+// when nothing uses it any more. While a recordset's edit holds the write lock for itself (Edit
+// outside a Transaction), other writes on the connection are refused with err::Locked, as they
+// would be from another program.
 
 #include "platform/base/variant.h"
 #include "platform/db/types.h"
@@ -26,6 +35,7 @@ namespace platform::db {
 
 namespace detail {
 struct Connection;
+struct Engine;
 }
 
 class Recordset;
@@ -37,6 +47,9 @@ public:
     // Raises err::FileNotFound, InvalidPath, CouldNotLockFile, NotValidPassword,
     // UnrecognizedFormat or NoPermission.
     static Database open(const QString &path, bool exclusive = false, bool readOnly = false);
+    // A connection of its own, never shared: it sees only what others have committed and waits
+    // for their write locks, as another program would.
+    static Database openOwn(const QString &path);
     // A new, empty database file, encrypted with the installation key when a password is set and
     // `encrypted` is true. Raises err::DatabaseExists when the file is there already.
     static Database create(const QString &path, bool encrypted = true);
@@ -53,9 +66,10 @@ public:
     void execute(const QString &sql, const QList<Variant> &params = {});
     int recordsAffected() const;  // rows changed by the last execute
 
-    // A recordset of a table name or a SELECT statement.
+    // A recordset of a table name or a SELECT statement; with `firstRows`, a snapshot or dynaset
+    // reads only that many rows at open and the rest as they are needed (see recordset.h).
     Recordset openRecordset(const QString &source, RecordsetType type = RecordsetType::Dynaset,
-                            const QList<Variant> &params = {});
+                            const QList<Variant> &params = {}, int firstRows = 0);
 
     // Schema: user tables in the order they were made; a table's fields and indexes (raises
     // err::TableNotFound); new tables and indexes. An index is stored under "<table>_<name>" (the
@@ -108,6 +122,7 @@ public:
 
 private:
     explicit Database(std::shared_ptr<detail::Connection> c) : c_(std::move(c)) {}
+    static Database handleOn(const std::shared_ptr<detail::Engine> &engine, const QString &path);
     detail::Connection &conn() const;
     std::shared_ptr<detail::Connection> c_;
     friend class Recordset;

@@ -198,8 +198,8 @@ bool Database::repair(const QString &path)
         QFile::setPermissions(copy, QFile::permissions(path));
         // The copy replaces the damaged file while this process still holds the file's lock, so
         // no other program opens the damaged file in between.
-        const int lock = c.lockFd;
-        c.lockFd = -1;
+        const int lock = c.engine->lockFd;
+        c.engine->lockFd = -1;
         c.close();
         const int rc = ::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData());
         if (lock >= 0)

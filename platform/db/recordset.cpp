@@ -60,6 +60,7 @@ void RowSet::load()
 
     QString sql = isTableName(source) ? QStringLiteral("SELECT * FROM ") + sqlIdentifier(unbracket(source)) : source;
     Statement st(c, sql);
+    readSql = sql;
 
     // Which tables the columns come from, and whether each table's key is among the columns.
     const int n = sqlite3_column_count(st.get());
@@ -102,6 +103,7 @@ void RowSet::load()
                 try {
                     Statement withKey(c, keyed);
                     st = std::move(withKey);
+                    readSql = keyed;
                     hiddenOffset = 1;
                 } catch (const Error &) {
                     tables.clear();
@@ -155,16 +157,13 @@ void RowSet::load()
         fetchNext();
         return;
     }
-    while (step(c, st.get())) {
-        Row row;
-        row.serial = nextSerial++;
-        if (hiddenOffset)
-            row.rowid = sqlite3_column_int64(st.get(), 0);
-        row.values.reserve(n);
-        for (int i = 0; i < n; ++i)
-            row.values.append(readColumn(st.get(), i + hiddenOffset, columns.at(i).info.type, columns.at(i).typed));
-        rows.push_back(std::move(row));
-    }
+    const bool inBatches = batch > 0 && type != RecordsetType::Table;
+    while ((!inBatches || int(rows.size()) < batch) && step(c, st.get()))
+        rows.push_back(readRow(st.get()));
+    complete = !inBatches || int(rows.size()) < batch || !step(c, st.get());
+    if (!complete)
+        rows.push_back(readRow(st.get()));
+    consumed = qint64(rows.size());
     // A computed column takes its type from its first value.
     for (int i = 0; i < n; ++i) {
         if (columns.at(i).typed)
@@ -182,6 +181,48 @@ void RowSet::load()
         }
         f.size = defaultSizeOf(f.type);
     }
+}
+
+Row RowSet::readRow(sqlite3_stmt *s)
+{
+    Row row;
+    row.serial = nextSerial++;
+    if (hiddenOffset)
+        row.rowid = sqlite3_column_int64(s, 0);
+    const int n = int(columns.size());
+    row.values.reserve(n);
+    for (int i = 0; i < n; ++i)
+        row.values.append(readColumn(s, i + hiddenOffset, columns.at(i).info.type, columns.at(i).typed));
+    return row;
+}
+
+RowSet::Batch RowSet::readMore(int count)
+{
+    Batch more;
+    if (complete)
+        return more;
+    Connection &c = *conn;
+    Statement st(c, readSql);
+    bindAll(c, st.get(), params);
+    qint64 skip = consumed;
+    while (skip > 0 && step(c, st.get()))
+        --skip;
+    if (skip > 0)
+        return more;  // the query gives fewer rows than were read before
+    while (int(more.rows.size()) < count && step(c, st.get()))
+        more.rows.push_back(readRow(st.get()));
+    more.last = int(more.rows.size()) < count || !step(c, st.get());
+    if (!more.last)
+        more.rows.push_back(readRow(st.get()));
+    return more;
+}
+
+void RowSet::append(Batch &&more)
+{
+    consumed += qint64(more.rows.size());
+    for (Row &r : more.rows)
+        rows.push_back(std::move(r));
+    complete = more.last;
 }
 
 bool RowSet::fetchNext()
@@ -443,6 +484,8 @@ void Cursor::remove()
         sqlite3_bind_int64(del, 1, s.keyOf(s.rows[size_t(i)], 0));
         step(c, del);
         removed = sqlite3_changes(c.db);
+        if (removed > 0 && !s.complete)
+            --s.consumed;  // the rows still to read come one place earlier
         endWrite(true);
     } catch (...) {
         endWrite(false);
@@ -533,13 +576,14 @@ void Field::setValue(const Variant &value) const
 // ---- Recordset ----
 
 Recordset::Recordset(std::shared_ptr<detail::Connection> c, const QString &source, RecordsetType type,
-                     const QList<Variant> &params)
+                     const QList<Variant> &params, int firstRows)
 {
     auto set = std::make_shared<RowSet>();
     set->conn = std::move(c);
     set->type = type;
     set->source = source;
     set->params = params;
+    set->batch = std::max(firstRows, 0);
     set->load();
     c_ = std::make_shared<Cursor>();
     c_->set = std::move(set);
@@ -607,9 +651,10 @@ bool Recordset::eof() const
 
 int Recordset::recordCount() const
 {
-    const RowSet &s = cursor().rows();
+    RowSet &s = cursor().rows();
     if (s.type == RecordsetType::ForwardOnly)
         return int(s.nextSerial);
+    s.fetchAll();
     return int(s.rows.size());
 }
 
@@ -635,6 +680,7 @@ void Recordset::moveLast()
     RowSet &s = c.rows();
     if (s.type == RecordsetType::ForwardOnly)
         throw dbError(err::NotSupported);
+    s.fetchAll();
     if (s.rows.empty())
         throw dbError(err::NoCurrentRecord);
     c.placeAt(int(s.rows.size()) - 1);
@@ -659,7 +705,9 @@ void Recordset::moveNext()
         return;
     }
     const int i = s.find(c.serial, c.hint);
-    c.placeAt(i >= 0 ? i + 1 : s.lowerBound(c.serial));  // after a deleted row: the one that followed it
+    const int next = i >= 0 ? i + 1 : s.lowerBound(c.serial);  // after a deleted row: the one that followed it
+    s.fetchUpTo(next);
+    c.placeAt(next);
 }
 
 void Recordset::movePrevious()
@@ -693,6 +741,7 @@ void Recordset::setAbsolutePosition(int position)
     c.leaveEdit();
     if (c.rows().type == RecordsetType::ForwardOnly)
         throw dbError(err::NotSupported);
+    c.rows().fetchUpTo(position);
     if (position < 0 || position >= int(c.rows().rows.size()))
         throw dbError(err::InvalidArgument);
     c.placeAt(position);
@@ -746,6 +795,7 @@ void Recordset::requery()
     set->params = c.set->params;
     set->index = c.set->index;
     set->indexColumns = c.set->indexColumns;
+    set->batch = c.set->batch;
     set->load();
     c.set = std::move(set);
     c.lastModified = Bookmark();
@@ -801,6 +851,7 @@ Field Recordset::field(const QString &name) const
 Variant Recordset::valueAt(int position, int column) const
 {
     RowSet &s = cursor().rows();
+    s.fetchUpTo(position);
     if (position < 0 || position >= int(s.rows.size()) || column < 0 || column >= s.columns.size())
         throw dbError(err::InvalidArgument);
     detail::Row &row = s.rows[size_t(position)];
@@ -810,6 +861,7 @@ Variant Recordset::valueAt(int position, int column) const
 
 bool Recordset::findFirst(const QString &criteria)
 {
+    cursor().rows().fetchAll();
     return cursor().find(criteria, 0, 1);
 }
 
@@ -821,6 +873,7 @@ bool Recordset::findLast(const QString &criteria)
 bool Recordset::findNext(const QString &criteria)
 {
     Cursor &c = cursor();
+    c.rows().fetchAll();
     int start = 0;
     if (c.at == Cursor::At::AfterLast)
         start = int(c.rows().rows.size());
@@ -834,6 +887,7 @@ bool Recordset::findNext(const QString &criteria)
 bool Recordset::findPrevious(const QString &criteria)
 {
     Cursor &c = cursor();
+    c.rows().fetchAll();
     int start = -1;
     if (c.at == Cursor::At::AfterLast)
         start = int(c.rows().rows.size()) - 1;
@@ -962,6 +1016,7 @@ bool Recordset::seek(const QString &comparison, const QList<Variant> &keys)
 
 void Recordset::addNew()
 {
+    cursor().rows().fetchAll();  // a new row joins the end of all the rows
     cursor().addNew();
 }
 

@@ -9,6 +9,11 @@
 //   recordset moves.
 // - ForwardOnly: a read-only pass from the first row to the last, each row read as it moves.
 //
+// A snapshot or dynaset opened with `firstRows` (a grid's rows) reads only those rows at open and
+// the others as they are reached (a move, a position, a value by position); recordCount, moveLast,
+// the finds and addNew read all of them first. Each read runs the query again and holds no lock
+// afterwards; rows that other programs add or delete meanwhile may shift what later reads give.
+//
 // Editing: Edit takes the database's write lock and re-reads the row, so the edit starts from what
 // is stored now; Update writes the changed fields and releases the lock; CancelUpdate releases it.
 // AddNew inserts the row at once (so its counter is known) inside the lock, and Update completes
@@ -124,7 +129,7 @@ public:
 
 private:
     Recordset(std::shared_ptr<detail::Connection> c, const QString &source, RecordsetType type,
-              const QList<Variant> &params);
+              const QList<Variant> &params, int firstRows);
     explicit Recordset(std::shared_ptr<detail::Cursor> c) : c_(std::move(c)) {}
     friend class DataSource;
     detail::Cursor &cursor() const;

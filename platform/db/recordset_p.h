@@ -45,6 +45,13 @@ struct RowSet {
     // forward-only recordsets: the statement still running
     sqlite3_stmt *pending = nullptr;
     int hiddenOffset = 0;
+    // Rows read as they are needed (a grid's data source): the first `batch` rows at open, the
+    // rest by running `readSql` again and passing over the `consumed` rows read before, so that
+    // no statement (and no read lock) stays open between reads. `complete` once all are read.
+    int batch = 0;
+    bool complete = true;
+    qint64 consumed = 0;
+    QString readSql;
 
     ~RowSet();
 
@@ -72,7 +79,25 @@ struct RowSet {
     }
     QString tableName(int table) const { return tables.at(table).info->name; }
 
+    struct Batch {
+        std::vector<Row> rows;
+        bool last = true;
+    };
     void load();
+    Row readRow(sqlite3_stmt *s);
+    // The next rows of the query (at most `count`, one more when there are more), not yet added.
+    Batch readMore(int count);
+    void append(Batch &&more);
+    void fetchUpTo(int index)
+    {
+        while (!complete && index >= int(rows.size()))
+            append(readMore(std::max(batch, 64)));
+    }
+    void fetchAll()
+    {
+        while (!complete)
+            append(readMore(std::max(batch * 8, 4096)));
+    }
     void loadTableKeys();
     void ensureValues(Row &row);
     bool refresh(Row &row, qint64 rowid);
@@ -133,18 +158,25 @@ struct Cursor {
         Connection &c = *rows().conn;
         c.ensureOpen();
         ownTransaction = !c.inTransaction();
-        if (ownTransaction)
-            c.beginWrite(timeoutMs);
+        if (!ownTransaction) {
+            c.joinWrite();
+            return;
+        }
+        c.beginWrite(timeoutMs);
+        c.engine->editOwner = &c;
     }
     void endWrite(bool commit)
     {
         if (!ownTransaction)
             return;
         ownTransaction = false;
+        Connection &c = *rows().conn;
+        if (c.engine && c.engine->editOwner == &c)
+            c.engine->editOwner = nullptr;
         if (commit)
-            rows().conn->commit();
+            c.commit();
         else
-            rows().conn->rollback();
+            c.rollback();
     }
     void leaveEdit()
     {

@@ -44,5 +44,9 @@ private:
 // Waits the given milliseconds while window messages and timers go on being handled (an event
 // loop, not a busy spin). Real time, whatever clock is installed.
 void waitMs(int milliseconds);
+// The same wait for code in the middle of a write (a database open or lock being retried): window
+// messages and timers go on, but the operator's clicks, keys and wheel turns are dropped, so a
+// second click on a button cannot start its work again in the middle of the first.
+void waitMsWithoutInput(int milliseconds);
 
 }  // namespace platform::os

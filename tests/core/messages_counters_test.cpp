@@ -1,5 +1,9 @@
 #include "core/messages_counters.h"
 
+#include "lib/db_access.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+
 #include "core_state_fixture.h"
 #include "support/fatal.h"
 #include "support/scripted_prompts.h"
@@ -157,6 +161,82 @@ TEST_F(MessagesCounters, TwoProgramsTakingReceiptNumbersGetEachNumberOnce)
     for (int i = 0; i < 1000; ++i)
         ASSERT_EQ(all.at(i), i + 1) << "numbers handed out twice or skipped near " << i + 1;
     EXPECT_EQ(scalar(branch_, QStringLiteral("SELECT AR_APOD FROM SYSTEM_COUNTERS")), Variant(1000));
+}
+
+// A receipt as a payment takes it: inside the transaction on the branch database, its number
+// drawn from the counter and its row added.
+QString takeReceipt()
+{
+    QString p;
+    const QString number = Increase_Counter(QStringLiteral("AR_APOD"), p).toString();
+    platform::db::Database db = OpenDB(State().BranchDBPath, false, false);
+    platform::db::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM O_APOD WHERE 0"));
+    rs.addNew();
+    rs.setValue(QStringLiteral("AR_APOD"), Variant(number));
+    rs.update();
+    return number;
+}
+
+TEST_F(MessagesCounters, ACounterDrawnInsideATransactionCommitsOrRollsBackWithIt)
+{
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "commit" : "rollback");
+        platform::db::Database db = OpenDB(branch_, false, false);
+        platform::db::Transaction t(db);
+        EXPECT_EQ(takeReceipt(), QStringLiteral("1"));
+        // inside the transaction the procedures see its own work
+        EXPECT_EQ(GetField(branch_, QStringLiteral("O_APOD"), QStringLiteral("AR_APOD = '1'"), QStringLiteral("count(*)"),
+                           false),
+                  Variant(1));
+        // another program sees nothing of it yet
+        EXPECT_EQ(platform::db::Database::openOwn(branch_)
+                      .openRecordset(QStringLiteral("SELECT AR_APOD FROM SYSTEM_COUNTERS"),
+                                     platform::db::RecordsetType::Snapshot)
+                      .value(QStringLiteral("AR_APOD")),
+                  Variant(0));
+        if (commit)
+            t.commit();
+        else
+            t.rollback();
+        EXPECT_EQ(scalar(branch_, QStringLiteral("SELECT AR_APOD FROM SYSTEM_COUNTERS")), Variant(commit ? 1 : 0));
+        EXPECT_EQ(scalar(branch_, QStringLiteral("SELECT count(*) FROM O_APOD")), Variant(commit ? 1 : 0));
+    }
+}
+
+// Run only in the child process of the next test: takes a receipt inside a transaction, says so,
+// commits when told to ("commit") and then waits to be killed.
+TEST(MessagesCountersChild, DISABLED_TakeAReceiptInATransaction)
+{
+    testsupport::CoreStateTest::PointStateAt(qEnvironmentVariable("VARTO_CHILD_DATA"));
+    platform::db::Database db = OpenDB(State().BranchDBPath, false, false);
+    platform::db::Transaction t(db);
+    std::cout << "between " << takeReceipt().toStdString() << std::endl;
+    std::string line;
+    std::getline(std::cin, line);
+    if (line == "commit")
+        t.commit();
+    std::cout << "committed" << std::endl;
+    std::getline(std::cin, line);
+}
+
+TEST_F(MessagesCounters, AProgramKilledInTheMiddleLeavesTheCounterAndTheRowTogether)
+{
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "killed after the commit" : "killed before the commit");
+        testsupport::ChildTest child(QStringLiteral("MessagesCountersChild.DISABLED_TakeAReceiptInATransaction"),
+                                     {{QStringLiteral("VARTO_CHILD_DATA"), State().DataFolderPath}});
+        ASSERT_TRUE(child.waitForLine(QStringLiteral("between "))) << child.output().toStdString();
+        if (commit) {
+            child.writeLine(QStringLiteral("commit"));
+            ASSERT_TRUE(child.waitForLine(QStringLiteral("committed"))) << child.output().toStdString();
+        }
+        child.kill();
+        const qint64 counter = scalar(branch_, QStringLiteral("SELECT AR_APOD FROM SYSTEM_COUNTERS")).toInt();
+        const qint64 rows = scalar(branch_, QStringLiteral("SELECT count(*) FROM O_APOD")).toInt();
+        EXPECT_EQ(counter, commit ? 1 : 0);
+        EXPECT_EQ(rows, counter);
+        EXPECT_EQ(scalar(branch_, QStringLiteral("SELECT count(*) FROM O_APOD WHERE AR_APOD = '1'")).toInt(), rows);
+    }
 }
 
 }  // namespace

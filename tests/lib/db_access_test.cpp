@@ -12,6 +12,9 @@
 #include "support/scripted_prompts.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -210,7 +213,7 @@ TEST_F(DbAccess, PutFieldWritesAndReadsBackOrGivesTheErrorValue)
     // another computer is editing: the lock's message, then PutField's own, and nothing changes
     prompts.clear();
     prompts.answerAllWith(ui::Answer::Ok);
-    Database other = Database::open(p_);
+    Database other = Database::openOwn(p_);
     platform::db::Transaction holding(other);
     EXPECT_TRUE(IsErrorValue(PutField(p_, QStringLiteral("USERS"), QStringLiteral("USER_ID = 1"),
                                       QStringLiteral("ROLE"), Variant(5), false)));
@@ -233,7 +236,7 @@ TEST_F(DbAccess, LockEditWaitsLettingMessagesThroughAndAsksAfterALongWait)
     prompts.clear();
 
     Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM USERS WHERE USER_ID = 1"));
-    Database other = Database::open(p_);
+    Database other = Database::openOwn(p_);
     auto holding = std::make_unique<platform::db::Transaction>(other);
 
     // the operator retries once, then gives up
@@ -259,12 +262,42 @@ TEST_F(DbAccess, LockEditWaitsLettingMessagesThroughAndAsksAfterALongWait)
     EXPECT_EQ(testsupport::errorOf([&] { LockEdit(rs, true); }), err::RecordDeleted);
 }
 
+TEST_F(DbAccess, AWaitingLockEditRunsTimersButDropsTheOperatorsClicks)
+{
+    SetDbAccessTimings(saved_);  // the program's own waits
+    QPushButton save(QStringLiteral("Αποθήκευση"));
+    int clicks = 0;
+    QObject::connect(&save, &QPushButton::clicked, [&] { ++clicks; });
+    save.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&save));
+
+    Database db = OpenDB(p_, false, false);
+    Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM USERS WHERE USER_ID = 1"));
+    Database other = Database::openOwn(p_);  // another program holds the lock
+    auto holding = std::make_unique<platform::db::Transaction>(other);
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QTest::mouseClick(&save, Qt::LeftButton);  // a second click on Save while the first one waits
+        if (++ticks == 3)
+            holding.reset();
+    });
+    timer.start(40);
+    EXPECT_TRUE(LockEdit(rs, true));
+    timer.stop();
+    EXPECT_GE(ticks, 3);
+    EXPECT_EQ(clicks, 0);
+    rs.cancelUpdate();
+    QTest::mouseClick(&save, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(DbAccess, DbExecuteChangesAllRowsOrReportsTheLock)
 {
     DbExecute(QStringLiteral("UPDATE USERS SET NOTE = ? WHERE ROLE = ?"), p_, {Variant("σημείωση"), Variant(2)});
     EXPECT_EQ(text(scalar(p_, QStringLiteral("SELECT NOTE FROM USERS WHERE ROLE = 2"))), "σημείωση");
 
-    Database other = Database::open(p_);
+    Database other = Database::openOwn(p_);
     {
         platform::db::Transaction holding(other);
         other.execute(QStringLiteral("UPDATE USERS SET ROLE = 3 WHERE USER_ID = 1"));

@@ -6,11 +6,13 @@
 
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/db/sql_text.h"
 #include "support/db_fixture.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QSet>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace varto;
@@ -199,12 +201,12 @@ TEST_F(ModelCoverage, EveryNumberTheCodeAsksForIsInTheModels)
 
 TEST_F(ModelCoverage, ANumberMissingFromTheModelsIsReportedWhereItIsUsed)
 {
-    const QString source = QStringLiteral("QString a = GetSQL(11, {sqlQuote(code)});\n"
+    const QString source = QStringLiteral("BoundSql a = GetSQL(11, {code});\n"
                                           "// GetSQL(99991) in a comment is no use\n"
                                           "QString b = \"GetMessage(99992)\"; /* nor GetMessage(99993) */\n"
                                           "QString c = GetMessage( 99994 , {});\n"
                                           "GetMessage(317, {path}); GetSQL(99995);\n"
-                                          "QString GetSQL(long number, const QList<Variant> &params);\n");
+                                          "BoundSql GetSQL(long number, const QList<SqlArg> &args);\n");
     const QList<NumberUse> uses = numberUses(QStringLiteral("fake.cpp"), source);
     ASSERT_EQ(uses.size(), 4);
     EXPECT_EQ(missingNumbers(uses, modelNumbers()),
@@ -212,7 +214,21 @@ TEST_F(ModelCoverage, ANumberMissingFromTheModelsIsReportedWhereItIsUsed)
                            QStringLiteral("fake.cpp:5: GetSQL(99995) has no row in PHRASES")}));
 }
 
-TEST_F(ModelCoverage, EveryStoredSqlTextPreparesOnItsDatabase)
+// The fragments that stored texts take, by text and placeholder: only code makes them.
+QMap<int, SqlFragment> fragmentsOf(long id)
+{
+    if (id == 71)
+        return {{1, SqlFragment("= ") + SqlFragment::number(2)}, {2, SqlFragment(" AND SCHOOL_ID=1")}};
+    return {};
+}
+
+// What "runs on" and "sample parameters" lines say of the stored texts.
+struct StoredTexts {
+    QMap<long, QString> target;
+    QMap<long, QStringList> samples;
+};
+
+StoredTexts storedTexts()
 {
     // "-- text N runs on DATABASE" and "-- text N sample parameters: a|b|c" before each text
     const QString rows = textOf(QDir(ModelsFolder()).filePath(QStringLiteral("rows/COMMON/PHRASES.sql")));
@@ -220,36 +236,96 @@ TEST_F(ModelCoverage, EveryStoredSqlTextPreparesOnItsDatabase)
                                            QRegularExpression::MultilineOption);
     static const QRegularExpression samples(QStringLiteral("^-- text (\\d+) sample parameters: (.*)$"),
                                             QRegularExpression::MultilineOption);
-    QMap<long, QString> target;
+    StoredTexts t;
     for (auto it = runsOn.globalMatch(rows); it.hasNext();) {
         const auto m = it.next();
-        target.insert(m.captured(1).toLong(), m.captured(2));
+        t.target.insert(m.captured(1).toLong(), m.captured(2));
     }
-    QMap<long, QStringList> sampleValues;
     for (auto it = samples.globalMatch(rows); it.hasNext();) {
         const auto m = it.next();
-        sampleValues.insert(m.captured(1).toLong(), m.captured(2).split(QLatin1Char('|')));
+        t.samples.insert(m.captured(1).toLong(), m.captured(2).split(QLatin1Char('|')));
     }
+    return t;
+}
 
+// Twelve arguments for the text: its fragments, and `value` (or the sample) everywhere else.
+QList<SqlArg> argumentsFor(long id, const StoredTexts &t, const std::optional<QString> &value)
+{
+    const QMap<int, SqlFragment> fragments = fragmentsOf(id);
+    QList<SqlArg> args;
+    for (int i = 0; i < 12; ++i) {
+        if (fragments.contains(i)) {
+            args << fragments.value(i, SqlFragment(""));
+        } else {
+            const QString sample = t.samples.value(id).value(i);
+            args << Variant(value ? *value : sample.isEmpty() ? QStringLiteral("1") : sample);
+        }
+    }
+    return args;
+}
+
+// Every table of the database with every row, as text.
+QString contentOf(const QString &dbPath)
+{
+    Database db = Database::open(dbPath);
+    QString out;
+    for (const QString &table : db.tableNames()) {
+        out += QStringLiteral("\n[") + table + QStringLiteral("]");
+        for (auto rs = db.openRecordset(QStringLiteral("SELECT * FROM ") + platform::db::sqlIdentifier(table) +
+                                            QStringLiteral(" ORDER BY _rowid_"),
+                                        RecordsetType::Snapshot);
+             !rs.eof(); rs.moveNext())
+            for (int c = 0; c < rs.fieldCount(); ++c)
+                out += QLatin1Char('|') + rs.field(c).value().toString();
+    }
+    return out;
+}
+
+TEST_F(ModelCoverage, EveryStoredSqlTextPreparesOnItsDatabase)
+{
+    const StoredTexts texts = storedTexts();
     const QSet<long> stored = modelNumbers().value(QStringLiteral("PHRASES"));
     ASSERT_FALSE(stored.isEmpty());
-    for (auto it = target.constBegin(); it != target.constEnd(); ++it)
+    for (auto it = texts.target.constBegin(); it != texts.target.constEnd(); ++it)
         EXPECT_TRUE(stored.contains(it.key()))
             << "a database is named for text " << it.key() << ", which is not stored";
     for (long id : stored) {
         SCOPED_TRACE("stored SQL text " + std::to_string(id));
-        ASSERT_TRUE(target.contains(id)) << "no \"runs on\" line";
-        ASSERT_TRUE(models_.contains(target.value(id))) << target.value(id).toStdString();
-        QList<Variant> params;
-        for (int i = 0; i < 12; ++i) {
-            const QString v = sampleValues.value(id).value(i);
-            params << Variant(v.isEmpty() ? QStringLiteral("1") : v);
-        }
-        const QString sql = GetSQL(id, params);
-        ASSERT_FALSE(sql.contains(QStringLiteral("/&"))) << sql.toStdString();
-        Database db = Database::open(models_.value(target.value(id)));
-        EXPECT_EQ(testsupport::errorOf([&] { db.execute(QStringLiteral("EXPLAIN ") + sql); }), 0) << sql.toStdString();
+        ASSERT_TRUE(texts.target.contains(id)) << "no \"runs on\" line";
+        ASSERT_TRUE(models_.contains(texts.target.value(id))) << texts.target.value(id).toStdString();
+        const BoundSql q = GetSQL(id, argumentsFor(id, texts, std::nullopt));
+        ASSERT_FALSE(q.sql.contains(QStringLiteral("/&"))) << q.sql.toStdString();
+        Database db = Database::open(models_.value(texts.target.value(id)));
+        EXPECT_EQ(testsupport::errorOf([&] { db.execute(QStringLiteral("EXPLAIN ") + q.sql, q.params); }), 0)
+            << q.sql.toStdString();
     }
+}
+
+TEST_F(ModelCoverage, HostileValuesThroughEveryStoredTextChangeNothing)
+{
+    const StoredTexts texts = storedTexts();
+    const QStringList hostile = {QStringLiteral("'"), QStringLiteral("/&1/"), QStringLiteral("'); DROP TABLE USERS;--"),
+                                 QStringLiteral("1 OR 1=1"), QStringLiteral("Κιθάρα 'Ηλεκτρική'")};
+    QMap<QString, QString> before;
+    for (auto it = models_.constBegin(); it != models_.constEnd(); ++it)
+        before.insert(it.key(), contentOf(it.value()));
+    for (long id : modelNumbers().value(QStringLiteral("PHRASES"))) {
+        const QString dbPath = models_.value(texts.target.value(id));
+        for (const QString &value : hostile) {
+            SCOPED_TRACE("stored SQL text " + std::to_string(id) + " with " + value.toStdString());
+            const BoundSql q = GetSQL(id, argumentsFor(id, texts, value));
+            Database db = Database::open(dbPath);
+            const int error = testsupport::errorOf([&] {
+                if (q.sql.startsWith(QLatin1String("SELECT")))
+                    db.openRecordset(q.sql, RecordsetType::Snapshot, q.params);
+                else
+                    db.execute(q.sql, q.params);
+            });
+            EXPECT_EQ(error, 0) << q.sql.toStdString();
+        }
+    }
+    for (auto it = models_.constBegin(); it != models_.constEnd(); ++it)
+        EXPECT_EQ(contentOf(it.value()), before.value(it.key())) << it.key().toStdString();
 }
 
 }  // namespace

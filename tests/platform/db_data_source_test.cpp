@@ -4,7 +4,10 @@
 #include "support/db_fixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
 #include <future>
 #include <gtest/gtest.h>
 #include <thread>
@@ -120,6 +123,50 @@ TEST_F(DataSources, TheTableModelShowsAndEditsThroughTheBuffer)
     EXPECT_TRUE(scalar(p_, QStringLiteral("SELECT FEE FROM M WHERE AGM = 2")).isNull());
     ds_.refresh();
     EXPECT_EQ(model.rowCount(), 2);
+}
+
+TEST_F(DataSources, AListOf100000RowsOpensWithItsFirstRowsAndReadsTheRestAsTheViewNeedsThem)
+{
+    exec(p_, QStringLiteral("INSERT INTO M (NAME, AGM) WITH RECURSIVE c(x) AS (SELECT 4 UNION ALL SELECT x + 1 FROM c "
+                            "WHERE x < 100003) SELECT 'Μαθητής ' || x, x FROM c"));
+    ds_.refresh();
+    DataTableModel model(&ds_);
+    const int batch = DataSource::kFetchRows + 1;  // one row more tells that there are more
+    EXPECT_EQ(model.rowCount(), batch);
+    EXPECT_TRUE(model.canFetchMore(QModelIndex()));
+
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    model.fetchMore(QModelIndex());
+    EXPECT_EQ(model.rowCount(), 2 * batch);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(model.data(model.index(2 * batch - 1, 2)).toString(), QString::number(2 * batch));
+    // the model checker asks for more rows from inside the signals of each read
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+
+    // a stored row deleted in between: the rows read later follow on without a gap
+    ds_.removeRow(1);
+    model.fetchMore(QModelIndex());
+    for (int r = 1; r < model.rowCount(); ++r)
+        ASSERT_EQ(ds_.value(r, QStringLiteral("AGM")).toInt(), r + 2) << r;
+
+    // the view asks for more as it reaches the end of the rows read
+    QTableView view;
+    view.setModel(&model);
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const int before = model.rowCount();
+    view.scrollToBottom();
+    QCoreApplication::processEvents();
+    EXPECT_GT(model.rowCount(), before);
+    EXPECT_LT(model.rowCount(), 10000);
+
+    // moving to the last row, or a new row, reads them all
+    ds_.moveLast();
+    EXPECT_EQ(model.rowCount(), 100002);
+    EXPECT_EQ(ds_.value(ds_.currentRow(), QStringLiteral("AGM")), Variant(100003));
+    EXPECT_FALSE(model.canFetchMore(QModelIndex()));
+    EXPECT_EQ(ds_.recordset().recordCount(), 100002);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <iostream>
 #include <unistd.h>
 
@@ -182,7 +183,7 @@ TEST_F(DbFile, AWriterWaitsForTheLockAndThenReportsIt)
     const QString p = makeDb(QStringLiteral("P001.MDB"), {QStringLiteral("CREATE TABLE A (X INTEGER)"),
                                                           QStringLiteral("INSERT INTO A VALUES (1)")});
     auto holder = Database::open(p);
-    auto other = Database::open(p);
+    auto other = Database::openOwn(p);  // another program
     other.setBusyTimeout(50);
     {
         Transaction t(holder);
@@ -195,6 +196,63 @@ TEST_F(DbFile, AWriterWaitsForTheLockAndThenReportsIt)
     other.execute(QStringLiteral("UPDATE A SET X = X + 10"));
     EXPECT_EQ(other.recordsAffected(), 1);
     EXPECT_EQ(scalar(p, QStringLiteral("SELECT X FROM A")), Variant(12));
+}
+
+TEST_F(DbFile, OpensOfAFileShareOneConnectionAndItsTransaction)
+{
+    const QString p = makeDb(QStringLiteral("P001.MDB"), {QStringLiteral("CREATE TABLE A (X INTEGER)"),
+                                                          QStringLiteral("INSERT INTO A VALUES (1)")});
+    const auto sum = [](Database db) {
+        return db.openRecordset(QStringLiteral("SELECT sum(X) FROM A"), RecordsetType::Snapshot).field(0).value();
+    };
+    auto first = Database::open(p);
+    {
+        Transaction t(first);
+        auto second = Database::open(path(QStringLiteral(".")) + QStringLiteral("/./P001.MDB"));  // another spelling
+        second.setBusyTimeout(50);
+        second.execute(QStringLiteral("UPDATE A SET X = 2"));  // joins the transaction: no wait, no lock error
+        {
+            Transaction inner(second);  // a part of the outer one that can go back alone
+            second.execute(QStringLiteral("INSERT INTO A VALUES (30)"));
+            EXPECT_EQ(sum(first), Variant(32));
+            inner.rollback();
+        }
+        EXPECT_EQ(sum(first), Variant(2));
+        EXPECT_EQ(sum(Database::openOwn(p)), Variant(1));  // another program sees what is committed
+        EXPECT_EQ(sum(Database::open(p, false, true)), Variant(1));  // and so does a read-only open
+        second.close();  // one handle goes; the connection and its transaction stay
+        EXPECT_EQ(testsupport::errorOf([&] { second.execute(QStringLiteral("UPDATE A SET X = 3")); }),
+                  err::ObjectClosed);
+        EXPECT_TRUE(first.inTransaction());
+        t.rollback();
+    }
+    EXPECT_EQ(scalar(p, QStringLiteral("SELECT sum(X) FROM A")), Variant(1));
+
+    // An edit that took the lock for itself keeps the writes of other opens out, as it keeps
+    // another program's: cancelling the edit must not take their work back with it. Its own
+    // open's writes join it, as they always did.
+    auto rs = first.openRecordset(QStringLiteral("SELECT X FROM A"));
+    rs.edit();
+    EXPECT_EQ(testsupport::errorOf([&] { Database::open(p).execute(QStringLiteral("UPDATE A SET X = 5")); }),
+              err::Locked);
+    EXPECT_EQ(testsupport::errorOf([&] {
+                  Database other = Database::open(p);
+                  Transaction t(other);
+              }),
+              err::Locked);
+    first.execute(QStringLiteral("UPDATE A SET X = 7"));
+    EXPECT_FALSE(Database::open(p).openRecordset(QStringLiteral("A")).tryEdit(10));
+    rs.setValue(QStringLiteral("X"), Variant(rs.value(QStringLiteral("X")).toInt() + 1));
+    rs.update();
+    EXPECT_NO_THROW(Database::open(p).execute(QStringLiteral("UPDATE A SET X = X + 1")));
+    EXPECT_EQ(scalar(p, QStringLiteral("SELECT X FROM A")), Variant(3));
+
+    // a file put in the place of the open one (a back-up restored) is opened afresh
+    const QString restored = makeDb(QStringLiteral("P001.new"), {QStringLiteral("CREATE TABLE A (X INTEGER)"),
+                                                                 QStringLiteral("INSERT INTO A VALUES (99)")});
+    ASSERT_EQ(::rename(QFile::encodeName(restored).constData(), QFile::encodeName(p).constData()), 0);
+    EXPECT_EQ(scalar(p, QStringLiteral("SELECT X FROM A")), Variant(99));
+    EXPECT_EQ(first.openRecordset(QStringLiteral("A"), RecordsetType::Snapshot).value(QStringLiteral("X")), Variant(3));
 }
 
 TEST_F(DbFile, ExecuteRunsOneStatementAndBindsValuesLiterally)

@@ -129,6 +129,12 @@ void ChildTest::writeLine(const QString &line)
     process_.waitForBytesWritten(5000);
 }
 
+void ChildTest::kill()
+{
+    process_.kill();
+    process_.waitForFinished(5000);
+}
+
 bool ChildTest::finish(int timeoutMs)
 {
     process_.closeWriteChannel();

@@ -52,6 +52,8 @@ public:
     // Waits for a line of the child's output that starts with `prefix`; false after the timeout.
     bool waitForLine(const QString &prefix, int timeoutMs = 15000);
     void writeLine(const QString &line);
+    // Ends the child at once (SIGKILL), as a power cut or a crash would, and waits for its end.
+    void kill();
     // Waits for the end; true when the child's tests passed.
     bool finish(int timeoutMs = 60000);
     QString output() const { return output_; }

@@ -1,13 +1,15 @@
--- Stored SQL texts, fetched by number. "/&0/", "/&1/", ... are filled with the caller's values as
--- they are (no quoting): the quotes around a text or date value stand in the text itself. Dates
--- are passed as "YYYY-MM-DD" and compared through date(), which also reads stored date-times.
+-- Stored SQL texts, fetched by number. "/&0/", "/&1/", ... stand where an SQL value may stand,
+-- never inside quotes: the caller's values reach the engine as bound parameters (no quotes around
+-- a placeholder, no quoting by the caller). Dates are bound as ISO text and compared through
+-- date(), which also reads stored date-times. Only a fragment that the code makes (a piece of
+-- SQL such as " AND SCHOOL_ID=3") is pasted as it is; the comment of such a text says so.
 -- Before each text, "-- text N runs on DATABASE" names the database that the text is run on,
--- and "-- text N sample parameters: a|b|c" gives parameter values that make a valid statement
--- when 1 for every placeholder does not (the model check uses them).
+-- and "-- text N sample parameters: a|b|c" gives arguments that make a valid statement where a
+-- bound value for every placeholder does not (a text that takes fragments); the checks use them.
 
 -- text 11 runs on COMMON
--- The operator's own USERS row, by access code (quotes in the code doubled by the caller).
-INSERT INTO PHRASES (ID, PHRASE) VALUES (11, 'SELECT * FROM USERS WHERE USER_CODE = ''/&0/''');
+-- The operator's own USERS row, by access code.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (11, 'SELECT * FROM USERS WHERE USER_CODE = /&0/');
 
 -- text 27 runs on P001
 -- Charges of an enrolment that hold payments or are still open: the enrolment cannot be destroyed.
@@ -18,18 +20,18 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (27, 'SELECT M_DEBT_ID FROM M_DEBTS WHER
 INSERT INTO PHRASES (ID, PHRASE) VALUES (59, 'SELECT ROUND(IFNULL(XREVSH, 0) - IFNULL(PISTVSH, 0), 2) AS YPOLOIPO, AITIA, HMER_XRE, DEBTORDER FROM M_DEBTS WHERE NOT DELETED ORDER BY HMER_XRE, DEBTORDER');
 
 -- text 68 runs on P001
--- Student lists: the student has an enrolment in one of the chosen special lessons. /&1/ holds
--- the chosen names, each as "name", (double quotes doubled inside a name).
-INSERT INTO PHRASES (ID, PHRASE) VALUES (68, 'SELECT ETHSIA_ID FROM M_ETHSIA WHERE AGM = /&0/ AND NOT DELETED AND XARAKTHRAS = ''Ε'' AND instr(''/&1/'', ''"'' || REPLACE(TRIM(MAUHMA), ''"'', ''""'') || ''",'') > 0');
+-- Student lists: the student has an enrolment in one of the chosen special lessons. /&1/ is a
+-- text of the chosen names, each as "name", (double quotes doubled inside a name).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (68, 'SELECT ETHSIA_ID FROM M_ETHSIA WHERE AGM = /&0/ AND NOT DELETED AND XARAKTHRAS = ''Ε'' AND instr(/&1/, ''"'' || REPLACE(TRIM(MAUHMA), ''"'', ''""'') || ''",'') > 0');
 
 -- text 69 runs on P001
 -- Student lists: the student is a member of one of the chosen groups (names as in text 68).
-INSERT INTO PHRASES (ID, PHRASE) VALUES (69, 'SELECT M_GROUPLink.GROUP_ID FROM M_GROUPLink INNER JOIN GROUPS ON GROUPS.GROUP_ID = M_GROUPLink.GROUP_ID WHERE M_GROUPLink.AGM = /&0/ AND NOT M_GROUPLink.DELETED AND instr(''/&1/'', ''"'' || REPLACE(TRIM(GROUPS.NAME), ''"'', ''""'') || ''",'') > 0');
+INSERT INTO PHRASES (ID, PHRASE) VALUES (69, 'SELECT M_GROUPLink.GROUP_ID FROM M_GROUPLink INNER JOIN GROUPS ON GROUPS.GROUP_ID = M_GROUPLink.GROUP_ID WHERE M_GROUPLink.AGM = /&0/ AND NOT M_GROUPLink.DELETED AND instr(/&1/, ''"'' || REPLACE(TRIM(GROUPS.NAME), ''"'', ''""'') || ''",'') > 0');
 
 -- text 71 runs on P001
 -- text 71 sample parameters: 15|=2| AND SCHOOL_ID=1
--- Student lists: the student's year of study compared (/&1/ is "=", ">" or "<" and a number),
--- optionally in one school (/&2/ " AND SCHOOL_ID=n", or one blank).
+-- Student lists: the student's year of study compared (/&1/, a fragment: "=", ">" or "<" and a
+-- number), optionally in one school (/&2/, a fragment: " AND SCHOOL_ID=n", or one blank).
 INSERT INTO PHRASES (ID, PHRASE) VALUES (71, 'SELECT ETHSIA_ID FROM M_ETHSIA WHERE AGM = /&0/ AND NOT DELETED AND EF /&1/ /&2/');
 
 -- text 75 runs on P001
@@ -38,7 +40,7 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (75, 'SELECT M_DEBT_ID FROM M_DEBTS WHER
 
 -- text 85 runs on P001
 -- New school year: the pre-enrolment charges due up to today (/&0/), to be marked deleted.
-INSERT INTO PHRASES (ID, PHRASE) VALUES (85, 'SELECT M_DEBTS.* FROM M_DEBTS INNER JOIN TEMPLATE_DEBTS ON TEMPLATE_DEBTS.TEMPL_DEBT_ID = M_DEBTS.TEMPLATE_ID WHERE TEMPLATE_DEBTS.COPY_TO = 1 AND NOT M_DEBTS.DELETED AND date(M_DEBTS.HMER_XRE) <= ''/&0/'' ORDER BY M_DEBTS.M_DEBT_ID');
+INSERT INTO PHRASES (ID, PHRASE) VALUES (85, 'SELECT M_DEBTS.* FROM M_DEBTS INNER JOIN TEMPLATE_DEBTS ON TEMPLATE_DEBTS.TEMPL_DEBT_ID = M_DEBTS.TEMPLATE_ID WHERE TEMPLATE_DEBTS.COPY_TO = 1 AND NOT M_DEBTS.DELETED AND date(M_DEBTS.HMER_XRE) <= date(/&0/) ORDER BY M_DEBTS.M_DEBT_ID');
 
 -- texts 86 to 95 run, in this order, when a branch enters the new school year. 86 clears last
 -- year's pre-enrolment marks (the year's paid pre-enrolments are marked afterwards) and 87
@@ -72,21 +74,21 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (96, 'SELECT M_DEBT_ID FROM M_DEBTS WHER
 -- text 97 runs on P001
 -- New school year: every student moves up one public-school class, up to the highest rank
 -- (/&0/); a student in the highest class stays there.
-INSERT INTO PHRASES (ID, PHRASE) VALUES (97, 'UPDATE M_MASTER SET PubSchoolClassID = PubSchoolClassID + 1 WHERE PubSchoolClassID > 0 AND PubSchoolClassID < CAST(''/&0/'' AS INTEGER)');
+INSERT INTO PHRASES (ID, PHRASE) VALUES (97, 'UPDATE M_MASTER SET PubSchoolClassID = PubSchoolClassID + 1 WHERE PubSchoolClassID > 0 AND PubSchoolClassID < CAST(/&0/ AS INTEGER)');
 
 -- text 104 runs on P001
 -- Students examined in special lessons between two dates, with their enrolment, history line
 -- and school.
-INSERT INTO PHRASES (ID, PHRASE) VALUES (104, 'SELECT * FROM M_MASTER INNER JOIN M_ETHSIA ON M_ETHSIA.AGM = M_MASTER.AGM INNER JOIN M_IST ON M_IST.ETHSIA_ID = M_ETHSIA.ETHSIA_ID INNER JOIN SCHOOLS ON SCHOOLS.SCHOOL_ID = M_ETHSIA.SCHOOL_ID WHERE NOT M_IST.DELETED AND M_ETHSIA.XARAKTHRAS = ''Ε'' AND date(M_IST.HMEJ) BETWEEN ''/&0/'' AND ''/&1/'' ORDER BY M_MASTER.EPVNYMO_INDEX, M_MASTER.ONOMA, M_ETHSIA.MAUHMA');
+INSERT INTO PHRASES (ID, PHRASE) VALUES (104, 'SELECT * FROM M_MASTER INNER JOIN M_ETHSIA ON M_ETHSIA.AGM = M_MASTER.AGM INNER JOIN M_IST ON M_IST.ETHSIA_ID = M_ETHSIA.ETHSIA_ID INNER JOIN SCHOOLS ON SCHOOLS.SCHOOL_ID = M_ETHSIA.SCHOOL_ID WHERE NOT M_IST.DELETED AND M_ETHSIA.XARAKTHRAS = ''Ε'' AND date(M_IST.HMEJ) BETWEEN date(/&0/) AND date(/&1/) ORDER BY M_MASTER.EPVNYMO_INDEX, M_MASTER.ONOMA, M_ETHSIA.MAUHMA');
 
 -- text 113 runs on P001
 -- Students examined in general lessons between two dates, with their enrolment and school.
-INSERT INTO PHRASES (ID, PHRASE) VALUES (113, 'SELECT * FROM M_MASTER INNER JOIN M_ETHSIA ON M_ETHSIA.AGM = M_MASTER.AGM INNER JOIN SCHOOLS ON SCHOOLS.SCHOOL_ID = M_ETHSIA.SCHOOL_ID WHERE NOT M_ETHSIA.DELETED AND M_ETHSIA.XARAKTHRAS = ''Υ'' AND M_ETHSIA.EDITED AND date(M_ETHSIA.HMEJ) BETWEEN ''/&0/'' AND ''/&1/'' ORDER BY M_MASTER.EPVNYMO_INDEX, M_MASTER.ONOMA, M_ETHSIA.MAUHMA');
+INSERT INTO PHRASES (ID, PHRASE) VALUES (113, 'SELECT * FROM M_MASTER INNER JOIN M_ETHSIA ON M_ETHSIA.AGM = M_MASTER.AGM INNER JOIN SCHOOLS ON SCHOOLS.SCHOOL_ID = M_ETHSIA.SCHOOL_ID WHERE NOT M_ETHSIA.DELETED AND M_ETHSIA.XARAKTHRAS = ''Υ'' AND M_ETHSIA.EDITED AND date(M_ETHSIA.HMEJ) BETWEEN date(/&0/) AND date(/&1/) ORDER BY M_MASTER.EPVNYMO_INDEX, M_MASTER.ONOMA, M_ETHSIA.MAUHMA');
 
 -- text 118 runs on P001
 -- Student lists: the student has an enrolment in one of the chosen general lessons (names as in
 -- text 68).
-INSERT INTO PHRASES (ID, PHRASE) VALUES (118, 'SELECT ETHSIA_ID FROM M_ETHSIA WHERE AGM = /&0/ AND NOT DELETED AND XARAKTHRAS = ''Υ'' AND instr(''/&1/'', ''"'' || REPLACE(TRIM(MAUHMA), ''"'', ''""'') || ''",'') > 0');
+INSERT INTO PHRASES (ID, PHRASE) VALUES (118, 'SELECT ETHSIA_ID FROM M_ETHSIA WHERE AGM = /&0/ AND NOT DELETED AND XARAKTHRAS = ''Υ'' AND instr(/&1/, ''"'' || REPLACE(TRIM(MAUHMA), ''"'', ''""'') || ''",'') > 0');
 
 -- text 121 runs on P001
 -- Exit statistics: enrolments of this school year per lesson.
@@ -94,11 +96,11 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (121, 'SELECT IFNULL(MAUHMA, '''') AS MA
 
 -- text 123 runs on P001
 -- Charges of an enrolment due between two dates, for its balance.
-INSERT INTO PHRASES (ID, PHRASE) VALUES (123, 'SELECT IFNULL(XREVSH, 0) AS XREVSH, IFNULL(DISCOUNT, 0) AS DISCOUNT, IFNULL(PISTVSH, 0) AS PISTVSH FROM M_DEBTS WHERE ETHSIA_ID = /&0/ AND NOT DELETED AND date(HMER_XRE) BETWEEN ''/&1/'' AND ''/&2/''');
+INSERT INTO PHRASES (ID, PHRASE) VALUES (123, 'SELECT IFNULL(XREVSH, 0) AS XREVSH, IFNULL(DISCOUNT, 0) AS DISCOUNT, IFNULL(PISTVSH, 0) AS PISTVSH FROM M_DEBTS WHERE ETHSIA_ID = /&0/ AND NOT DELETED AND date(HMER_XRE) BETWEEN date(/&1/) AND date(/&2/)');
 
 -- text 124 runs on P001
 -- Charges of a student due between two dates, for the student's balance.
-INSERT INTO PHRASES (ID, PHRASE) VALUES (124, 'SELECT IFNULL(XREVSH, 0) AS XREVSH, IFNULL(DISCOUNT, 0) AS DISCOUNT, IFNULL(PISTVSH, 0) AS PISTVSH FROM M_DEBTS WHERE AGM = /&0/ AND NOT DELETED AND date(HMER_XRE) BETWEEN ''/&1/'' AND ''/&2/''');
+INSERT INTO PHRASES (ID, PHRASE) VALUES (124, 'SELECT IFNULL(XREVSH, 0) AS XREVSH, IFNULL(DISCOUNT, 0) AS DISCOUNT, IFNULL(PISTVSH, 0) AS PISTVSH FROM M_DEBTS WHERE AGM = /&0/ AND NOT DELETED AND date(HMER_XRE) BETWEEN date(/&1/) AND date(/&2/)');
 
 -- text 125 runs on P001
 -- Exit statistics: all enrolments of this school year.
