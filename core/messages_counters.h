@@ -2,14 +2,16 @@
 // The message catalogue and the counters that number students, enrolments and receipts.
 //
 // Messages are the numbered texts of SYSTEM_Messages in the common database: "^" and the pilcrow
-// each start a new line, and "/&0/", "/&1/", ... take the caller's values by the rule of the
-// stored SQL texts (PlaceholdersFill).
+// each start a new line, and "/&0/", "/&1/", ... take the text of the caller's values in one pass
+// (PlaceholdersFill: a message is text, so its values are not bound as those of SQL texts are).
 //
 // A counter is a field of the first SYSTEM_COUNTERS row of the common database (scope "Global")
 // or of the branch database ("Branch"), or a field of the current school's SCHOOLS row ("School");
 // the setting with the counter's own name gives the scope, and an empty or missing one means
 // "Branch". Several programs hand out numbers from one counter at once: each increase reads,
-// adds and writes inside one write transaction, so no two of them get the same number.
+// adds and writes inside one write transaction, so no two of them get the same number. Called
+// inside a Transaction on the counter's database, the increase joins it: the number is taken
+// with the document that uses it, or not at all.
 
 #include "platform/base/variant.h"
 

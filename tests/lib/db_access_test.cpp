@@ -292,6 +292,37 @@ TEST_F(DbAccess, AWaitingLockEditRunsTimersButDropsTheOperatorsClicks)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(DbAccess, InsideATransactionTheProceduresJoinItAndGoBackWithIt)
+{
+    testsupport::ScriptedPrompts prompts;  // none may be shown: nothing waits for a lock
+    const auto state = [&] {
+        return text(scalar(p_, QStringLiteral("SELECT group_concat(USER_NAME || ':' || ROLE, ',') FROM USERS")));
+    };
+    const std::string before = state();
+    for (const bool commit : {false, true}) {
+        if (commit) {
+            EXPECT_EQ(state(), before);  // the rollback took all of it back
+        }
+        Database db = OpenDB(p_, false, false);
+        platform::db::Transaction t(db);
+        DbExecute(QStringLiteral("UPDATE USERS SET ROLE = ? WHERE USER_ID = 1"), p_, {Variant(9)});
+        EXPECT_EQ(PutField(p_, QStringLiteral("USERS"), QStringLiteral("USER_ID = 2"), QStringLiteral("ROLE"),
+                           Variant(8), false),
+                  Variant(8));
+        const Variant added = DbAddNewRecord(p_, QStringLiteral("USERS"), QStringLiteral("USER_ID"));
+        EXPECT_EQ(GetField(p_, QStringLiteral("USERS"), QStringLiteral("USER_ID = ") + added.toString(),
+                           QStringLiteral("count(*)"), false),
+                  Variant(1));
+        EXPECT_EQ(DbRecordCount(QStringLiteral("USERS"), p_), 3.0);
+        if (commit)
+            t.commit();
+    }
+    EXPECT_NE(state(), before);
+    EXPECT_EQ(scalar(p_, QStringLiteral("SELECT count(*) FROM USERS")), Variant(3));
+    EXPECT_EQ(scalar(p_, QStringLiteral("SELECT ROLE FROM USERS WHERE USER_ID = 2")), Variant(8));
+    EXPECT_EQ(prompts.count(), 0);
+}
+
 TEST_F(DbAccess, DbExecuteChangesAllRowsOrReportsTheLock)
 {
     DbExecute(QStringLiteral("UPDATE USERS SET NOTE = ? WHERE ROLE = ?"), p_, {Variant("σημείωση"), Variant(2)});
