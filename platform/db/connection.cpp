@@ -110,6 +110,12 @@ Connection::Connection(std::shared_ptr<Engine> e, const QString &openedAs)
 
 void Connection::close()
 {
+    // An edit of this handle that holds the lock for itself ends with it, as it did when every
+    // open had its connection: what it wrote goes back, and the other handles may write again.
+    if (engine && engine->editOwner == this) {
+        engine->editOwner = nullptr;
+        rollback();
+    }
     db = nullptr;
     engine.reset();  // the last user of the engine closes it
 }

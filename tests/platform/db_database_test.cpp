@@ -246,6 +246,15 @@ TEST_F(DbFile, OpensOfAFileShareOneConnectionAndItsTransaction)
     rs.update();
     EXPECT_NO_THROW(Database::open(p).execute(QStringLiteral("UPDATE A SET X = X + 1")));
     EXPECT_EQ(scalar(p, QStringLiteral("SELECT X FROM A")), Variant(3));
+    {
+        Database editing = Database::open(p);  // an open closed in the middle of its edit
+        auto row = editing.openRecordset(QStringLiteral("A"));
+        row.edit();
+        row.setValue(QStringLiteral("X"), Variant(50));
+        editing.close();
+        EXPECT_NO_THROW(Database::open(p).execute(QStringLiteral("UPDATE A SET X = X")));
+        EXPECT_EQ(scalar(p, QStringLiteral("SELECT X FROM A")), Variant(3));
+    }
 
     // a file put in the place of the open one (a back-up restored) is opened afresh
     const QString restored = makeDb(QStringLiteral("P001.new"), {QStringLiteral("CREATE TABLE A (X INTEGER)"),
