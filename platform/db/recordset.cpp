@@ -484,14 +484,14 @@ void Cursor::remove()
         sqlite3_bind_int64(del, 1, s.keyOf(s.rows[size_t(i)], 0));
         step(c, del);
         removed = sqlite3_changes(c.db);
-        if (removed > 0 && !s.complete)
-            --s.consumed;  // the rows still to read come one place earlier
         endWrite(true);
     } catch (...) {
         endWrite(false);
         throw;
     }
     s.rows.erase(s.rows.begin() + i);
+    if (!s.complete)
+        --s.consumed;  // gone from the table as well: the rows still to read come one place earlier
     if (removed == 0)
         throw dbError(err::RecordDeleted);
 }
