@@ -218,7 +218,7 @@ TEST_F(ModelCoverage, ANumberMissingFromTheModelsIsReportedWhereItIsUsed)
 QMap<int, SqlFragment> fragmentsOf(long id)
 {
     if (id == 71)
-        return {{1, SqlFragment("= ") + SqlFragment::number(2)}, {2, SqlFragment(" AND SCHOOL_ID=1")}};
+        return {{1, SqlFragment("=")}, {2, SqlFragment(" AND SCHOOL_ID=1")}};
     return {};
 }
 

@@ -29,10 +29,10 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (68, 'SELECT ETHSIA_ID FROM M_ETHSIA WHE
 INSERT INTO PHRASES (ID, PHRASE) VALUES (69, 'SELECT M_GROUPLink.GROUP_ID FROM M_GROUPLink INNER JOIN GROUPS ON GROUPS.GROUP_ID = M_GROUPLink.GROUP_ID WHERE M_GROUPLink.AGM = /&0/ AND NOT M_GROUPLink.DELETED AND instr(/&1/, ''"'' || REPLACE(TRIM(GROUPS.NAME), ''"'', ''""'') || ''",'') > 0');
 
 -- text 71 runs on P001
--- text 71 sample parameters: 15|=2| AND SCHOOL_ID=1
--- Student lists: the student's year of study compared (/&1/, a fragment: "=", ">" or "<" and a
--- number), optionally in one school (/&2/, a fragment: " AND SCHOOL_ID=n", or one blank).
-INSERT INTO PHRASES (ID, PHRASE) VALUES (71, 'SELECT ETHSIA_ID FROM M_ETHSIA WHERE AGM = /&0/ AND NOT DELETED AND EF /&1/ /&2/');
+-- text 71 sample parameters: 15|=| AND SCHOOL_ID=1|2
+-- Student lists: the student's year of study compared (/&1/, a fragment: "=", ">" or "<"; /&3/,
+-- the number), optionally in one school (/&2/, a fragment: " AND SCHOOL_ID=n", or one blank).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (71, 'SELECT ETHSIA_ID FROM M_ETHSIA WHERE AGM = /&0/ AND NOT DELETED AND EF /&1/ /&3/ /&2/');
 
 -- text 75 runs on P001
 -- The enrolment still has an open charge.
