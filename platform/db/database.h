@@ -114,6 +114,14 @@ public:
     static bool repair(const QString &path);
     // True when the file opens and the engine's integrity check finds nothing wrong.
     static bool isSound(const QString &path);
+    // backup: copies the database into a new file through the engine's online back-up, while
+    // other programs may go on using it: the copy holds the file as it stood at one moment, and
+    // is keyed as the original (the installation key, or plain). It grows under a hidden name
+    // beside the target and replaces a file of the target's name only when complete. Raises as
+    // open does for the original, err::InvalidPath when the target's folder is missing and
+    // err::Locked when a writer holds the original beyond the busy timeout; nothing is left
+    // behind then.
+    static void backup(const QString &path, const QString &targetPath);
 
     // How long a write waits for another writer before err::Locked.
     void setBusyTimeout(int milliseconds);

@@ -1,4 +1,4 @@
-// Whole-file work: compaction, the soundness check and the repair of a damaged file.
+// Whole-file work: compaction, the soundness check, the repair of a damaged file and the online copy.
 //
 // Neither compaction nor repair ever leaves a moment in which the database file is missing or
 // half-written: compaction rewrites the file through the rollback journal, and a repair builds
@@ -211,6 +211,46 @@ bool Database::repair(const QString &path)
         throw;
     }
     return true;
+}
+
+void Database::backup(const QString &path, const QString &targetPath)
+{
+    Database original = open(path, false, true);
+    Connection &c = original.conn();
+    const QFileInfo target(targetPath);
+    if (!target.absoluteDir().exists())
+        throw dbError(err::InvalidPath, targetPath);
+    const QString copy = target.absoluteDir().filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".copy"));
+    removeCopy(copy);
+    try {
+        {
+            Database made = create(copy, c.encrypted);  // keyed as the original
+            Connection &m = made.conn();
+            // The original is read-locked first, waiting for a writer as long as a write would
+            // wait; all pages then go in one step under that lock, so no write of another
+            // program falls in between.
+            c.exec(QStringLiteral("BEGIN"));
+            const int locked = sqlite3_exec(c.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+            if (locked != SQLITE_OK) {
+                c.rollback();
+                c.fail(locked, path);
+            }
+            sqlite3_backup *b = sqlite3_backup_init(m.db, "main", c.db, "main");
+            const int rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(m.db);
+            if (b)
+                sqlite3_backup_finish(b);
+            c.rollback();
+            if (rc != SQLITE_DONE)
+                throw detail::errorFor(m.db, rc == SQLITE_OK ? SQLITE_ERROR : rc, path);
+            made.close();
+        }
+        QFile::remove(lockFilePath(copy));
+        if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(targetPath).constData()) != 0)
+            throw dbError(err::NoPermission, targetPath);
+    } catch (...) {
+        removeCopy(copy);
+        throw;
+    }
 }
 
 }  // namespace platform::db

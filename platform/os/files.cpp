@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStorageInfo>
+#include <QtEndian>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <optional>
@@ -308,6 +309,41 @@ QList<Volume> mountedVolumes()
         out.append(vol);
     }
     return out;
+}
+
+QString pathInFolder(const QString &folder, const QString &storedName)
+{
+    const QString name = nativePath(storedName);
+    if (name.startsWith(QLatin1Char('/')) || (name.size() > 1 && name.at(1) == QLatin1Char(':')))
+        return QString();
+    const QStringList parts = name.split(QLatin1Char('/'));
+    if (parts.contains(QStringLiteral("..")))
+        return QString();
+    return joinPath(folder, name);
+}
+
+QString fileVersion(const QString &path)
+{
+    QFile f(nativePath(path));
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 64)
+        return QString();
+    const uchar *data = f.map(0, f.size());
+    if (!data || data[0] != 'M' || data[1] != 'Z')
+        return QString();
+    const QByteArrayView file(reinterpret_cast<const char *>(data), f.size());
+    // The version block is keyed "VS_VERSION_INFO" in UTF-16; its fixed part, which starts with
+    // the signature FEEF04BD, follows on the next 32-bit boundary.
+    static const QByteArray key = QByteArray::fromRawData("V\0S\0_\0V\0E\0R\0S\0I\0O\0N\0_\0I\0N\0F\0O\0", 30);
+    for (qsizetype at = file.indexOf(key); at >= 0; at = file.indexOf(key, at + 1)) {
+        for (qsizetype p = at + key.size(); p + 16 <= file.size() && p < at + key.size() + 12; ++p) {
+            if (qFromLittleEndian<quint32>(data + p) != 0xFEEF04BDu)
+                continue;
+            const quint32 ms = qFromLittleEndian<quint32>(data + p + 8);
+            const quint32 ls = qFromLittleEndian<quint32>(data + p + 12);
+            return QStringLiteral("%1.%2.%3.%4").arg(ms >> 16).arg(ms & 0xffff).arg(ls >> 16).arg(ls & 0xffff);
+        }
+    }
+    return QString();
 }
 
 }  // namespace platform::os

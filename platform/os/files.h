@@ -82,4 +82,12 @@ struct Volume {
 };
 QList<Volume> mountedVolumes();
 
+// The path of a name stored in the data (a picture, a template) inside its folder: "" when the
+// name is absolute or climbs out of the folder with "..", so stored data never reaches other files.
+QString pathInFolder(const QString &folder, const QString &storedName);
+
+// The file version of a program as Windows programs carry it in their version resource
+// ("major.minor.build.revision"); "" for a file without one (Linux programs have none).
+QString fileVersion(const QString &path);
+
 }  // namespace platform::os
