@@ -285,10 +285,13 @@ CREATE TABLE MDInvoiseTypes (
     myDataCode TEXT(100)
 );
 
--- VAT categories of the e-invoice platform with their rates in percent.
+-- VAT categories of the e-invoice platform with their rates in percent, as the pick lists of the
+-- cash lines show them (by SortOrder).
 CREATE TABLE MDVATypes (
     VatTypeID INTEGER PRIMARY KEY,
-    VATRate DOUBLE
+    VATRate DOUBLE,
+    VATDescription TEXT(250),
+    SortOrder INTEGER
 );
 
 -- Saved queries of the branch (the engine keeps none of its own): the name, compared exactly by
