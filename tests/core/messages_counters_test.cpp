@@ -5,13 +5,13 @@
 #include "platform/db/recordset.h"
 
 #include "core_state_fixture.h"
+#include "two_programs.h"
 #include "support/fatal.h"
 #include "support/scripted_prompts.h"
 
 #include <QDir>
 #include <QSet>
 #include <gtest/gtest.h>
-#include <iostream>
 
 using namespace varto;
 using platform::Variant;
@@ -128,38 +128,19 @@ TEST_F(MessagesCounters, SchoolCounterReadsWithZeroAndAddsOtherwise)
 // Run only in the child process of the next test: takes 500 receipt numbers and reports them.
 TEST(MessagesCountersChild, DISABLED_TakeFiveHundredReceiptNumbers)
 {
-    testsupport::CoreStateTest::PointStateAt(qEnvironmentVariable("VARTO_CHILD_DATA"));
-    std::cout << "ready" << std::endl;
-    QStringList got;
-    for (int i = 0; i < 500; ++i) {
+    testsupport::TakeNumbersInChild([] {
         QString p;
-        got.append(Increase_Counter(QStringLiteral("AR_APOD"), p).toString());
-    }
-    std::cout << "numbers " << got.join(QLatin1Char(',')).toStdString() << std::endl;
+        return Increase_Counter(QStringLiteral("AR_APOD"), p).toInt();
+    });
 }
 
 TEST_F(MessagesCounters, TwoProgramsTakingReceiptNumbersGetEachNumberOnce)
 {
-    testsupport::ChildTest child(QStringLiteral("MessagesCountersChild.DISABLED_TakeFiveHundredReceiptNumbers"),
-                                 {{QStringLiteral("VARTO_CHILD_DATA"), State().DataFolderPath}});
-    ASSERT_TRUE(child.waitForLine(QStringLiteral("ready"))) << child.output().toStdString();
-    QList<qint64> all;
-    for (int i = 0; i < 500; ++i) {
-        QString p;
-        all.append(Increase_Counter(QStringLiteral("AR_APOD"), p).toInt());
-    }
-    ASSERT_TRUE(child.waitForLine(QStringLiteral("numbers "), 60000)) << child.output().toStdString();
-    ASSERT_TRUE(child.finish()) << child.output().toStdString();
-    const QStringList lines = child.output().split(QLatin1Char('\n'));
-    const auto numbers = std::find_if(lines.begin(), lines.end(),
-                                      [](const QString &l) { return l.startsWith(QStringLiteral("numbers ")); });
-    ASSERT_NE(numbers, lines.end());
-    for (const QString &n : numbers->mid(8).split(QLatin1Char(',')))
-        all.append(n.toLongLong());
-    std::sort(all.begin(), all.end());
-    ASSERT_EQ(all.size(), 1000);
-    for (int i = 0; i < 1000; ++i)
-        ASSERT_EQ(all.at(i), i + 1) << "numbers handed out twice or skipped near " << i + 1;
+    EXPECT_TRUE(testsupport::EachNumberOnce(testsupport::NumbersOfTwoPrograms(
+        QStringLiteral("MessagesCountersChild.DISABLED_TakeFiveHundredReceiptNumbers"), [] {
+            QString p;
+            return Increase_Counter(QStringLiteral("AR_APOD"), p).toInt();
+        })));
     EXPECT_EQ(scalar(branch_, QStringLiteral("SELECT AR_APOD FROM SYSTEM_COUNTERS")), Variant(1000));
 }
 

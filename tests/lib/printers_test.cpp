@@ -1,5 +1,6 @@
 // The printer procedures over a list of printers set up by each test: no real printer is needed.
 #include "lib/printers.h"
+#include "support/fake_printers.h"
 
 #include "platform/report/report.h"
 
@@ -13,6 +14,7 @@ using platform::report::PaperForm;
 using platform::report::Printer;
 using platform::report::PrinterInfo;
 using platform::report::PrinterSystem;
+using testsupport::FakePrinters;
 
 namespace {
 
@@ -20,54 +22,6 @@ std::string s(const QString &t)
 {
     return t.toStdString();
 }
-
-// Printers as a test sets them up; installed for the lifetime of the object.
-class FakePrinters final : public PrinterSystem {
-public:
-    explicit FakePrinters(const QStringList &names, const QString &defaultName = QString())
-        : names_(names), default_(defaultName)
-    {
-        previous_ = platform::report::setPrinterSystem(this);
-    }
-    ~FakePrinters() override { platform::report::setPrinterSystem(previous_); }
-
-    QList<PrinterInfo> printers() const override
-    {
-        QList<PrinterInfo> out;
-        for (const QString &n : names_)
-            out.append(PrinterInfo{n, QStringLiteral("driver"), QStringLiteral("port")});
-        return out;
-    }
-    QString defaultPrinter() const override { return default_; }
-    bool isReady(const QString &name) const override { return names_.contains(name) && !down_.contains(name); }
-    QList<PaperForm> paperForms(const QString &name) const override
-    {
-        return forms_.contains(name) ? forms_.value(name) : PrinterSystem::paperForms(name);
-    }
-    PageSettings setOrientation(const QString &name, PageSettings page, int o) const override
-    {
-        return portraitOnly_ && o == 2 ? page : PrinterSystem::setOrientation(name, page, o);
-    }
-    PageSettings setWidth(const QString &name, PageSettings page, int twips) const override
-    {
-        if (widthStep_ > 0)
-            twips = twips / widthStep_ * widthStep_;
-        if (maxWidth_ > 0)
-            twips = std::min(twips, maxWidth_);
-        return PrinterSystem::setWidth(name, page, twips);
-    }
-
-    QStringList names_;
-    QString default_;
-    QSet<QString> down_;
-    QHash<QString, QList<PaperForm>> forms_;
-    bool portraitOnly_ = false;
-    int widthStep_ = 0;
-    int maxWidth_ = 0;
-
-private:
-    PrinterSystem *previous_ = nullptr;
-};
 
 TEST(Printers, FillComboAnswersWhatItShows)
 {
