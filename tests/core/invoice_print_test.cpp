@@ -182,6 +182,18 @@ TEST_F(InvoicePrinting, DoubleModePrintsTheTextTwiceOnOneA4Page)
     const QString lower = pdfBand(pdf, 501, 341);
     EXPECT_EQ(lower.count(QStringLiteral("ΑΠΟΔΕΙΞΗ ΠΑΡΟΧΗΣ ΥΠΗΡΕΣΙΩΝ Α-42")), 1);
     EXPECT_TRUE(lower.contains(QStringLiteral("Σύνολο: 45,00")));
+    // the font of Text1, without its underline; the logo twice, 40 × 20 mm (its 40 × 20 pixels at
+    // 25.4 pixels an inch)
+    EXPECT_TRUE(run(QStringLiteral("pdffonts"), {pdf}).contains(QStringLiteral("DejaVuSansMono-Bold")));
+    const QStringList images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                   .mid(2);
+    ASSERT_EQ(images.size(), 2);
+    for (const QString &image : images) {
+        const QStringList columns = image.simplified().split(QLatin1Char(' '));
+        EXPECT_EQ(columns.mid(3, 2), (QStringList{QStringLiteral("40"), QStringLiteral("20")}));
+        EXPECT_EQ(columns.mid(12, 2), (QStringList{QStringLiteral("25"), QStringLiteral("25")}));
+    }
     // the logo was held during the print only; the print is in the user-action log with its text
     ASSERT_EQ(form.logos.size(), 2);
     EXPECT_FALSE(form.logos.first().isNull());
@@ -222,6 +234,15 @@ TEST_F(InvoicePrinting, APageSettingThePrinterRefusesIsNamedAndThePrintGoesOn)
     prompts.clear();
     EXPECT_TRUE(InvoicePrint(form, error));
     EXPECT_EQ(prompts.count(), 0);
+    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {path(QStringLiteral("pdf/")) + pdfs().last()})
+                    .contains(QStringLiteral("567 x 425 pts")));
+    // A standard paper size set in the settings comes before the printer's form.
+    printers.forms_.clear();
+    setting(QStringLiteral("ApodPredifinedPaperSizeSet"), QStringLiteral("5"));
+    EXPECT_TRUE(InvoicePrint(form, error));
+    EXPECT_EQ(prompts.count(), 0);
+    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {path(QStringLiteral("pdf/")) + pdfs().last()})
+                    .contains(QStringLiteral("612 x 1008 pts")));
 }
 
 TEST_F(InvoicePrinting, AFailedPrintSaysWhyAndRestoresThePrinter)
