@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QSet>
 #include <gtest/gtest.h>
+#include <iostream>
 
 using namespace varto;
 using platform::Variant;
