@@ -2,6 +2,8 @@
 
 #include "core/user_actions.h"
 #include "core/working_state.h"
+#include "lib/db_access.h"
+#include "platform/db/database.h"
 #include "core_state_fixture.h"
 #include "two_programs.h"
 #include "platform/os/codepage.h"
@@ -175,6 +177,22 @@ TEST_F(InvoiceTypes, TwoProgramsNumberingOneTypeGetEachNumberOnce)
         })));
     EXPECT_EQ(scalar(branch_, QStringLiteral("SELECT InvoiceNumber FROM MDInvoiseTypes WHERE InvoiceTypeID = 1")),
               Variant(1000));
+}
+
+TEST_F(InvoiceTypes, ANumberTakenInsideASaveCommitsOrRollsBackWithIt)
+{
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "commit" : "rollback");
+        platform::db::Database db = OpenDB(branch_, false, false);
+        platform::db::Transaction t(db);
+        EXPECT_EQ(InvoiceTypeGet(QStringLiteral("11.2"), QStringLiteral("IncrCounter"), 0), Variant(1));
+        if (commit)
+            t.commit();
+        else
+            t.rollback();
+        EXPECT_EQ(scalar(branch_, QStringLiteral("SELECT InvoiceNumber FROM MDInvoiseTypes WHERE InvoiceTypeID = 1")),
+                  Variant(commit ? 1 : 0));
+    }
 }
 
 TEST_F(InvoiceTypes, TheSenderGetsTheBranchModeDocumentAndSchool)
