@@ -133,6 +133,7 @@ void ChildTest::kill()
 {
     process_.kill();
     process_.waitForFinished(5000);
+    output_ += QString::fromUtf8(process_.readAll());
 }
 
 bool ChildTest::finish(int timeoutMs)
