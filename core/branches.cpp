@@ -51,7 +51,8 @@ void BranchSet(const Variant &branchId)
     const qint32 id = branchNumber(branchId);
     WorkingState &s = State();
     s.CurrentBranchID = id;
-    const Variant name = GetField(s.CommonDBPath, QStringLiteral("BRANCHES"), branchRow(id), QStringLiteral("MDBNAME"), true);
+    const Variant name =
+        GetField(s.CommonDBPath, QStringLiteral("BRANCHES"), branchRow(id), QStringLiteral("MDBNAME"), true);
     QString fileName = name.toString();
     if (!IsErrorValue(name) && !isPlainFileName(fileName)) {
         // A name that leads elsewhere counts as no branch at all.
@@ -71,8 +72,8 @@ Variant BranchField(const Variant &branchId, const QString &field)
 QString BranchesAllowedList(const QString &userName)
 {
     platform::db::Database db = OpenDB(State().CommonDBPath, false, true);
-    platform::db::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM BRANCHES WHERE ACTIVE"),
-                                                  platform::db::RecordsetType::Snapshot);
+    platform::db::Recordset rs =
+        db.openRecordset(QStringLiteral("SELECT * FROM BRANCHES WHERE ACTIVE"), platform::db::RecordsetType::Snapshot);
     std::optional<bool> admin;  // asked once, and only when a branch needs it
     QString list;
     QString separator = QStringLiteral(",");

@@ -184,10 +184,9 @@ void EnrolmentLinksEncodeAll()
     CoreLogWrite(QStringLiteral("AllBranch Start"));
     const QString signal = platform::os::joinPath(s.DataFolderPath, QStringLiteral("QuitOnProgress.SGN"));
     const QString block = QStringLiteral("EncrAllBranch\r\n") +
-                          platform::os::now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
-                          QStringLiteral("\r\n") + s.InstanceGUID + QStringLiteral("\r\n") +
-                          platform::os::computerHostName() + QStringLiteral("\r\n") +
-                          platform::os::sessionUserName() + QStringLiteral("\r\n");
+                          platform::os::now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QStringLiteral("\r\n") +
+                          s.InstanceGUID + QStringLiteral("\r\n") + platform::os::computerHostName() +
+                          QStringLiteral("\r\n") + platform::os::sessionUserName() + QStringLiteral("\r\n");
     TextFileAppend(signal, block);
     const SignalFileRemoval removal(signal);
     CoreLogWrite(QStringLiteral("AllBranch QuitOnProgress.SGN Written: ") +

@@ -36,8 +36,7 @@ const QString kOwnReceiptType = QStringLiteral(
 const QString kSharedReceiptType = QStringLiteral(
     "SELECT InvoiceTypeID FROM MDInvoiseTypes WHERE TRIM(InvoiceCode)='11.2' AND Isexpence=0 AND SchoolID=0 AND "
     "Active LIMIT 1");
-const QString kMovedSchools =
-    QStringLiteral("SELECT * FROM SCHOOLS WHERE trim(NAME) <> '*' ORDER BY SCHOOL_ID");
+const QString kMovedSchools = QStringLiteral("SELECT * FROM SCHOOLS WHERE trim(NAME) <> '*' ORDER BY SCHOOL_ID");
 
 struct TemplateFile {
     QString name;
@@ -79,7 +78,8 @@ QString logoFileOfCurrentSchool()
     if (found.isEmpty())
         found = existing(SettingGet(QStringLiteral("ApodTopImageName")).toString());
     if (found.isEmpty())
-        found = FileFindWithExtensions(pictures, QStringLiteral("InvLogo"), QStringLiteral("gif,jpg,bmp,wmf,emf,cur,ico,dib"));
+        found = FileFindWithExtensions(pictures, QStringLiteral("InvLogo"),
+                                       QStringLiteral("gif,jpg,bmp,wmf,emf,cur,ico,dib"));
     return found;
 }
 
@@ -126,8 +126,8 @@ Variant firstValue(Database &db, const QString &sql, const QList<Variant> &param
 // The mark of school 1: nothing when the row is missing.
 std::optional<bool> moveMark(Database &db)
 {
-    Recordset rs = db.openRecordset(QStringLiteral("SELECT Version22 FROM SCHOOLS WHERE SCHOOL_ID = 1"),
-                                    RecordsetType::Snapshot);
+    Recordset rs =
+        db.openRecordset(QStringLiteral("SELECT Version22 FROM SCHOOLS WHERE SCHOOL_ID = 1"), RecordsetType::Snapshot);
     if (rs.eof())
         return std::nullopt;
     return rs.field(0).value().toBool();
@@ -185,8 +185,8 @@ void updateTypeRow(Database &db, int typeId, const QString &assignments, QList<V
 void InvoicesUpdateToVersion22()
 {
     const WorkingState &s = State();
-    const Variant mark =
-        GetField(s.BranchDBPath, QStringLiteral("SCHOOLS"), QStringLiteral("SCHOOL_ID=1"), QStringLiteral("Version22"), true);
+    const Variant mark = GetField(s.BranchDBPath, QStringLiteral("SCHOOLS"), QStringLiteral("SCHOOL_ID=1"),
+                                  QStringLiteral("Version22"), true);
     if (IsErrorValue(mark) || mark.toBool())
         return;
     if (schoolScope()) {
@@ -234,9 +234,10 @@ bool V22InvoicePerSchool()
                     messages << QStringLiteral("PUTFIELD ERROR. Find=InvoiceTypeID=1");
                     continue;
                 }
-                const int newType = int(RecordDuplicate(types, types.absolutePosition(), QStringLiteral("MDInvoiseTypes"),
-                                                        QStringLiteral("InvoiceTypeID"))
-                                            .toInt());
+                const int newType =
+                    int(RecordDuplicate(types, types.absolutePosition(), QStringLiteral("MDInvoiseTypes"),
+                                        QStringLiteral("InvoiceTypeID"))
+                            .toInt());
                 const QString fileName = QStringLiteral("APY_") + schoolId.toString() + QStringLiteral(".txt");
                 updateTypeRow(db, newType,
                               QStringLiteral("InvoiceHasCounter = 1, InvoiceCounterUseMine = 1, InvoiceSeries = ?, "
@@ -244,8 +245,8 @@ bool V22InvoicePerSchool()
                                              "InvoiceTextFileName = ?, Version22 = 1"),
                               {Variant(TextTrim(schools.value(QStringLiteral("APOD_PREFIX")).toString())),
                                Variant(TextTrim(schools.value(QStringLiteral("XAPOD_PREFIX")).toString())),
-                               schools.value(QStringLiteral("AR_APOD")), schoolId, Variant(logoNameOfSchool(qint32(schoolId.toInt()))),
-                               Variant(TextTrim(fileName))},
+                               schools.value(QStringLiteral("AR_APOD")), schoolId,
+                               Variant(logoNameOfSchool(qint32(schoolId.toInt()))), Variant(TextTrim(fileName))},
                               messages);
                 files.append({fileName, TextTrim(schools.value(QStringLiteral("InvoiceForm")).toString())});
                 db.execute(QStringLiteral("UPDATE SCHOOLS SET Version22 = 1 WHERE SCHOOL_ID = ?"), {schoolId});

@@ -136,7 +136,8 @@ RegistryLock registerInstance(const QString &dataFolder, const QString &id, int 
             return {};
         }
     }
-    const QByteArray about = (computerHostName() + QLatin1Char(' ') + QString::number(::getpid()) + QLatin1Char('\n')).toUtf8();
+    const QByteArray about =
+        (computerHostName() + QLatin1Char(' ') + QString::number(::getpid()) + QLatin1Char('\n')).toUtf8();
     if (::ftruncate(fd, 0) != 0 || ::write(fd, about.constData(), size_t(about.size())) != about.size() ||
         ::rename(QFile::encodeName(newFile).constData(), QFile::encodeName(runFile).constData()) != 0) {
         ::unlink(QFile::encodeName(newFile).constData());

@@ -31,7 +31,8 @@ protected:
     void addBranch(int id, const Variant &file, bool active, const Variant &usersAllow)
     {
         exec(common_,
-             QStringLiteral("INSERT INTO BRANCHES (BRANCH_ID, BRANCHNAME, MDBNAME, ACTIVE, USERSALLOW) VALUES (?, ?, ?, ?, ?)"),
+             QStringLiteral(
+                 "INSERT INTO BRANCHES (BRANCH_ID, BRANCHNAME, MDBNAME, ACTIVE, USERSALLOW) VALUES (?, ?, ?, ?, ?)"),
              {Variant(id), Variant(QStringLiteral("Παράρτημα %1").arg(id)), file, Variant(active), usersAllow});
     }
     void setAdmin(bool admin)
@@ -54,10 +55,8 @@ TEST_F(Branches, TheAllowedListFollowsActivityTheNamesListedAndTheAdministrator)
         const char *expected;
     } cases[] = {
         {"ΜΑΡΊΑ", false, "1,2,5"},  // listed with blanks around, in other letter case
-        {"Μαρία", false, "1,2,5"},
-        {"Μαρ", false, "1,5"},  // only the beginning of a listed name
-        {"Μαρίνα", false, "1,3,5"},
-        {"Άγνωστος", true, "1,2,3,5"},  // every active branch, never the inactive one
+        {"Μαρία", false, "1,2,5"},  {"Μαρ", false, "1,5"},  // only the beginning of a listed name
+        {"Μαρίνα", false, "1,3,5"}, {"Άγνωστος", true, "1,2,3,5"},  // every active branch, never the inactive one
     };
     for (const auto &c : cases) {
         setAdmin(c.admin);
@@ -84,7 +83,8 @@ TEST_F(Branches, SettingABranchByNumberOrTextMakesItCurrentAndStoresItForTheOper
     }
     EXPECT_EQ(testsupport::errorOf([] { BranchSet(Variant(QStringLiteral("2 OR 1=1"))); }),
               platform::Error::TypeMismatch);
-    EXPECT_EQ(BranchField(Variant(QStringLiteral("2")), QStringLiteral("BRANCHNAME")), Variant(QStringLiteral("Παράρτημα 2")));
+    EXPECT_EQ(BranchField(Variant(QStringLiteral("2")), QStringLiteral("BRANCHNAME")),
+              Variant(QStringLiteral("Παράρτημα 2")));
     EXPECT_EQ(BranchField(Variant(9), QStringLiteral("BRANCHNAME")), Variant(QStringLiteral("%ERROR%")));
 }
 

@@ -24,7 +24,8 @@ void putLinks(const QString &db, const Links &links)
     auto d = platform::db::Database::open(db);
     platform::db::Transaction t(d);
     for (const auto &l : links)
-        d.execute(QStringLiteral("INSERT INTO M_ETHSIA (AGM, MASTER_ID, MAUHMA) VALUES (?, ?, 'Πιάνο')"), {l.first, l.second});
+        d.execute(QStringLiteral("INSERT INTO M_ETHSIA (AGM, MASTER_ID, MAUHMA) VALUES (?, ?, 'Πιάνο')"),
+                  {l.first, l.second});
     d.execute(QStringLiteral("INSERT INTO LISTLINKS (USER_CODE, AGM, ETHSIA_ID) VALUES ('x', 1, 1)"));
     t.commit();
 }
@@ -58,7 +59,9 @@ protected:
         data_ = State().DataFolderPath;
         p002_ = makeModelDb(QStringLiteral("P001"), QStringLiteral("data/P002.MDB"));
         archive_ = makeModelDb(QStringLiteral("P001"), QStringLiteral("data/001SY24_25.MDB"));
-        exec(common_, QStringLiteral("INSERT INTO BRANCHES (BRANCH_ID, BRANCHNAME, MDBNAME, ACTIVE) VALUES (2, 'Β', 'P002.MDB', 1)"));
+        exec(common_,
+             QStringLiteral(
+                 "INSERT INTO BRANCHES (BRANCH_ID, BRANCHNAME, MDBNAME, ACTIVE) VALUES (2, 'Β', 'P002.MDB', 1)"));
     }
     QString signalFile() const { return platform::os::joinPath(data_, QStringLiteral("QuitOnProgress.SGN")); }
     QString data_, p002_, archive_;
@@ -89,7 +92,8 @@ TEST_F(EnrolmentLinks, TheExitScramblesEveryDatabaseAndMakingABranchCurrentResto
     putLinks(p002_, before2);
     putLinks(archive_, beforeArchive);
     bool signalSeen = true;
-    const auto previous = SetEnrolmentLinksRowHook([&](const QString &, int) { signalSeen &= FileExists(signalFile()); });
+    const auto previous =
+        SetEnrolmentLinksRowHook([&](const QString &, int) { signalSeen &= FileExists(signalFile()); });
 
     EnrolmentLinksEncodeAll();
     SetEnrolmentLinksRowHook(previous);
@@ -135,15 +139,16 @@ TEST_F(EnrolmentLinks, TheSignalFileTakesTheRunsBlockAndGoesAlsoWhenADatabaseFai
     putLinks(branch_, plainLinks(3));
     exec(p002_, QStringLiteral("DROP TABLE M_ETHSIA"));  // a database the scrambling cannot work on
     QByteArray block;
-    const auto previous =
-        SetEnrolmentLinksRowHook([&](const QString &, int) { block = readFile(signalFile()); });
+    const auto previous = SetEnrolmentLinksRowHook([&](const QString &, int) { block = readFile(signalFile()); });
     EXPECT_NE(testsupport::errorOf([] { EnrolmentLinksEncodeAll(); }), 0);
     SetEnrolmentLinksRowHook(previous);
 
     const QList<QByteArray> lines = block.split('\n');
     ASSERT_EQ(lines.size(), 7) << block.toStdString();
     EXPECT_EQ(lines.at(0), QByteArray("EncrAllBranch\r"));
-    EXPECT_TRUE(QDateTime::fromString(QString::fromLatin1(lines.at(1).chopped(1)), QStringLiteral("dd/MM/yyyy HH:mm:ss")).isValid());
+    EXPECT_TRUE(
+        QDateTime::fromString(QString::fromLatin1(lines.at(1).chopped(1)), QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+            .isValid());
     EXPECT_EQ(lines.at(2), State().InstanceGUID.toLatin1() + "\r");
     EXPECT_EQ(lines.at(5), QByteArray("\r"));  // the block ends with an empty line
     EXPECT_FALSE(QFile::exists(signalFile()));
@@ -154,7 +159,7 @@ TEST_F(EnrolmentLinks, TheSignalFileTakesTheRunsBlockAndGoesAlsoWhenADatabaseFai
 TEST_F(EnrolmentLinks, TheScramblingStopsAtTheFirstRowThatIsNotPlainAndTheRestoreUndoesExactlyThat)
 {
     const Links before{{Variant(11), Variant(101)}, {Variant(12), Variant::null()}, {Variant(13), Variant(0)},
-                       {Variant(14), Variant(104)}, {Variant(0), Variant(105)}, {Variant(16), Variant(106)}};
+                       {Variant(14), Variant(104)}, {Variant(0), Variant(105)},     {Variant(16), Variant(106)}};
     putLinks(branch_, before);
     EnrolmentLinksEncodeDB(branch_);
     const Links after = linksOf(branch_);
@@ -188,7 +193,9 @@ TEST_F(EnrolmentLinks, AnEnrolmentWithoutNumberDoesNotHideAScrambledDatabaseFrom
 TEST_F(EnrolmentLinks, LinksThatWouldNotFitStayPlainAndAreNamedInTheLog)
 {
     const double tooLarge = double((2147483647 - kLinkAddend) / kLinkMultiplier + 1);
-    const Links before{{Variant(31), Variant(301)}, {Variant(tooLarge), Variant(302)}, {Variant(33), Variant(tooLarge)},
+    const Links before{{Variant(31), Variant(301)},
+                       {Variant(tooLarge), Variant(302)},
+                       {Variant(33), Variant(tooLarge)},
                        {Variant(34), Variant(304)}};
     putLinks(branch_, before);
     EnrolmentLinksEncodeDB(branch_);
@@ -223,8 +230,8 @@ TEST_F(EnrolmentLinks, TheDatabaseListHoldsBranchDatabasesThenYearArchives)
     writeFile(QStringLiteral("data/P12.MDB"), "x");  // not three digits
     writeFile(QStringLiteral("data/X003.MDB"), "x");
     writeFile(QStringLiteral("data/001SY2425.MDB"), "x");
-    EXPECT_EQ(DatabaseFilesList(true), (QStringList{QStringLiteral("P001.MDB"), QStringLiteral("P002.MDB"),
-                                                    QStringLiteral("001SY24_25.MDB")}));
+    EXPECT_EQ(DatabaseFilesList(true),
+              (QStringList{QStringLiteral("P001.MDB"), QStringLiteral("P002.MDB"), QStringLiteral("001SY24_25.MDB")}));
     EXPECT_EQ(DatabaseFilesList(false), (QStringList{QStringLiteral("P001.MDB"), QStringLiteral("P002.MDB")}));
     QFile::remove(branch_);
     QFile::remove(p002_);
@@ -275,8 +282,9 @@ TEST_F(EnrolmentLinks, AProgramKilledHalfWayLeavesTheDatabaseWhollyPlain)
 {
     const Links before = plainLinks(200);
     putLinks(p002_, before);
-    testsupport::ChildTest child(QStringLiteral("EnrolmentLinksChild.DISABLED_ScrambleAndStopAfterRows"),
-                                 {{QStringLiteral("VARTO_CHILD_DB"), p002_}, {QStringLiteral("VARTO_CHILD_ROWS"), QStringLiteral("120")}});
+    testsupport::ChildTest child(
+        QStringLiteral("EnrolmentLinksChild.DISABLED_ScrambleAndStopAfterRows"),
+        {{QStringLiteral("VARTO_CHILD_DB"), p002_}, {QStringLiteral("VARTO_CHILD_ROWS"), QStringLiteral("120")}});
     ASSERT_TRUE(child.waitForLine(QStringLiteral("rows 120"))) << child.output().toStdString();
     child.kill();
     EXPECT_EQ(linksOf(p002_), before);

@@ -15,8 +15,9 @@ using platform::Variant;
 
 namespace {
 
-const char *const kTypeColumns = "InvoiceTypeID, InvoiceCode, Description, SchoolID, Active, Isexpence, InvoiceHasCounter, "
-                                 "InvoiceCounterUseMine, InvoiceSeries, InvoiceNumber, VatTypeID";
+const char *const kTypeColumns =
+    "InvoiceTypeID, InvoiceCode, Description, SchoolID, Active, Isexpence, InvoiceHasCounter, "
+    "InvoiceCounterUseMine, InvoiceSeries, InvoiceNumber, VatTypeID";
 
 class InvoiceNumberingMove : public testsupport::CoreStateTest {
 protected:
@@ -29,9 +30,10 @@ protected:
             QDir().mkpath(f);
         // A branch of an earlier version: receipts numbered from the schools and the counters.
         exec(branch_, QStringLiteral("DELETE FROM MDInvoiseTypes"));
-        exec(branch_, QStringLiteral("INSERT INTO MDInvoiseTypes (%1) VALUES (1, '11.2', 'Απόδειξη', 0, 1, 0, 0, 0, '', "
-                                     "NULL, 7)")
-                          .arg(QLatin1String(kTypeColumns)));
+        exec(branch_,
+             QStringLiteral("INSERT INTO MDInvoiseTypes (%1) VALUES (1, '11.2', 'Απόδειξη', 0, 1, 0, 0, 0, '', "
+                            "NULL, 7)")
+                 .arg(QLatin1String(kTypeColumns)));
         exec(branch_, QStringLiteral("INSERT INTO MDInvoiseTypes (%1) VALUES (8, '8.2', 'Άλλο', 0, 1, 0, 0, 0, '', "
                                      "NULL, 7)")
                           .arg(QLatin1String(kTypeColumns)));
@@ -45,7 +47,8 @@ protected:
     }
     void setScope(const QString &scope)
     {
-        exec(common_, QStringLiteral("UPDATE SYSTEM_ZQ SET LINE_VALUE = ? WHERE LINE_NAME = 'AR_APOD'"), {Variant(scope)});
+        exec(common_, QStringLiteral("UPDATE SYSTEM_ZQ SET LINE_VALUE = ? WHERE LINE_NAME = 'AR_APOD'"),
+             {Variant(scope)});
     }
     void addSchool(int id, const Variant &name, const QString &prefix, int lastNumber, const QString &logo)
     {
@@ -60,9 +63,10 @@ protected:
     {
         auto db = platform::db::Database::open(branch_);
         auto rs = db.openRecordset(
-            QStringLiteral("SELECT InvoiceTypeID, InvoiceCode, SchoolID, Active, InvoiceHasCounter, InvoiceCounterUseMine, "
-                           "InvoiceSeries, InvoiceScriptSeries, InvoiceNumber, ImageName, InvoiceTextFileName, Version22, "
-                           "VatTypeID FROM MDInvoiseTypes ORDER BY InvoiceTypeID"),
+            QStringLiteral(
+                "SELECT InvoiceTypeID, InvoiceCode, SchoolID, Active, InvoiceHasCounter, InvoiceCounterUseMine, "
+                "InvoiceSeries, InvoiceScriptSeries, InvoiceNumber, ImageName, InvoiceTextFileName, Version22, "
+                "VatTypeID FROM MDInvoiseTypes ORDER BY InvoiceTypeID"),
             platform::db::RecordsetType::Snapshot);
         QStringList out;
         for (; !rs.eof(); rs.moveNext()) {
@@ -138,9 +142,10 @@ TEST_F(InvoiceNumberingMove, ASchoolCounterGivesEverySchoolItsOwnType)
     EXPECT_FALSE(QFile::exists(QDir(State().InvTemplatesFolderPath).filePath(QStringLiteral("APY_2.txt"))));
     EXPECT_EQ(scalar(branch_, QStringLiteral("SELECT GROUP_CONCAT(SCHOOL_ID) FROM SCHOOLS WHERE Version22")),
               Variant(QStringLiteral("1,3")));
-    EXPECT_EQ(logLines_, (QStringList{QStringLiteral("V22InvoicePerSchool START"), QStringLiteral("V22InvoicePerSchool Ωδείο Α"),
-                                      QStringLiteral("V22InvoicePerSchool Ωδείο Β"), QStringLiteral("V22InvoicePerSchool Ωδείο Γ"),
-                                      QStringLiteral("V22InvoicePerSchool END")}));
+    EXPECT_EQ(logLines_,
+              (QStringList{QStringLiteral("V22InvoicePerSchool START"), QStringLiteral("V22InvoicePerSchool Ωδείο Α"),
+                           QStringLiteral("V22InvoicePerSchool Ωδείο Β"), QStringLiteral("V22InvoicePerSchool Ωδείο Γ"),
+                           QStringLiteral("V22InvoicePerSchool END")}));
     EXPECT_EQ(State().CurrentSchoolID, 2);
     EXPECT_EQ(undoCopies(), Variant(1));
 }
@@ -169,10 +174,13 @@ TEST_F(InvoiceNumberingMove, WithoutAnUndoCopyNothingMovesUntilACopySucceeds)
         testsupport::ScriptedPrompts prompts;
         prompts.answerAllWith(platform::ui::Answer::Ok);
         InvoicesUpdateToVersion22();
-        EXPECT_TRUE(prompts.texts().join(QLatin1Char('\n')).contains(QStringLiteral("Αποτυχία δημιουργίας αρχείου επαναφοράς")));
+        EXPECT_TRUE(prompts.texts()
+                        .join(QLatin1Char('\n'))
+                        .contains(QStringLiteral("Αποτυχία δημιουργίας αρχείου επαναφοράς")));
     }
     EXPECT_EQ(scalar(branch_, QStringLiteral("SELECT Version22 FROM SCHOOLS WHERE SCHOOL_ID = 1")), Variant(false));
-    EXPECT_EQ(scalar(branch_, QStringLiteral("SELECT InvoiceHasCounter FROM MDInvoiseTypes WHERE InvoiceTypeID = 1")), Variant(false));
+    EXPECT_EQ(scalar(branch_, QStringLiteral("SELECT InvoiceHasCounter FROM MDInvoiseTypes WHERE InvoiceTypeID = 1")),
+              Variant(false));
     QDir().mkpath(State().UndoFolderPath);
     InvoicesUpdateToVersion22();
     EXPECT_EQ(scalar(branch_, QStringLiteral("SELECT Version22 FROM SCHOOLS WHERE SCHOOL_ID = 1")), Variant(true));

@@ -64,8 +64,7 @@ TEST_F(InstanceRegistry, ADataFolderThatCannotHoldTheRegistryRegistersNothing)
 // at all until it is killed.
 TEST(InstanceRegistryChild, DISABLED_RegisterAndHang)
 {
-    os::RegistryLock lock =
-        os::registerInstance(qEnvironmentVariable("VARTO_CHILD_DATA"), QStringLiteral("helper"));
+    os::RegistryLock lock = os::registerInstance(qEnvironmentVariable("VARTO_CHILD_DATA"), QStringLiteral("helper"));
     std::cout << (lock.isHeld() ? "registered" : "refused") << std::endl;
     ::sleep(120);
 }
