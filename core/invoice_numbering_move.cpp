@@ -1,7 +1,9 @@
 #include "core/invoice_numbering_move.h"
 
 #include "core/core_log_hook.h"
+#include "core/invoice_print.h"
 #include "core/settings.h"
+#include "core/undo_copies.h"
 #include "core/working_state.h"
 #include "lib/db_access.h"
 #include "lib/db_maintenance.h"
@@ -43,56 +45,6 @@ struct TemplateFile {
     QString text;
 };
 
-// ---- sources of the logo, the template text and the undo copy ----
-
-QString undoCopyMake(const QString &path, const QString &procedure)
-{
-    Database common = OpenDB(State().CommonDBPath, false, false);
-    Transaction t(common);
-    common.execute(QStringLiteral("INSERT INTO UndoFiles (Procedure, OriginalFullFileName, TimeStamp, User) "
-                                  "VALUES (?, ?, ?, ?)"),
-                   {Variant(procedure), Variant(path), Variant(platform::os::now()), Variant(State().CurrentUserName)});
-    Recordset rs = common.openRecordset(QStringLiteral("SELECT last_insert_rowid()"), RecordsetType::Snapshot);
-    const QString given = rs.field(0).value().toString() + QStringLiteral(".") + FileExtensionOf(FileNameOfPath(path));
-    common.execute(QStringLiteral("UPDATE UndoFiles SET GivenFileName = ? WHERE ID = ?"),
-                   {Variant(given), rs.field(0).value()});
-    t.commit();
-    const QString copy = platform::os::joinPath(State().UndoFolderPath, given);
-    FileCopyReplace(path, copy);
-    if (!FileExists(copy))
-        platform::ui::messageBox(QStringLiteral("Αποτυχία δημιουργίας αρχείου επαναφοράς"), platform::ui::Buttons::Ok);
-    return copy;
-}
-
-QString logoFileOfCurrentSchool()
-{
-    const QString pictures = State().PicturesFolderPath;
-    const auto existing = [&pictures](const QString &name) {
-        const QString p = platform::os::joinPath(pictures, name);
-        return !TextTrim(name).isEmpty() && FileExists(p) ? p : QString();
-    };
-    QString found = existing(GetField(State().BranchDBPath, QStringLiteral("SCHOOLS"),
-                                      QStringLiteral("SCHOOL_ID=") + QString::number(State().CurrentSchoolID),
-                                      QStringLiteral("ApodImageName"), true)
-                                 .toString());
-    if (found.isEmpty())
-        found = existing(SettingGet(QStringLiteral("ApodTopImageName")).toString());
-    if (found.isEmpty())
-        found = FileFindWithExtensions(pictures, QStringLiteral("InvLogo"),
-                                       QStringLiteral("gif,jpg,bmp,wmf,emf,cur,ico,dib"));
-    return found;
-}
-
-QString templateTextOfCurrentSchool()
-{
-    const Variant form = GetField(State().BranchDBPath, QStringLiteral("SCHOOLS"),
-                                  QStringLiteral("SCHOOL_ID=") + QString::number(State().CurrentSchoolID),
-                                  QStringLiteral("InvoiceForm"), false);
-    if (!TextTrim(form.toString()).isEmpty())
-        return form.toString();
-    return SettingGet(QStringLiteral("InvoiceForm")).toString();
-}
-
 // ---- the move ----
 
 bool schoolScope()
@@ -108,7 +60,7 @@ QString logoNameOfSchool(qint32 schoolId)
     s.CurrentSchoolID = schoolId;
     QString logo;
     try {
-        logo = logoFileOfCurrentSchool();
+        logo = InvoiceLogoFileGet();
     } catch (...) {
         s.CurrentSchoolID = current;
         throw;
@@ -196,13 +148,13 @@ void InvoicesUpdateToVersion22()
     }
     QString copy;
     try {
-        copy = undoCopyMake(s.BranchDBPath, QStringLiteral("InvoicesUpdateToVersion22"));
+        copy = UndoCopyMake(s.BranchDBPath, QStringLiteral("InvoicesUpdateToVersion22"));
     } catch (const platform::Error &e) {
         platform::ui::messageBox(QStringLiteral("Αποτυχία δημιουργίας αρχείου επαναφοράς\r\n") + e.description(),
                                  platform::ui::Buttons::Ok);
         return;
     }
-    if (!FileExists(copy))
+    if (copy.isEmpty() || !FileExists(copy))
         return;  // the copy said so; the move waits for a copy that succeeds
     if (!V22InvoicePerSchool())
         V22InvoicePerBranch();
@@ -279,9 +231,9 @@ bool V22InvoicePerBranch()
         Database common = OpenDB(s.CommonDBPath, false, true);
         lastNumber = firstValue(common, QStringLiteral("SELECT AR_APOD FROM SYSTEM_COUNTERS LIMIT 1"));
     }
-    const Variant logo(FileNameOfPath(logoFileOfCurrentSchool()));
+    const Variant logo(FileNameOfPath(InvoiceLogoFileGet()));
     const QString fileName = QStringLiteral("APY_AllSchool_") + branch + QStringLiteral(" .txt");
-    const QString text = TextTrim(templateTextOfCurrentSchool());
+    const QString text = TextTrim(InvoiceTemplateTextGet(QString()));
     QStringList messages;
     bool moved = false;
     {
