@@ -41,6 +41,11 @@ void FatalError(const QString &detail)
 {
     platform::ui::messageBox(detail + QStringLiteral("\r\n") + QString::fromUtf8(kFatalErrorSentence),
                              platform::ui::Buttons::Ok, platform::ui::Icon::None);
+    ProgramEndNow(detail, 1);
+}
+
+void ProgramEndNow(const QString &detail, int exitCode)
+{
     for (const auto &f : flushes()) {
         try {
             f();
@@ -52,7 +57,7 @@ void FatalError(const QString &detail)
     std::fflush(stderr);
     if (g_hook)
         g_hook(detail);
-    std::_Exit(1);
+    std::_Exit(exitCode);
 }
 
 }  // namespace varto

@@ -12,7 +12,12 @@ inline constexpr const char *kFatalErrorSentence = "Λάθος χειρισμο�
 
 [[noreturn]] void FatalError(const QString &detail);
 
-// What ends the program after the message. The default flushes the standard streams and ends the
+// Ends the program at once, without a message: the registered flushes run, then the exit hook
+// (with the detail) and the end of the process with the exit code. No form is asked whether it may
+// close and no exit duty runs. FatalError ends through it with exit code 1.
+[[noreturn]] void ProgramEndNow(const QString &detail, int exitCode);
+
+// What ends the program (after the message of FatalError). The default flushes the standard streams and ends the
 // process; tests put a hook that throws, so that the test observes the end without dying.
 using FatalExitHook = std::function<void(const QString &detail)>;
 FatalExitHook SetFatalExitHook(FatalExitHook hook);

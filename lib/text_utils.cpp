@@ -5,6 +5,8 @@
 #include "platform/base/error.h"
 #include "platform/os/codepage.h"
 
+#include <array>
+
 using platform::Error;
 
 namespace varto {
@@ -250,13 +252,32 @@ QString TextCutAtNul(const QString &text)
 
 QString TextGreekUpper(const QString &text)
 {
-    static const QString from = QStringLiteral("ABEZHIKMNOPTYX ΆΈΉΊΪΌΎΫΏ ΐΰς");
-    static const QString to = QStringLiteral("ΑΒΕΖΗΙΚΜΝΟΡΤΥΧ ΑΕΗΙΙΟΥΥΩ ΙΥΣ");
-    QString r = TextUpper(text);
+    // Every character below U+0400 (Latin and Greek) goes through one table made once: upper
+    // case, then the Greek capital for a Latin look-alike and the plain capital for an accented
+    // one. Search keys are made for every record of a list, so this is kept quick.
+    static const std::array<char16_t, 0x400> table = [] {
+        const QString from = QStringLiteral("ABEZHIKMNOPTYX ΆΈΉΊΪΌΎΫΏ ΐΰς");
+        const QString to = QStringLiteral("ΑΒΕΖΗΙΚΜΝΟΡΤΥΧ ΑΕΗΙΙΟΥΥΩ ΙΥΣ");
+        std::array<char16_t, 0x400> t{};
+        for (char16_t c = 0; c < 0x400; ++c) {
+            QChar u = QChar(c).toUpper();
+            const qsizetype i = from.indexOf(u);
+            if (i >= 0)
+                u = to.at(i);
+            t[c] = u.unicode();
+        }
+        return t;
+    }();
+    QString r = text;
     for (QChar &c : r) {
-        const qsizetype i = from.indexOf(c);
-        if (i >= 0)
-            c = to.at(i);
+        const char16_t code = c.unicode();
+        if (code < 0x400) {
+            c = QChar(table[code]);
+        } else {
+            c = c.toUpper();
+            if (c.unicode() < 0x400)
+                c = QChar(table[c.unicode()]);
+        }
     }
     return r;
 }

@@ -3,64 +3,34 @@
 #include "platform/os/network.h"
 #include "platform/os/system_info.h"
 
+#include "support/page_server.h"
 #include "support/temp_dir.h"
 
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 using namespace varto;
 
 namespace {
 
-// A web server on 127.0.0.1 that answers by path: /ok a page, /greek a Windows-Greek page,
-// /missing a 404 page with a body, /slow never.
-class PageServer {
-public:
-    PageServer()
-    {
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket *s = server_.nextPendingConnection()) {
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { answer(s); });
-                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            }
-        });
-        server_.listen(QHostAddress::LocalHost, 0);
+// Answers by path: /ok a page, /greek a Windows-Greek page, /missing a 404 page with a body,
+// /slow never.
+std::optional<testsupport::Page> pageByPath(const QByteArray &path)
+{
+    testsupport::Page page;
+    if (path == "/ok") {
+        page.body = QStringLiteral("Μήνυμα εγκατάστασης").toUtf8();
+    } else if (path == "/greek") {
+        page.contentType = "text/html; charset=windows-1253";
+        page.body = "\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1";  // Καλημέρα
+    } else if (path == "/missing") {
+        page.status = "404 Not Found";
+        page.body = "<html>Not here</html>";
+    } else {
+        return std::nullopt;  // /slow: no answer at all
     }
-    QString url(const QString &path) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
-    }
-    int requests = 0;
-
-private:
-    void answer(QTcpSocket *s)
-    {
-        buffer_[s] += s->readAll();
-        if (!buffer_[s].contains("\r\n\r\n"))
-            return;
-        ++requests;
-        const QByteArray path = buffer_[s].split(' ').value(1);
-        buffer_.remove(s);
-        QByteArray status = "200 OK", type = "text/plain; charset=utf-8", body;
-        if (path == "/ok") {
-            body = QStringLiteral("Μήνυμα εγκατάστασης").toUtf8();
-        } else if (path == "/greek") {
-            type = "text/html; charset=windows-1253";
-            body = "\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1";  // Καλημέρα
-        } else if (path == "/missing") {
-            status = "404 Not Found";
-            body = "<html>Not here</html>";
-        } else {
-            return;  // /slow: no answer at all
-        }
-        s->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type +
-                 "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-        s->disconnectFromHost();
-    }
-    QTcpServer server_;
-    QHash<QTcpSocket *, QByteArray> buffer_;
-};
+    return page;
+}
 
 class HttpGetTest : public ::testing::Test {
 protected:
@@ -74,7 +44,7 @@ protected:
         platform::os::setNetworkConnectedOverride(std::nullopt);
         platform::os::setHttpTimeoutMs(20000);
     }
-    PageServer server;
+    testsupport::PageServer server{pageByPath};
 };
 
 TEST_F(HttpGetTest, OnlyAnAnswerOf200IsAPage)
@@ -83,7 +53,7 @@ TEST_F(HttpGetTest, OnlyAnAnswerOf200IsAPage)
     EXPECT_EQ(HttpGet(server.url(QStringLiteral("/greek"))), QStringLiteral("Καλημέρα"));
     EXPECT_EQ(HttpGet(server.url(QStringLiteral("/missing"))), QString()) << "an error page is no page";
     EXPECT_EQ(HttpGet(server.url(QStringLiteral("/slow"))), QString()) << "no answer within the limit";
-    EXPECT_EQ(server.requests, 4);
+    EXPECT_EQ(server.requests().size(), 4);
 
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
@@ -98,7 +68,7 @@ TEST_F(HttpGetTest, NoRequestWithoutAConnection)
     platform::os::setNetworkConnectedOverride(false);
     EXPECT_FALSE(InternetIsConnected());
     EXPECT_EQ(HttpGet(server.url(QStringLiteral("/ok"))), QString());
-    EXPECT_EQ(server.requests, 0);
+    EXPECT_EQ(server.requests().size(), 0);
     platform::os::setNetworkConnectedOverride(true);
     EXPECT_TRUE(InternetIsConnected());
 }

@@ -46,3 +46,19 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (236, 'Δεν έχετ�
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (300, 'Να σταλούν τώρα στο myDATA όλα τα παραστατικά που εκκρεμούν;^(Επανάληψη: αποστολή, Άκυρο: καμία αποστολή)');
 -- A data subfolder could not be created (/&0/: its path).
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (317, 'Δεν ήταν δυνατή η δημιουργία του φακέλου:^/&0/');
+-- A student's document folder could not take the student's new name (/&0/: the new name, /&1/: the folder kept).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1000, 'Ο φάκελος εγγράφων του σπουδαστή δεν πήρε το νέο όνομα^/&0/^(ίσως είναι ανοιχτό κάποιο αρχείο του). Χρησιμοποιείται με το παλιό του όνομα:^/&1/');
+-- E-mail package not sent: a file of the e-mail program is missing or unreadable (/&0/: its path).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1001, 'Το e-mail δεν στάλθηκε: λείπει ή δεν διαβάζεται το αρχείο^/&0/');
+-- E-mail package not sent: no student has the number (/&0/).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1002, 'Το e-mail δεν στάλθηκε: δεν υπάρχει σπουδαστής με Α.Γ.Μ. /&0/.');
+-- E-mail package not sent: the query of an SQL file failed (/&0/: the file, /&1/: error number and description).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1003, 'Το e-mail δεν στάλθηκε: το ερώτημα του αρχείου /&0/ δεν εκτελέστηκε.^/&1/');
+-- E-mail package not sent: an SQL file holds something other than one SELECT (/&0/: the file).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1004, 'Το e-mail δεν στάλθηκε: το αρχείο /&0/ πρέπει να έχει ένα μόνο ερώτημα SELECT.');
+-- E-mail package not sent: the package file could not be written (/&0/: the folder).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1005, 'Το e-mail δεν στάλθηκε: δεν ήταν δυνατή η εγγραφή του αρχείου αποστολής στον φάκελο^/&0/');
+-- E-mail package not sent: too long for the e-mail program (/&0/: its size, /&1/: the limit, /&2/: the package file).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1006, 'Το e-mail δεν στάλθηκε: το κείμενό του (/&0/ bytes) ξεπερνά το όριο των /&1/ bytes που δέχεται το πρόγραμμα αποστολής.^Το αρχείο έμεινε στον φάκελο:^/&2/');
+-- The e-mail program could not be started (/&0/: its path).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1007, 'Το e-mail δεν στάλθηκε: δεν ήταν δυνατή η εκκίνηση του προγράμματος αποστολής^/&0/');

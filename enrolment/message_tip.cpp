@@ -1,0 +1,13 @@
+#include "enrolment/message_tip.h"
+
+#include "settings/frmT_MessageShow.h"
+
+namespace varto {
+
+void MessageTipShow(const QString &text, double displaySeconds, double height, double width)
+{
+    auto *tip = new frmT_MessageShow;  // deletes itself when it closes
+    tip->Show(text, displaySeconds, height, width);
+}
+
+}  // namespace varto
