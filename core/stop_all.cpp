@@ -17,6 +17,14 @@ void StopAllCheck()
     const QString folder = State().DataFolderPath;
     if (folder.isEmpty() || !FileExists(platform::os::joinPath(folder, QString::fromLatin1(kStopAllFile))))
         return;
+    // Timers go on during the wait; a check that comes meanwhile leaves the end to this one.
+    static bool stopping = false;
+    if (stopping)
+        return;
+    stopping = true;
+    struct Reset {
+        ~Reset() { stopping = false; }  // only where the end is caught (tests)
+    } reset;
     const QString line = QStringLiteral("StopAll.SGN encountered");
     LogWrite(line);
     MessageTipShow(
