@@ -239,7 +239,7 @@ TEST_F(StopSignal, EveryInstanceOnTheFolderEnds)
     EXPECT_TRUE(first.finish(20000)) << first.output().toStdString();
     EXPECT_TRUE(second.finish(20000)) << second.output().toStdString();
     EXPECT_GE(waited.elapsed(), 2800);  // the wait's timer may end a little early
-    EXPECT_LT(waited.elapsed(), 10000);
+    EXPECT_LT(waited.elapsed(), 12000);  // about 3 s, with room for a busy machine
     const QStringList texts = textLogTexts();
     EXPECT_EQ(texts.filter(QStringLiteral("StopAll.SGN encountered")).size(), 2);
     EXPECT_EQ(texts.filter(QStringLiteral("exit")).size(), 0) << texts.join(QLatin1Char('\n')).toStdString();
