@@ -1,5 +1,6 @@
 #include "core/person_folders.h"
 
+#include "core/branches.h"
 #include "core/data_folders.h"
 #include "core/messages_counters.h"
 #include "core/working_state.h"
@@ -26,13 +27,6 @@ using platform::db::Recordset;
 using platform::db::RecordsetType;
 
 namespace {
-
-// The branch code of a branch database's file name: characters 2 to 4 of a name that begins with
-// "P" ("P012.MDB"), else the first three (a year archive "001SY22_23.MDB").
-QString branchCodeOf(const QString &fileName)
-{
-    return fileName.startsWith(QLatin1Char('P')) ? fileName.mid(1, 3) : fileName.left(3);
-}
 
 // The folder of the student under any name: "<anything>, <code>.<number>.{VartoFS}".
 QString existingFolderOf(const QString &parent, const QString &identity)
@@ -66,7 +60,7 @@ QString PersonFolderOpen(const Variant &agm, QString &personName, bool open)
         return QString();
 
     personName = FileNameSafe(Variant(TextTrim(personName)));
-    const QString identity = QStringLiteral(", ") + branchCodeOf(s.BranchDBFileName) + QLatin1Char('.') +
+    const QString identity = QStringLiteral(", ") + BranchCodeGet(s.BranchDBFileName) + QLatin1Char('.') +
                              agm.toString() + QLatin1String(kPersonFolderMark);
     const QString name = personName + identity;
     const QString wanted = platform::os::joinPath(parent, name);
