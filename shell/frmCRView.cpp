@@ -122,14 +122,6 @@ void frmCRView::done(int result)
     QDialog::done(result);
 }
 
-void ListReportObjectSuppress(platform::report::Report *report, bool flag)
-{
-    if (!report || report->name() != QLatin1String(kStudentListReport))
-        return;
-    if (platform::report::ReportObject *object = report->objectById(kStudentListScreenOnlyObject))
-        object->setSuppressed(flag);
-}
-
 bool frmCRView::isStudentList() const
 {
     return PrpReport && PrpReport->name() == QLatin1String(kStudentListReport);
@@ -137,7 +129,8 @@ bool frmCRView::isStudentList() const
 
 void frmCRView::ListReportObjectSuppress(bool flag)
 {
-    varto::ListReportObjectSuppress(PrpReport, flag);
+    if (PrpReport)
+        PrpReport->setScreenOnlyLeftOut(flag);
 }
 
 void frmCRView::ReportRefresh()
@@ -183,8 +176,8 @@ void frmCRView::CRViewer1_ExportButtonClicked(bool &UseDefault)
 
 void frmCRView::CRViewer1_PrintButtonClicked(bool & /*UseDefault*/)
 {
-    // The print takes the pages that the viewer holds: lay them out again without the object.
-    if (!isStudentList())
+    // The print takes the pages that the viewer holds: lay them out again without the objects.
+    if (!PrpReport || !PrpReport->hasScreenOnlyObjects())
         return;
     ListReportObjectSuppress(true);
     ReportRefresh();

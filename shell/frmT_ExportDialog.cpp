@@ -1,13 +1,14 @@
 #include "shell/frmT_ExportDialog.h"
 
+#include "core/working_state.h"
 #include "lib/files.h"
 #include "lib/form_helpers.h"
 #include "lib/text_utils.h"
 #include "lib/windows_processes.h"
+#include "platform/report/export.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/twips.h"
 #include "shell/frmCRView.h"
-#include "shell/report_export.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -23,6 +24,23 @@ namespace varto {
 
 namespace {
 constexpr long kShowMaximized = 3;
+}
+
+const QList<ReportExportType> &ReportExportTypes()
+{
+    using namespace platform::report;
+    static const QList<ReportExportType> types = {
+        {QStringLiteral("Word   .DOCX"), crEFTWordForWindows},
+        {QStringLiteral("Excel .XLSX"), crEFTExcel50},
+        {QStringLiteral("Excel Tab (+)  .XLSX"), crEFTExcel50Tabular},
+        {QStringLiteral("Rich Text .RTF"), crEFTRichText},
+    };
+    return types;
+}
+
+QString ReportScrapFolder()
+{
+    return State().ScrapFolderPath;
 }
 
 frmT_ExportDialog::frmT_ExportDialog(frmCRView *viewer)
@@ -201,14 +219,11 @@ QString frmT_ExportDialog::ReportExportRun()
         return QString();
     }
 
-    const platform::report::ReportObject *screenOnly = PrpReportToExport->name() == QLatin1String(kStudentListReport)
-                                                           ? PrpReportToExport->objectById(kStudentListScreenOnlyObject)
-                                                           : nullptr;
-    const bool hiddenOnScreen = screenOnly && screenOnly->isSuppressed();
-    ListReportObjectSuppress(PrpReportToExport, true);
-    const QString failure =
-        ReportExportToFile(*PrpReportToExport, viewer_->PrpRecSet, row->data(Qt::UserRole).toInt(), file);
-    ListReportObjectSuppress(PrpReportToExport, false);
+    const bool hiddenOnScreen = PrpReportToExport->isScreenOnlyLeftOut();
+    PrpReportToExport->setScreenOnlyLeftOut(true);
+    const QString failure = platform::report::exportReport(*PrpReportToExport, viewer_->PrpRecSet,
+                                                           row->data(Qt::UserRole).toInt(), file);
+    PrpReportToExport->setScreenOnlyLeftOut(false);
     if (hiddenOnScreen && viewer_->PrpReport == PrpReportToExport)
         viewer_->ReportRefresh();  // a print had hidden the object on the screen too
 
