@@ -54,7 +54,7 @@ QWidget *formOf(QWidget *control)
     return w;
 }
 
-HandlerGuard::HandlerGuard(const QWidget *form, const QObject *control)
+HandlerGuard::HandlerGuard(QWidget *form, const QObject *control)
     : form_(form), formType_(form ? &typeid(*form) : nullptr), control_(control),
       controlType_(control ? &typeid(*control) : nullptr)
 {}
@@ -63,7 +63,11 @@ bool HandlerGuard::formIsEnding() const
 {
     if (control_ && typeid(*control_) != *controlType_)
         return true;
-    if (!form_ || typeid(*form_) == *formType_)
+    if (!formType_)
+        return false;
+    if (!form_)
+        return true;
+    if (typeid(*form_) == *formType_)
         return false;
     if (form_->isHidden())
         return true;

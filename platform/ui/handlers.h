@@ -10,6 +10,7 @@
 // Handlers stop being called once their form is being destroyed: a focus-lost or text-changed
 // handler that Qt would call from the form's destructor finds the form's members gone.
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -38,11 +39,11 @@ QWidget *formOf(QWidget *control);
 // (a form that only changed its type while visible was connected from a base-class constructor).
 class HandlerGuard {
 public:
-    HandlerGuard(const QWidget *form, const QObject *control);
+    HandlerGuard(QWidget *form, const QObject *control);
     bool formIsEnding() const;
 
 private:
-    const QWidget *form_;
+    QPointer<QWidget> form_;  // null once the form is gone (a control moved to another form)
     mutable const std::type_info *formType_;
     const QObject *control_;
     const std::type_info *controlType_;
