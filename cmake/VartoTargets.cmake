@@ -1,8 +1,6 @@
 # Helpers that keep the folder layout and the targets in step: a folder's sources are picked up
 # by globbing, so adding a file to a folder needs no edit here.
 
-set(VARTO_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Network)
-
 # The narrow set of Qt headers that nearly every file includes; precompiled once per target.
 set(VARTO_PCH_HEADERS
   <QString> <QStringList> <QList> <QByteArray> <QHash> <QMap> <QDate> <QDateTime> <QVariant>

@@ -2,6 +2,7 @@
 
 #include "lib/form_helpers.h"
 #include "platform/ui/events.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/twips.h"
 
@@ -48,7 +49,7 @@ void frmX_PickList::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!activated_)
-        Form_Activate();
+        platform::ui::runHandler(this, "Form_Activate", [this] { Form_Activate(); });
 }
 
 void frmX_PickList::Form_Activate()

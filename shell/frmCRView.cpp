@@ -7,6 +7,7 @@
 #include "platform/os/program_folder.h"
 #include "platform/report/printer.h"
 #include "platform/report/viewer.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/prompts.h"
 #include "shell/frmT_ExportDialog.h"
@@ -49,13 +50,14 @@ frmCRView::frmCRView(QWidget *parent)
         size = size.boundedTo(screen->availableGeometry().size() * 0.9);
     resize(size);
 
-    connect(viewer_, &ReportViewer::objectClicked, this,
-            [this](const QString &payload, const QString &) { CRViewer1_Clicked(payload); });
-    connect(viewer_, &ReportViewer::exportRequested, this, [this] {
+    using platform::ui::connectHandler;
+    connectHandler(viewer_, &ReportViewer::objectClicked, this, "CRViewer1_Clicked",
+                   [this](const QString &payload, const QString &) { CRViewer1_Clicked(payload); });
+    connectHandler(viewer_, &ReportViewer::exportRequested, this, "CRViewer1_ExportButtonClicked", [this] {
         bool UseDefault = true;
         CRViewer1_ExportButtonClicked(UseDefault);
     });
-    connect(viewer_, &ReportViewer::printRequested, this, [this] {
+    connectHandler(viewer_, &ReportViewer::printRequested, this, "CRViewer1_PrintButtonClicked", [this] {
         bool UseDefault = true;
         CRViewer1_PrintButtonClicked(UseDefault);
     });
@@ -76,7 +78,7 @@ ReportViewer *frmCRView::CRViewer1()
 void frmCRView::showEvent(QShowEvent *event)
 {
     if (!loaded_)
-        Form_Load();
+        platform::ui::runHandler(this, "Form_Load", [this] { Form_Load(); });
     QDialog::showEvent(event);
 }
 
@@ -122,14 +124,6 @@ void frmCRView::done(int result)
     QDialog::done(result);
 }
 
-void ListReportObjectSuppress(platform::report::Report *report, bool flag)
-{
-    if (!report || report->name() != QLatin1String(kStudentListReport))
-        return;
-    if (platform::report::ReportObject *object = report->objectById(kStudentListScreenOnlyObject))
-        object->setSuppressed(flag);
-}
-
 bool frmCRView::isStudentList() const
 {
     return PrpReport && PrpReport->name() == QLatin1String(kStudentListReport);
@@ -137,7 +131,8 @@ bool frmCRView::isStudentList() const
 
 void frmCRView::ListReportObjectSuppress(bool flag)
 {
-    varto::ListReportObjectSuppress(PrpReport, flag);
+    if (PrpReport)
+        PrpReport->setScreenOnlyLeftOut(flag);
 }
 
 void frmCRView::ReportRefresh()
@@ -183,8 +178,8 @@ void frmCRView::CRViewer1_ExportButtonClicked(bool &UseDefault)
 
 void frmCRView::CRViewer1_PrintButtonClicked(bool & /*UseDefault*/)
 {
-    // The print takes the pages that the viewer holds: lay them out again without the object.
-    if (!isStudentList())
+    // The print takes the pages that the viewer holds: lay them out again without the objects.
+    if (!PrpReport || !PrpReport->hasScreenOnlyObjects())
         return;
     ListReportObjectSuppress(true);
     ReportRefresh();

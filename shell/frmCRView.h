@@ -27,13 +27,8 @@ class ReportViewer;
 namespace varto {
 
 // The student list: the one report on which a click on a student's line opens that student in a
-// new instance of the program, and whose screen-only object is left out of other outputs.
+// new instance of the program.
 inline constexpr const char *kStudentListReport = "CR_R_LISTS1";
-inline constexpr int kStudentListScreenOnlyObject = 16460;
-
-// Leaves the screen-only object of the student list out of what the report produces next (true)
-// or brings it back (false); any other report is left as it is.
-void ListReportObjectSuppress(platform::report::Report *report, bool flag);
 
 class frmCRView : public QDialog {
 public:
@@ -58,7 +53,8 @@ public:
     void CRViewer1_Clicked(const QString &text);
     void CRViewer1_ExportButtonClicked(bool &UseDefault);
     void CRViewer1_PrintButtonClicked(bool &UseDefault);
-    // The same for the report shown.
+    // Leaves the screen-only objects of the report shown out of what it produces next (true) or
+    // brings them back (false).
     void ListReportObjectSuppress(bool flag);
 
     // Lays the report out again and shows it, after a change of the definition; a report that

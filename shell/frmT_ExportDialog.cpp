@@ -1,88 +1,77 @@
 #include "shell/frmT_ExportDialog.h"
 
+#include "core/working_state.h"
 #include "lib/files.h"
 #include "lib/form_helpers.h"
 #include "lib/text_utils.h"
 #include "lib/windows_processes.h"
+#include "platform/report/export.h"
+#include "platform/ui/form_builder.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/prompts.h"
-#include "platform/ui/twips.h"
 #include "shell/frmCRView.h"
-#include "shell/report_export.h"
 
 #include <QFile>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <QWindow>
 
 namespace varto {
+
+using platform::ui::connectHandler;
 
 namespace {
 constexpr long kShowMaximized = 3;
 }
 
+const QList<ReportExportType> &ReportExportTypes()
+{
+    using namespace platform::report;
+    static const QList<ReportExportType> types = {
+        {QStringLiteral("Word   .DOCX"), crEFTWordForWindows},
+        {QStringLiteral("Excel .XLSX"), crEFTExcel50},
+        {QStringLiteral("Excel Tab (+)  .XLSX"), crEFTExcel50Tabular},
+        {QStringLiteral("Rich Text .RTF"), crEFTRichText},
+    };
+    return types;
+}
+
+QString ReportScrapFolder()
+{
+    return State().ScrapFolderPath;
+}
+
 frmT_ExportDialog::frmT_ExportDialog(frmCRView *viewer)
     : QDialog(viewer, Qt::Dialog | Qt::FramelessWindowHint), viewer_(viewer)
 {
-    setObjectName(QStringLiteral("frmT_ExportDialog"));
-    resize(platform::ui::twipsToPixelsX(4200, this), platform::ui::twipsToPixelsY(3300, this));
-
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    platform::ui::FormBuilder b(this, "frmT_ExportDialog", QString(), 4200, 3300);
+    Image1 = b.add<QLabel>("Image1", QString(), {0, 0, 4200, 3300});
     Image1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Image1->setLineWidth(2);
     Image1->setAutoFillBackground(true);
-
-    Label1 = new QLabel(QStringLiteral("Εξαγωγή καταλόγου σε μορφή:"), Image1);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = b.add<QLabel>("Label1", QStringLiteral("Εξαγωγή καταλόγου σε μορφή:"), {150, 120, 3500, 300}, Image1);
     QFont heading = Label1->font();
     heading.setBold(true);
     Label1->setFont(heading);
-
-    imgClose = new QToolButton(Image1);
-    imgClose->setObjectName(QStringLiteral("imgClose"));
-    imgClose->setText(QStringLiteral("✕"));
-    imgClose->setToolTip(QStringLiteral("Κλείνει το παράθυρο"));
-    imgClose->setAutoRaise(true);
-    imgClose->setFocusPolicy(Qt::NoFocus);
-
-    lstExportTypes = new QListWidget(Image1);
-    lstExportTypes->setObjectName(QStringLiteral("lstExportTypes"));
+    lstExportTypes = b.add<QListWidget>("lstExportTypes", QString(), {150, 480, 3900, 2130}, Image1);
     for (const ReportExportType &type : ReportExportTypes()) {
         auto *item = new QListWidgetItem(type.text, lstExportTypes);
         item->setData(Qt::UserRole, type.formatCode);
     }
+    cmdOkCancel = {b.add<QPushButton>("cmdOkCancel", 0, QStringLiteral("OK"), {1530, 2730, 1200, 405}, Image1),
+                   b.add<QPushButton>("cmdOkCancel", 1, QStringLiteral("Άκυρο"), {2850, 2730, 1200, 405}, Image1)};
+    b.enterEsc(cmdOkCancel[1], cmdOkCancel[1]);
+    imgClose = b.add<QToolButton>("imgClose", QStringLiteral("✕"), {3780, 60, 330, 330}, Image1);
+    imgClose->setToolTip(QStringLiteral("Κλείνει το παράθυρο"));
+    imgClose->setAutoRaise(true);
+    imgClose->setFocusPolicy(Qt::NoFocus);
 
-    const QStringList captions = {QStringLiteral("OK"), QStringLiteral("Άκυρο")};
-    for (int i = 0; i < captions.size(); ++i) {
-        auto *b = new QPushButton(captions.at(i), Image1);
-        b->setObjectName(QStringLiteral("cmdOkCancel"));
-        b->setProperty("Index", i);
-        cmdOkCancel.append(b);
-        connect(b, &QPushButton::clicked, this, [this, i] { cmdOkCancel_Click(i); });
-    }
-    cmdOkCancel[1]->setDefault(true);
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(Label1, 1);
-    top->addWidget(imgClose);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOkCancel[0]);
-    buttons->addWidget(cmdOkCancel[1]);
-    auto *inner = new QVBoxLayout(Image1);
-    inner->addLayout(top);
-    inner->addWidget(lstExportTypes, 1);
-    inner->addLayout(buttons);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(Image1);
-
-    connect(imgClose, &QToolButton::clicked, this, [this] { imgClose_Click(); });
+    for (int i = 0; i < cmdOkCancel.size(); ++i)
+        connectHandler(cmdOkCancel[i], &QPushButton::clicked, this, "cmdOkCancel_Click", [this, i] { cmdOkCancel_Click(i); });
+    connectHandler(imgClose, &QToolButton::clicked, this, "imgClose_Click", [this] { imgClose_Click(); });
     Image1->installEventFilter(this);
     Label1->installEventFilter(this);
 }
@@ -92,7 +81,7 @@ frmT_ExportDialog::~frmT_ExportDialog() = default;
 void frmT_ExportDialog::showEvent(QShowEvent *event)
 {
     if (!loaded_) {
-        Form_Load();
+        platform::ui::runHandler(this, "Form_Load", [this] { Form_Load(); });
         if (QWidget *owner = parentWidget()) {
             QRect r = frameGeometry();
             r.moveCenter(owner->frameGeometry().center());
@@ -159,9 +148,11 @@ bool frmT_ExportDialog::eventFilter(QObject *watched, QEvent *event)
                               (m->modifiers() & Qt::ControlModifier ? 2 : 0) |
                               (m->modifiers() & Qt::AltModifier ? 4 : 0);
             if (watched == Image1)
-                Image1_MouseDown(button, shift, m->position());
+                platform::ui::runHandler(this, "Image1_MouseDown",
+                                         [&] { Image1_MouseDown(button, shift, m->position()); });
             else
-                Label1_MouseDown(button, shift, m->position());
+                platform::ui::runHandler(this, "Label1_MouseDown",
+                                         [&] { Label1_MouseDown(button, shift, m->position()); });
             return dragging_;
         }
         case QEvent::MouseMove:
@@ -201,14 +192,11 @@ QString frmT_ExportDialog::ReportExportRun()
         return QString();
     }
 
-    const platform::report::ReportObject *screenOnly = PrpReportToExport->name() == QLatin1String(kStudentListReport)
-                                                           ? PrpReportToExport->objectById(kStudentListScreenOnlyObject)
-                                                           : nullptr;
-    const bool hiddenOnScreen = screenOnly && screenOnly->isSuppressed();
-    ListReportObjectSuppress(PrpReportToExport, true);
-    const QString failure =
-        ReportExportToFile(*PrpReportToExport, viewer_->PrpRecSet, row->data(Qt::UserRole).toInt(), file);
-    ListReportObjectSuppress(PrpReportToExport, false);
+    const bool hiddenOnScreen = PrpReportToExport->isScreenOnlyLeftOut();
+    PrpReportToExport->setScreenOnlyLeftOut(true);
+    const QString failure = platform::report::exportReport(*PrpReportToExport, viewer_->PrpRecSet,
+                                                           row->data(Qt::UserRole).toInt(), file);
+    PrpReportToExport->setScreenOnlyLeftOut(false);
     if (hiddenOnScreen && viewer_->PrpReport == PrpReportToExport)
         viewer_->ReportRefresh();  // a print had hidden the object on the screen too
 

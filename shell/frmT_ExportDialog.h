@@ -23,6 +23,18 @@ namespace varto {
 
 class frmCRView;
 
+// The rows of the export list, in their order: the list's text (the file extension is the part
+// after its ".") and the export format (platform::report::crEFT...).
+struct ReportExportType {
+    QString text;
+    int formatCode;
+};
+const QList<ReportExportType> &ReportExportTypes();
+
+// The folder that exports go to: the working state's scrap folder ("" before a data folder is
+// chosen, and exports then fail with a message).
+QString ReportScrapFolder();
+
 class frmT_ExportDialog : public QDialog {
 public:
     explicit frmT_ExportDialog(frmCRView *viewer);

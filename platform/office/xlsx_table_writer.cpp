@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <vector>
 #include <xlsxwriter.h>
 
@@ -58,6 +60,32 @@ struct XlsxTableWriter::Impl {
     lxw_format *date = nullptr;
     lxw_format *dateTime = nullptr;
     std::vector<int> widths;  // the longest value of each column, in characters
+    std::map<int, double> fixedWidths;
+    bool hasHeader = false;
+    // Formats made for looks, by (bold, alignment, amount).
+    std::map<std::tuple<bool, int, bool>, lxw_format *> looks;
+
+    lxw_format *format(const Look &look, bool isAmount)
+    {
+        if (!look.bold && look.align == Look::Align::Default)
+            return isAmount ? amount : nullptr;
+        const auto key = std::make_tuple(look.bold, int(look.align), isAmount);
+        if (auto found = looks.find(key); found != looks.end())
+            return found->second;
+        lxw_format *f = workbook_add_format(workbook);
+        if (look.bold)
+            format_set_bold(f);
+        switch (look.align) {
+        case Look::Align::Left: format_set_align(f, LXW_ALIGN_LEFT); break;
+        case Look::Align::Center: format_set_align(f, LXW_ALIGN_CENTER); break;
+        case Look::Align::Right: format_set_align(f, LXW_ALIGN_RIGHT); break;
+        case Look::Align::Default: break;
+        }
+        if (isAmount)
+            format_set_num_format(f, "#,##0.00");
+        looks.emplace(key, f);
+        return f;
+    }
 
     void check(lxw_error e) const
     {
@@ -131,32 +159,33 @@ XlsxTableWriter::~XlsxTableWriter()
 
 void XlsxTableWriter::writeHeader(const QStringList &names)
 {
+    d_->hasHeader = true;
     for (int i = 0; i < names.size(); ++i)
         d_->text(0, i, names.at(i), d_->header);
 }
 
-void XlsxTableWriter::writeText(int row, int column, const QString &text)
+void XlsxTableWriter::writeText(int row, int column, const QString &text, const Look &look)
 {
-    d_->text(row, column, text, nullptr);
+    d_->text(row, column, text, d_->format(look, false));
 }
 
-void XlsxTableWriter::writeNumber(int row, int column, double value)
+void XlsxTableWriter::writeNumber(int row, int column, double value, const Look &look)
 {
     if (!std::isfinite(value)) {
         d_->text(row, column, QString::number(value), nullptr);
         return;
     }
-    d_->check(worksheet_write_number(d_->sheet, lxw_row_t(row), lxw_col_t(column), value, nullptr));
+    d_->check(worksheet_write_number(d_->sheet, lxw_row_t(row), lxw_col_t(column), value, d_->format(look, false)));
     d_->seen(column, int(QString::number(value, 'g', 15).size()));
 }
 
-void XlsxTableWriter::writeAmount(int row, int column, double value)
+void XlsxTableWriter::writeAmount(int row, int column, double value, const Look &look)
 {
     if (!std::isfinite(value)) {
         d_->text(row, column, QString::number(value), nullptr);
         return;
     }
-    d_->check(worksheet_write_number(d_->sheet, lxw_row_t(row), lxw_col_t(column), value, d_->amount));
+    d_->check(worksheet_write_number(d_->sheet, lxw_row_t(row), lxw_col_t(column), value, d_->format(look, true)));
     // the digits, two decimals and a thousands mark for every three digits
     const int digits = int(QString::number(std::llround(std::fabs(value))).size());
     d_->seen(column, digits + 3 + (digits - 1) / 3 + (value < 0 ? 1 : 0));
@@ -182,15 +211,25 @@ void XlsxTableWriter::writeDate(int row, int column, const QDateTime &value)
     d_->seen(column, withTime ? 19 : 10);
 }
 
+void XlsxTableWriter::setColumnWidth(int column, double width)
+{
+    d_->fixedWidths[column] = width;
+}
+
 void XlsxTableWriter::save()
 {
     if (!d_->workbook)
         throw Error::invalidArgument(QStringLiteral("platform::office"));
     for (size_t i = 0; i < d_->widths.size(); ++i) {
+        if (d_->fixedWidths.count(int(i)))
+            continue;
         const double width = std::min(kMaxColumnWidth, d_->widths[i] * 1.1 + 2);
         d_->check(worksheet_set_column(d_->sheet, lxw_col_t(i), lxw_col_t(i), width, nullptr));
     }
-    worksheet_freeze_panes(d_->sheet, 1, 0);
+    for (const auto &[column, width] : d_->fixedWidths)
+        d_->check(worksheet_set_column(d_->sheet, lxw_col_t(column), lxw_col_t(column), width, nullptr));
+    if (d_->hasHeader)
+        worksheet_freeze_panes(d_->sheet, 1, 0);
     lxw_workbook *workbook = d_->workbook;
     d_->workbook = nullptr;  // closing frees it, whatever the outcome
     d_->sheet = nullptr;

@@ -6,7 +6,8 @@
 // Rows go to a temporary file as they are written and the workbook is made at save, so a large
 // table needs little memory; rows must therefore be written in order, each row's cells left to
 // right. Nothing appears at the path before save(), and a writer dropped without save() writes
-// nothing.
+// nothing. A sheet without a header row (a page copied cell by cell) starts at row 0 and may
+// make texts bold, align cells and fix the widths of its columns.
 
 #include <QDateTime>
 #include <QString>
@@ -15,8 +16,17 @@
 
 namespace platform::office {
 
+// How a cell looks beyond its kind of value.
+struct XlsxCellLook {
+    enum class Align { Default, Left, Center, Right };
+    bool bold = false;
+    Align align = Align::Default;
+};
+
 class XlsxTableWriter {
 public:
+    using Look = XlsxCellLook;
+
     explicit XlsxTableWriter(const QString &path);
     ~XlsxTableWriter();
     XlsxTableWriter(const XlsxTableWriter &) = delete;
@@ -27,12 +37,15 @@ public:
     void writeHeader(const QStringList &names);
     // Cells of the rows below the header, rows counted from 1. A text is always stored as text:
     // one that starts with "=", "+", "-" or "@" never becomes a formula.
-    void writeText(int row, int column, const QString &text);
-    void writeNumber(int row, int column, double value);
-    void writeAmount(int row, int column, double value);
+    void writeText(int row, int column, const QString &text, const Look &look = {});
+    void writeNumber(int row, int column, double value, const Look &look = {});
+    void writeAmount(int row, int column, double value, const Look &look = {});
     // A date cell shown "dd/mm/yyyy" (with the time when it has one); a date that a spreadsheet
     // cannot hold (before 1900) is written as text.
     void writeDate(int row, int column, const QDateTime &value);
+
+    // A column of a fixed width (in characters of the sheet's font) instead of its longest value.
+    void setColumnWidth(int column, double width);
 
     // Makes the file at the path, replacing one of that name. The workbook is made beside it under
     // a temporary name and renamed over it when complete, so a failure (a full disk) leaves an

@@ -3,6 +3,7 @@
 #include "platform/base/error.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 
 namespace platform::report {
@@ -302,6 +303,33 @@ ReportObject *Report::object(const QString &name) const
             return o;
     }
     return nullptr;
+}
+
+std::vector<ReportObject *> Report::screenOnlyObjects() const
+{
+    std::vector<ReportObject *> found;
+    for (const auto &s : sections_)
+        for (const auto &o : s->objects())
+            if (o->isScreenOnly())
+                found.push_back(o.get());
+    return found;
+}
+
+void Report::setScreenOnlyLeftOut(bool leftOut)
+{
+    for (ReportObject *o : screenOnlyObjects())
+        o->setSuppressed(leftOut);
+}
+
+bool Report::hasScreenOnlyObjects() const
+{
+    return !screenOnlyObjects().empty();
+}
+
+bool Report::isScreenOnlyLeftOut() const
+{
+    const auto objects = screenOnlyObjects();
+    return std::any_of(objects.begin(), objects.end(), [](const ReportObject *o) { return o->isSuppressed(); });
 }
 
 ReportObject *Report::objectById(int id) const

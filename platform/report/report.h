@@ -192,6 +192,15 @@ public:
         return *this;
     }
 
+    // A screen-only object (a hint about clicking, say) belongs to the viewer's pages: prints and
+    // exports leave it out (Report::setScreenOnlyLeftOut).
+    bool isScreenOnly() const { return screenOnly_; }
+    ReportObject &setScreenOnly(bool s)
+    {
+        screenOnly_ = s;
+        return *this;
+    }
+
     // Text objects: the text; special fields: the pattern. Line breaks may be "\r", "\n" or both.
     const QString &text() const { return text_; }
     ReportObject &setText(const QString &t)
@@ -345,6 +354,7 @@ private:
     int id_ = 0;
     QRect rect_;
     bool suppressed_ = false;
+    bool screenOnly_ = false;
     QString text_;
     ValueRef value_;
     SpecialField special_ = SpecialField::PageNumber;
@@ -563,6 +573,13 @@ public:
     ReportObject *object(const QString &name) const;
     ReportObject *objectById(int id) const;
 
+    // Suppresses the screen-only objects (true) or brings them back (false), before the report is
+    // laid out for a print or an export and after it.
+    void setScreenOnlyLeftOut(bool leftOut);
+    bool hasScreenOnlyObjects() const;
+    // True when a screen-only object is suppressed now.
+    bool isScreenOnlyLeftOut() const;
+
     void setFormula(const QString &name, Formula formula);
     const Formula *formula(const QString &name) const;
     void setParameter(const QString &name, const Variant &value);
@@ -573,6 +590,7 @@ public:
 
 private:
     Section *first(SectionKind kind, int level) const;
+    std::vector<ReportObject *> screenOnlyObjects() const;
     QString name_;
     QString title_;
     QString comments_;

@@ -1,5 +1,7 @@
 #include "platform/ui/events.h"
 
+#include "platform/ui/handlers.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFocusEvent>
@@ -19,9 +21,14 @@ int shiftOf(Qt::KeyboardModifiers m)
 
 // One hook per control holds all its handlers, so that their order does not depend on the order
 // in which Qt calls several event filters (the last installed first).
+// Each handler runs through runHandler under the event's name ("List1_KeyPress"), and none runs
+// once the control's form is being destroyed.
 class EventHook final : public QObject {
 public:
-    explicit EventHook(QObject *parent) : QObject(parent) { setObjectName(QString::fromLatin1(kName)); }
+    EventHook(QWidget *control, QObject *parent) : QObject(parent), control_(control), guard_(formOf(control), control)
+    {
+        setObjectName(QString::fromLatin1(kName));
+    }
     static constexpr const char *kName = "qt_varto_event_hook";
 
     std::vector<KeyDownHandler> keyDown;
@@ -33,22 +40,35 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            if (guard_.formIsEnding())
+                return false;
+            break;
+        default: return QObject::eventFilter(watched, event);
+        }
+        switch (event->type()) {
         case QEvent::KeyPress: return handleKey(static_cast<QKeyEvent *>(event));
         case QEvent::MouseButtonRelease: {
             auto *m = static_cast<QMouseEvent *>(event);
             const int button = m->button() == Qt::LeftButton ? 1 : m->button() == Qt::RightButton ? 2 : 4;
             const int shift = shiftOf(m->modifiers());
             for (const auto &h : std::vector<MouseUpHandler>(mouseUp))
-                h(button, shift, m->position());
+                if (!run("MouseUp", [&] { h(button, shift, m->position()); }))
+                    break;
             return false;
         }
         case QEvent::FocusIn:
             for (const auto &h : std::vector<FocusHandler>(gotFocus))
-                h();
+                if (!run("GotFocus", h))
+                    break;
             return false;
         case QEvent::FocusOut:
             for (const auto &h : std::vector<FocusHandler>(lostFocus))
-                h();
+                if (!run("LostFocus", h))
+                    break;
             return false;
         default: break;
         }
@@ -56,6 +76,12 @@ public:
     }
 
 private:
+    // A handler that failed has been reported; the event's other handlers do not run.
+    bool run(const char *event, const std::function<void()> &handler) const
+    {
+        return runHandler(formOf(control_), control_->objectName() + QLatin1Char('_') + QLatin1String(event), handler);
+    }
+
     bool handleKey(QKeyEvent *e)
     {
         if (!keyDown.empty()) {
@@ -63,7 +89,8 @@ private:
             int code = original;
             const int shift = shiftStateOf(e);
             for (const auto &h : std::vector<KeyDownHandler>(keyDown)) {
-                h(code, shift);
+                if (!run("KeyDown", [&] { h(code, shift); }))
+                    return false;
                 if (code == 0 && original != 0)
                     return true;
             }
@@ -73,13 +100,17 @@ private:
             if (ascii == 0)
                 return false;
             for (const auto &h : std::vector<KeyPressHandler>(keyPress)) {
-                h(ascii);
+                if (!run("KeyPress", [&] { h(ascii); }))
+                    return false;
                 if (ascii == 0)
                     return true;
             }
         }
         return false;
     }
+
+    QWidget *control_;
+    HandlerGuard guard_;
 };
 
 EventHook *hookOf(QWidget *control, bool mouse)
@@ -93,7 +124,7 @@ EventHook *hookOf(QWidget *control, bool mouse)
         if (child->objectName() == QLatin1String(EventHook::kName))
             if (auto *h = dynamic_cast<EventHook *>(child))
                 return h;
-    auto *h = new EventHook(target);
+    auto *h = new EventHook(control, target);
     target->installEventFilter(h);
     return h;
 }

@@ -7,7 +7,10 @@
 //     onKeyPress(List1, [this](int &KeyAscii) { List1_KeyPress(KeyAscii); });
 //
 // A key handler that sets the key to 0 consumes it; the control never sees it. Handlers of one
-// control run in the order of the original: key down before key press.
+// control run in the order of the original: key down before key press. Each runs through
+// runHandler (handlers.h) under the control's and the event's name ("List1_KeyPress"), so its
+// errors are reported and the form stays open; none runs once the control's form is being
+// destroyed.
 
 #include <QPointF>
 #include <functional>

@@ -1,5 +1,10 @@
+#include "core/application.h"
 #include "core/data_folder_state.h"
 #include "core/text_log.h"
+#include "support/scripted_prompts.h"
+
+#include "platform/base/error.h"
+#include "platform/ui/handlers.h"
 
 #include "platform/os/clock.h"
 #include "platform/os/codepage.h"
@@ -8,6 +13,8 @@
 #include "support/full_disk.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QTest>
 #include <QRegularExpression>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -135,6 +142,40 @@ TEST_F(TextLog, TwoProgramsWritingAtOnceLeaveEveryLineWhole)
     }
     EXPECT_EQ(seen.value(QStringLiteral("child")).size(), 500);
     EXPECT_EQ(seen.value(QStringLiteral("parent")).size(), 500);
+}
+
+// A handler of a form that fails with a lock error: the operator reads the number and the
+// description, the text log gets the form and the handler, and the form stays open.
+TEST_F(TextLog, AFailingHandlerIsLoggedAndShownAndTheFormStaysOpen)
+{
+    ApplicationHooksInstall();
+    struct Uninstall {
+        ~Uninstall()
+        {
+            platform::ui::setHandlerLogWriter(nullptr);
+            platform::ui::Application::setLastResort(nullptr);
+        }
+    } uninstall;
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(platform::ui::Answer::Ok);
+    QWidget form;
+    form.setObjectName(QStringLiteral("frmS_Test"));
+    auto *cmdSave = new QPushButton(QStringLiteral("Αποθήκευση"), &form);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    platform::ui::connectHandler(cmdSave, &QPushButton::clicked, &form, "cmdSave_Click", [] {
+        throw platform::Error(3260, QStringLiteral("Η εγγραφή είναι κλειδωμένη από άλλο χρήστη."));
+    });
+    form.show();
+    QTest::mouseClick(cmdSave, Qt::LeftButton);
+
+    EXPECT_EQ(prompts.lastText(),
+              QStringLiteral("Παρουσιάστηκε σφάλμα 3260 : Η εγγραφή είναι κλειδωμένη από άλλο χρήστη."));
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.at(0).endsWith(
+        QStringLiteral(";frmS_Test.cmdSave_Click Error 3260 Η εγγραφή είναι κλειδωμένη από άλλο χρήστη.")))
+        << lines.at(0).toStdString();
+    EXPECT_TRUE(form.isVisible());
 }
 
 }  // namespace

@@ -255,9 +255,11 @@ protected:
         showActive(&form);
     }
     int focused() const { return int(boxes.indexOf(QApplication::focusWidget())); }
-    QWidget form;
+    // The form is a plain widget here, not a form class whose members its handlers may lose
+    // track of, so the array it highlights outlives it.
     QList<QWidget *> boxes;
     int returns = 0;
+    QWidget form;
 };
 
 TEST_F(ControlArray, EnterAndArrowsMoveAlongTheArray)

@@ -140,7 +140,7 @@ TEST_F(ViewerTest, AProgramThatCannotStartIsReported)
 
 TEST_F(ViewerTest, APrintLeavesTheScreenOnlyObjectOutUntilTheViewerCloses)
 {
-    auto *hint = report_->objectById(varto::kStudentListScreenOnlyObject);
+    auto *hint = report_->objectById(viewertest::kHintId);
     auto view = open(report_.get());
     EXPECT_TRUE(hintShown(*view));
     const QString pdf = path(QStringLiteral("print.pdf"));
@@ -159,9 +159,10 @@ TEST_F(ViewerTest, APrintLeavesTheScreenOnlyObjectOutUntilTheViewerCloses)
     EXPECT_FALSE(hint->isSuppressed());
 }
 
-TEST_F(ViewerTest, APrintOfAnotherReportLeavesItsObjectsAlone)
+TEST_F(ViewerTest, APrintOfAReportWithoutScreenOnlyObjectsLeavesItsObjectsAlone)
 {
     auto other = studentList(QStringLiteral("CR_O_Tameio1"));
+    other->objectById(viewertest::kHintId)->setScreenOnly(false);
     auto view = open(other.get());
     prompts_.file(path(QStringLiteral("other.pdf")));
     {
@@ -169,7 +170,7 @@ TEST_F(ViewerTest, APrintOfAnotherReportLeavesItsObjectsAlone)
         QTest::mouseClick(button(*view, "btnPrint"), Qt::LeftButton);
     }
     EXPECT_TRUE(pdfText(path(QStringLiteral("other.pdf"))).contains(QStringLiteral("Κλικ στο όνομα")));
-    EXPECT_FALSE(other->objectById(varto::kStudentListScreenOnlyObject)->isSuppressed());
+    EXPECT_FALSE(other->objectById(viewertest::kHintId)->isSuppressed());
 }
 
 TEST_F(ViewerTest, AReportThatCannotBeLaidOutIsReported)

@@ -126,7 +126,7 @@ TEST_F(ExportDialogTest, FilesOfEarlierSessionsAreSkippedNotOverwritten)
 
 TEST_F(ExportDialogTest, TheStudentListIsExportedWithoutItsScreenOnlyObjectWhichComesBackAfterwards)
 {
-    auto *hint = report_->objectById(varto::kStudentListScreenOnlyObject);
+    auto *hint = report_->objectById(viewertest::kHintId);
     auto view = open(report_.get());
     // A print has hidden the object on the screen too.
     prompts_.file(path(QStringLiteral("print.pdf")));

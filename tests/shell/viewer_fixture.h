@@ -5,12 +5,11 @@
 // folder, the student list over a few pages, prompts answered by script and a launcher that
 // records.
 
-#include "student_list_report.h"
+#include "platform/student_list_report.h"
 
 #include "platform/os/program_folder.h"
 #include "platform/report/viewer.h"
 #include "shell/frmCRView.h"
-#include "shell/report_export.h"
 #include "support/recording_launcher.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_dir.h"

@@ -3,18 +3,18 @@
 // puts amounts in as numbers; the tabular spreadsheet holds one row per record under the field
 // names; a text that looks like a formula always stays a text.
 #include "student_list_report.h"
+#include "platform/report/export.h"
 
 #include "platform/office_files.h"
 #include "platform/office/rtf_reader.h"
 #include "platform/report/layout.h"
-#include "shell/report_export.h"
 #include "support/temp_dir.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
-using namespace varto;
+using namespace platform::report;
 
 namespace {
 
@@ -28,7 +28,7 @@ protected:
     QString exportTo(int format, const QString &name)
     {
         const QString file = path(name);
-        const QString failure = ReportExportToFile(*report_, records_.get(), format, file);
+        const QString failure = platform::report::exportReport(*report_, records_.get(), format, file);
         EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
         return file;
     }
@@ -174,9 +174,9 @@ TEST_F(ReportExport, AReportThatCannotBeLaidOutIsReportedNotWritten)
 {
     report_->details().addField(QStringLiteral("fldMissing"), QStringLiteral("NO_SUCH_FIELD"), QRect(0, 0, 500, 250));
     const QString failure =
-        ReportExportToFile(*report_, records_.get(), crEFTWordForWindows, path(QStringLiteral("x.docx")));
+        platform::report::exportReport(*report_, records_.get(), crEFTWordForWindows, path(QStringLiteral("x.docx")));
     EXPECT_TRUE(failure.contains(QStringLiteral("NO_SUCH_FIELD"))) << failure.toStdString();
-    EXPECT_FALSE(ReportExportToFile(*report_, records_.get(), 99, path(QStringLiteral("x.bin"))).isEmpty());
+    EXPECT_FALSE(platform::report::exportReport(*report_, records_.get(), 99, path(QStringLiteral("x.bin"))).isEmpty());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // A small student list for the viewer's tests, as the student list report is made: each student's
 // name is a clickable object whose text is the character with code 1, "#" and the student number,
-// and a hint for the screen carries the member identifier of the screen-only object.
+// and a hint for the screen is the screen-only object.
 
 #include "platform/report/report.h"
 
@@ -14,6 +14,7 @@ using platform::Money;
 using platform::Variant;
 
 inline const QString kHint = QStringLiteral("Κλικ στο όνομα ανοίγει την καρτέλα του μαθητή");
+inline constexpr int kHintId = 16460;  // the screen-only object
 
 // Students numbered from 1234 up, with names, a telephone number with a leading zero, a balance
 // and a remark; `count` rows.
@@ -46,7 +47,7 @@ inline std::unique_ptr<Report> studentList(const QString &name = QStringLiteral(
     ph.addSpecial(QStringLiteral("txtTitle"), SpecialField::ReportTitle, QRect(0, 0, W, 400))
         .setPointSize(14)
         .setBold(true);
-    ph.addText(QStringLiteral("txtHint"), kHint, QRect(0, 400, W, 250)).setId(16460);
+    ph.addText(QStringLiteral("txtHint"), kHint, QRect(0, 400, W, 250)).setId(kHintId).setScreenOnly(true);
     ph.addText(QStringLiteral("hdrAgm"), QStringLiteral("Α.Μ."), QRect(0, 700, 900, 250)).setBold(true);
     ph.addText(QStringLiteral("hdrName"), QStringLiteral("Ονοματεπώνυμο"), QRect(1000, 700, 4000, 250)).setBold(true);
     ph.addText(QStringLiteral("hdrTel"), QStringLiteral("Τηλέφωνο"), QRect(5200, 700, 1800, 250)).setBold(true);

@@ -1,24 +1,17 @@
-#include "shell/report_export.h"
-
-#include "core/working_state.h"
+#include "platform/report/export.h"
 
 #include "platform/base/error.h"
+#include "platform/base/greek_format.h"
 #include "platform/office/docx_writer.h"
-#include "platform/office/xlsx_table_writer.h"
-#include "platform/office/xml_text.h"
 #include "platform/office/rtf_writer.h"
+#include "platform/office/xlsx_table_writer.h"
 #include "platform/report/layout.h"
 
-#include <QFile>
-#include <QRegularExpression>
 #include <algorithm>
 #include <map>
-#include <tuple>
-#include <xlsxwriter.h>
 
-namespace varto {
+namespace platform::report {
 
-using namespace platform::report;
 namespace office = platform::office;
 
 namespace {
@@ -193,13 +186,7 @@ office::FlowDocument flowOf(const Report &report, const Document &doc)
 // ---------------------------------------------------------------------------------------------
 // Spreadsheets.
 
-constexpr int kMaxCellText = 32767;
-constexpr lxw_row_t kMaxRows = 1048576;
-
-std::string cellText(const QString &text)
-{
-    return platform::office::xmlSafeText(text).left(kMaxCellText).toStdString();
-}
+constexpr int kMaxRows = 1048576;
 
 // Column widths in the spreadsheet's units (characters of its default font), from twips.
 double widthOfTwips(int twips)
@@ -207,107 +194,29 @@ double widthOfTwips(int twips)
     return std::clamp(twips / 105.0, 2.0, 100.0);
 }
 
-class Workbook {
-public:
-    explicit Workbook(const QString &path)
-        : book_(workbook_new(QFile::encodeName(path).constData())),
-          sheet_(book_ ? workbook_add_worksheet(book_, nullptr) : nullptr)
-    {}
-    ~Workbook()
-    {
-        if (book_)
-            workbook_close(book_);
-    }
-    bool ok() const { return book_ && sheet_; }
-    lxw_worksheet *sheet() const { return sheet_; }
-
-    struct Look {
-        bool bold = false;
-        int align = 0;  // 0 as the cell's value, 1 left, 2 centre, 3 right
-        const char *numberFormat = nullptr;
-        bool operator<(const Look &o) const
-        {
-            return std::tie(bold, align, numberFormat) < std::tie(o.bold, o.align, o.numberFormat);
-        }
-    };
-
-    lxw_format *format(const Look &look)
-    {
-        if (!look.bold && look.align == 0 && !look.numberFormat)
-            return nullptr;
-        auto found = formats_.find(look);
-        if (found != formats_.end())
-            return found->second;
-        lxw_format *f = workbook_add_format(book_);
-        if (look.bold)
-            format_set_bold(f);
-        if (look.align == 1)
-            format_set_align(f, LXW_ALIGN_LEFT);
-        else if (look.align == 2)
-            format_set_align(f, LXW_ALIGN_CENTER);
-        else if (look.align == 3)
-            format_set_align(f, LXW_ALIGN_RIGHT);
-        if (look.numberFormat)
-            format_set_num_format(f, look.numberFormat);
-        formats_.emplace(look, f);
-        return f;
-    }
-
-    // Text always goes in as text: a text that begins with "=", "+", "-" or "@" stays a text and
-    // never becomes a formula.
-    void text(lxw_row_t row, lxw_col_t col, const QString &value, lxw_format *f)
-    {
-        remember(worksheet_write_string(sheet_, row, col, cellText(value).c_str(), f));
-    }
-    void number(lxw_row_t row, lxw_col_t col, double value, lxw_format *f)
-    {
-        remember(worksheet_write_number(sheet_, row, col, value, f));
-    }
-    // Closes the file; "" when it was written whole.
-    QString close()
-    {
-        lxw_workbook *book = book_;
-        book_ = nullptr;
-        const lxw_error e = workbook_close(book);
-        if (e != LXW_NO_ERROR)
-            return QString::fromUtf8(lxw_strerror(e));
-        if (firstError_ != LXW_NO_ERROR)
-            return QString::fromUtf8(lxw_strerror(firstError_));
-        return QString();
-    }
-
-private:
-    void remember(lxw_error e)
-    {
-        if (firstError_ == LXW_NO_ERROR)
-            firstError_ = e;
-    }
-    lxw_workbook *book_;
-    lxw_worksheet *sheet_;
-    std::map<Look, lxw_format *> formats_;
-    lxw_error firstError_ = LXW_NO_ERROR;
-};
-
-const char *const kMoneyFormat = "#,##0.00";
-
 // Amounts and whole numbers as the pages show them ("1.234,50", "-12,00", "150") go in as
-// numbers; anything else, numbers with leading zeros included (codes, telephone numbers), as text.
+// numbers; anything else as text: numbers with leading zeros (codes, telephone numbers), long
+// digit runs, and marks the pages do not write numbers with ("12.30" is a time, "1,5" no amount).
 bool numberOfText(const QString &text, double *value, bool *decimals)
 {
-    static const QRegularExpression amount(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
-    static const QRegularExpression whole(QStringLiteral("^-?(0|[1-9]\\d{0,8})$"));
     const QString t = text.trimmed();
-    if (amount.match(t).hasMatch()) {
-        *value = QString(t).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-        *decimals = true;
-        return true;
-    }
-    if (whole.match(t).hasMatch()) {
-        *value = t.toDouble();
+    const std::optional<platform::DecimalText> d = platform::readDecimalText(t);
+    if (!d || d->integerDigits.isEmpty())
+        return false;
+    if (d->integerDigits.size() > 1 && d->integerDigits.startsWith(QLatin1Char('0')))
+        return false;
+    if (d->fractionDigits.isEmpty()) {
+        // a whole number carries no marks
+        if (d->integerDigits.size() > 9 || t.contains(QLatin1Char('.')) || t.contains(QLatin1Char(',')))
+            return false;
         *decimals = false;
-        return true;
+    } else {
+        if (d->fractionDigits.size() != 2 || t.lastIndexOf(QLatin1Char(',')) < t.lastIndexOf(QLatin1Char('.')))
+            return false;
+        *decimals = true;
     }
-    return false;
+    *value = platform::parseNumber(t).value_or(0);
+    return true;
 }
 
 QString writePagesWorkbook(const Document &doc, const QString &path)
@@ -329,20 +238,18 @@ QString writePagesWorkbook(const Document &doc, const QString &path)
             columns.push_back(x);
     auto columnOf = [&columns](int x) {
         const auto it = std::upper_bound(columns.begin(), columns.end(), x);
-        return lxw_col_t(std::max<std::ptrdiff_t>(0, (it - columns.begin()) - 1));
+        return int(std::max<std::ptrdiff_t>(0, (it - columns.begin()) - 1));
     };
 
-    Workbook book(path);
-    if (!book.ok())
-        return QStringLiteral("Δεν ήταν δυνατή η δημιουργία του αρχείου.");
+    office::XlsxTableWriter book(path);
     std::vector<int> widest(columns.size(), 0);
-    lxw_row_t row = 0;
+    int row = 0;
     for (const std::vector<Line> &lines : pages) {
         for (const Line &line : lines) {
             for (int k = 0; k < line.depth(); ++k) {
                 if (row >= kMaxRows)
                     return QStringLiteral("Η αναφορά έχει περισσότερες γραμμές από όσες χωράει ένα φύλλο εργασίας.");
-                std::map<lxw_col_t, std::pair<QString, const Cell *>> texts;
+                std::map<int, std::pair<QString, const Cell *>> texts;
                 for (const Cell &c : line.cells) {
                     const QString t = c.lines.value(k).trimmed();
                     if (t.isEmpty())
@@ -355,20 +262,23 @@ QString writePagesWorkbook(const Document &doc, const QString &path)
                 }
                 for (const auto &[col, entry] : texts) {
                     const Cell &c = *entry.second;
-                    Workbook::Look look;
+                    using Align = office::XlsxCellLook::Align;
+                    office::XlsxCellLook look;
                     look.bold = c.style && c.style->font.bold();
-                    look.align = c.alignment.testFlag(Qt::AlignRight)     ? 3
-                                 : c.alignment.testFlag(Qt::AlignHCenter) ? 2
-                                                                          : 0;
+                    look.align = c.alignment.testFlag(Qt::AlignRight)     ? Align::Right
+                                 : c.alignment.testFlag(Qt::AlignHCenter) ? Align::Center
+                                                                          : Align::Default;
                     double value = 0;
                     bool decimals = false;
                     if (numberOfText(entry.first, &value, &decimals)) {
-                        look.numberFormat = decimals ? kMoneyFormat : nullptr;
-                        book.number(row, col, value, book.format(look));
+                        if (decimals)
+                            book.writeAmount(row, col, value, look);
+                        else
+                            book.writeNumber(row, col, value, look);
                     } else {
-                        if (look.align == 0)
-                            look.align = 1;
-                        book.text(row, col, entry.first, book.format(look));
+                        if (look.align == Align::Default)
+                            look.align = Align::Left;
+                        book.writeText(row, col, entry.first, look);
                     }
                 }
                 ++row;
@@ -377,16 +287,17 @@ QString writePagesWorkbook(const Document &doc, const QString &path)
     }
     for (size_t i = 0; i < columns.size(); ++i) {
         const int room = i + 1 < columns.size() ? columns[i + 1] - columns[i] : widest[i];
-        worksheet_set_column(book.sheet(), lxw_col_t(i), lxw_col_t(i), widthOfTwips(std::max(room, 300)), nullptr);
+        book.setColumnWidth(int(i), widthOfTwips(std::max(room, 300)));
     }
-    return book.close();
+    book.save();
+    return QString();
 }
 
 QString writeRecordsWorkbook(const RecordSource *records, const QString &path)
 {
     const QStringList fields = records ? records->fieldNames() : QStringList();
     const int rows = records ? records->rowCount() : 0;
-    if (lxw_row_t(rows) + 1 > kMaxRows)
+    if (rows + 1 > kMaxRows)
         return QStringLiteral("Η αναφορά έχει περισσότερες εγγραφές από όσες χωράει ένα φύλλο εργασίας.");
     try {
         office::XlsxTableWriter book(path);
@@ -414,18 +325,7 @@ QString writeRecordsWorkbook(const RecordSource *records, const QString &path)
 
 }  // namespace
 
-const QList<ReportExportType> &ReportExportTypes()
-{
-    static const QList<ReportExportType> types = {
-        {QStringLiteral("Word   .DOCX"), crEFTWordForWindows},
-        {QStringLiteral("Excel .XLSX"), crEFTExcel50},
-        {QStringLiteral("Excel Tab (+)  .XLSX"), crEFTExcel50Tabular},
-        {QStringLiteral("Rich Text .RTF"), crEFTRichText},
-    };
-    return types;
-}
-
-QString ReportExportToFile(Report &report, const RecordSource *records, int formatCode, const QString &path)
+QString exportReport(Report &report, const RecordSource *records, int formatCode, const QString &path)
 {
     try {
         if (formatCode == crEFTExcel50Tabular)
@@ -451,9 +351,4 @@ QString ReportExportToFile(Report &report, const RecordSource *records, int form
     }
 }
 
-QString ReportScrapFolder()
-{
-    return State().ScrapFolderPath;
-}
-
-}  // namespace varto
+}  // namespace platform::report
