@@ -1,10 +1,26 @@
 # Helpers that keep the folder layout and the targets in step: a folder's sources are picked up
 # by globbing, so adding a file to a folder needs no edit here.
 
-# The narrow set of Qt headers that nearly every file includes; precompiled once per target.
+set(VARTO_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Network)
+
+# The narrow set of Qt headers that nearly every file includes; precompiled once (in the target
+# varto_pch) and used by every library, program and benchmark.
 set(VARTO_PCH_HEADERS
   <QString> <QStringList> <QList> <QByteArray> <QHash> <QMap> <QDate> <QDateTime> <QVariant>
   <QDir> <QFile> <QFileInfo> <functional> <memory> <optional> <vector> <string>)
+
+# The one target that builds the precompiled header. The compiler takes a precompiled header only
+# where the macros it mentions are defined as when it was made; the project's own definitions
+# (VARTO_*) appear in no Qt header, so every target may share it.
+function(varto_pch_target)
+  set(src ${CMAKE_BINARY_DIR}/varto_pch.cpp)
+  if(NOT EXISTS ${src})
+    file(WRITE ${src} "// builds the project's precompiled header\n")
+  endif()
+  add_library(varto_pch OBJECT ${src})
+  target_link_libraries(varto_pch PUBLIC ${VARTO_QT_LIBS})
+  target_precompile_headers(varto_pch PRIVATE ${VARTO_PCH_HEADERS})
+endfunction()
 
 function(varto_sources out folder)
   file(GLOB srcs CONFIGURE_DEPENDS
@@ -14,7 +30,7 @@ endfunction()
 
 function(varto_common_setup target)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_precompile_headers(${target} PRIVATE ${VARTO_PCH_HEADERS})
+  target_precompile_headers(${target} REUSE_FROM varto_pch)
 endfunction()
 
 # One object library per folder; returns the object library's name in <out> (empty when the folder

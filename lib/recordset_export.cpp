@@ -5,6 +5,7 @@
 #include "lib/text_utils.h"
 #include "lib/windows_processes.h"
 #include "platform/base/error.h"
+#include "platform/base/greek_format.h"
 #include "platform/db/database.h"
 #include "platform/office/xlsx_table_writer.h"
 #include "platform/os/codepage.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/progress_note.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -47,7 +49,7 @@ QString dateText(const Variant &v)
 {
     bool ok = false;
     const QDateTime d = v.toDateTime(&ok);
-    return ok ? d.date().toString(QStringLiteral("dd/MM/yyyy")) : v.toString();
+    return ok ? platform::formatDate(d.date()) : v.toString();
 }
 
 // The value as the text writers show it; `memo` is what a memo field gives.
@@ -68,6 +70,64 @@ void replaceAll(QString &text, const QString &find, const QString &by)
 {
     if (!find.isEmpty())
         text.replace(find, by);
+}
+
+// Appends a value to a line of a text file: line feeds, carriage returns and the separator become
+// ".", in one pass over the value (a separator made of those characters or of "." itself is
+// replaced after them, as its own pass, so that the outcome stays the same).
+void appendValue(QString &line, const QString &text, const QString &separator)
+{
+    const bool plainSeparator = !separator.contains(QLatin1Char('\n')) && !separator.contains(QLatin1Char('\r')) &&
+                                !separator.contains(QLatin1Char('.'));
+    if (!plainSeparator) {
+        QString t = text;
+        t.replace(QLatin1Char('\n'), QLatin1Char('.'));
+        t.replace(QLatin1Char('\r'), QLatin1Char('.'));
+        replaceAll(t, separator, QStringLiteral("."));
+        line += t;
+        return;
+    }
+    const qsizetype n = text.size();
+    const QChar *p = text.constData();
+    const QChar first = separator.isEmpty() ? QChar() : separator.at(0);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = p[i];
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            line += QLatin1Char('.');
+        } else if (!separator.isEmpty() && c == first && QStringView(p + i, n - i).startsWith(separator)) {
+            line += QLatin1Char('.');
+            i += separator.size() - 1;
+        } else {
+            line += c;
+        }
+    }
+}
+
+// Esc during a long export: asked at the first record and then at most every 50 ms, since each
+// asking handles all the input waiting for the program.
+class EscWatch {
+public:
+    bool pressed()
+    {
+        if (last_.isValid() && last_.elapsed() < kEveryMs)
+            return false;
+        last_.start();
+        return EscPressedConfirm(kAbandonQuestion);
+    }
+
+private:
+    static constexpr qint64 kEveryMs = 50;
+    QElapsedTimer last_;
+};
+
+// The fields of the recordset, taken once for a whole export.
+QList<platform::db::Field> fieldsOf(const Recordset &rs, const QList<int> &chosen)
+{
+    QList<platform::db::Field> out;
+    out.reserve(chosen.size());
+    for (int i : chosen)
+        out.append(rs.field(i));
+    return out;
 }
 
 // A file that cannot be written, with the system's reason: the folder is missing, it may not be
@@ -99,6 +159,12 @@ public:
     void line(const QString &text)
     {
         pending_ += text;
+        endLine();
+    }
+    // A line built in place: `text()` gathers it, `endLine()` ends it.
+    QString &text() { return pending_; }
+    void endLine()
+    {
         pending_ += kCrLf;
         if (pending_.size() >= kFlushAt)
             flush();
@@ -169,23 +235,24 @@ ExportResult RecordsetExportText(Recordset &rs, const QString &path, const QStri
         out.line(names.join(separator));
 
         const int count = rewind(rs);
+        const QList<platform::db::Field> values = fieldsOf(rs, chosen);
+        const QString memo = QStringLiteral("Memo");
         ui::ProgressNote progress(kProgressTitle, kProgressWhat, count);
-        QStringList values;
+        EscWatch esc;
         for (int k = 0; k < count; ++k) {
-            if (EscPressedConfirm(kAbandonQuestion)) {
+            if (esc.pressed()) {
                 out.cancel();
                 QFile::remove(path);  // an abandoned export leaves no file at its path
                 return {ExportResult::Abandoned};
             }
-            values.clear();
-            for (int i : chosen) {
-                QString text = valueText(rs.field(i).value(), fields.at(i).type, nullText, QStringLiteral("Memo"));
-                text.replace(QLatin1Char('\n'), QLatin1Char('.'));
-                text.replace(QLatin1Char('\r'), QLatin1Char('.'));
-                replaceAll(text, separator, QStringLiteral("."));
-                values.append(text);
+            QString &line = out.text();
+            for (int c = 0; c < chosen.size(); ++c) {
+                if (c > 0)
+                    line += separator;
+                appendValue(line, valueText(values.at(c).value(), fields.at(chosen.at(c)).type, nullText, memo),
+                            separator);
             }
-            out.line(values.join(separator));
+            out.endLine();
             progress.setValue(k + 1);
             rs.moveNext();
         }
@@ -263,9 +330,11 @@ ExportResult RecordsetToExcel(Recordset &rs, const QString &path, const QString 
     sheet.writeHeader(names);
 
     const int count = rewind(rs);
+    const QList<platform::db::Field> values = fieldsOf(rs, chosen);
     ui::ProgressNote progress(kProgressTitle, kProgressWhat, count);
+    EscWatch esc;
     for (int k = 0; k < count; ++k) {
-        if (EscPressedConfirm(kAbandonQuestion)) {
+        if (esc.pressed()) {
             sheet.discard();
             QFile::remove(path);  // a file the caller made ready for the export goes too
             return {ExportResult::Abandoned};
@@ -273,7 +342,7 @@ ExportResult RecordsetToExcel(Recordset &rs, const QString &path, const QString 
         const int row = k + 1;
         for (int c = 0; c < chosen.size(); ++c) {
             const FieldInfo &f = fields.at(chosen.at(c));
-            const Variant v = rs.field(chosen.at(c)).value();
+            const Variant v = values.at(c).value();
             if (v.isNull())
                 sheet.writeText(row, c, QStringLiteral("-"));
             else if (f.type == FieldType::Boolean || v.type() == Variant::Type::Bool)

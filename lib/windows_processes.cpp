@@ -104,6 +104,16 @@ bool windowWithTitleExists(const QString &title)
     return false;
 }
 
+WaitPause g_waitPause;  // empty: os::waitMs
+
+void pause(int milliseconds)
+{
+    if (g_waitPause)
+        g_waitPause(milliseconds);
+    else
+        os::waitMs(milliseconds);
+}
+
 // Tests once, then once a second until the limit (counted in pauses), or, without a limit, until
 // the condition holds, handling this program's events between the tests.
 bool waitFor(const std::function<bool()> &condition, double seconds)
@@ -113,11 +123,11 @@ bool waitFor(const std::function<bool()> &condition, double seconds)
         if (condition())
             return true;
         if (seconds > 0) {
-            os::waitMs(1000);
+            pause(1000);
             if (++pauses >= seconds)
                 return false;
         } else {
-            os::waitMs(kUnlimitedPollMs);
+            pause(kUnlimitedPollMs);
         }
     }
 }
@@ -274,6 +284,12 @@ long WindowMessagePost(long windowHandle, long message)
     if (windowHandle == 0)
         return 0;
     return os::postWindowMessage(quint32(windowHandle), int(message)) ? 1 : 0;
+}
+
+WaitPause SetWindowWaitPause(WaitPause pause)
+{
+    std::swap(pause, g_waitPause);
+    return pause;
 }
 
 bool WindowWaitOpened(const QString &title, double seconds)

@@ -5,6 +5,7 @@
 // meaning no limit, and let this program's events go on meanwhile.
 
 #include <QString>
+#include <functional>
 
 namespace varto {
 
@@ -26,6 +27,11 @@ bool WindowWaitClosed(const QString &title, double seconds);
 // platform::Error when the process table cannot be read.
 bool ProcessIsRunning(const QString &exeName);
 void ProcessWaitEnd(const QString &exeName, double seconds);
+// How the three waits above pause between their looks, letting this program's events go on
+// (empty: platform::os::waitMs). Tests replace it, so that a limit of seconds passes in no time;
+// returns the previous one.
+using WaitPause = std::function<void(int milliseconds)>;
+WaitPause SetWindowWaitPause(WaitPause pause);
 // Opens a document, folder or address with the desktop, or starts a program with the parameters
 // (a Windows command line, split into arguments; never a shell). The Windows programs that only
 // open a document (explorer, excel, winword, notepad, wordpad) hand their document to the

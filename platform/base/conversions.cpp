@@ -103,7 +103,7 @@ std::optional<QDateTime> parseDate(const QString &text)
     const QTime time(hh, mm, ss);
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    return QDateTime(date, time);
+    return wallDateTime(date, time);
 }
 
 }  // namespace platform

@@ -189,14 +189,4 @@ QString formatNumber(double value, int decimals, bool groupThousands)
     return joinDecimalText(d, QLatin1Char(','), groupThousands ? QLatin1Char('.') : QChar());
 }
 
-QString formatDate(const QDate &date)
-{
-    return date.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-QString formatDateTime(const QDateTime &dateTime)
-{
-    return dateTime.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-}
-
 }  // namespace platform

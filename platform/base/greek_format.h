@@ -46,7 +46,7 @@ double roundHalfEven(double value, int decimals);
 // mark and, when groupThousands, "." between thousands ("1.234,50").
 QString formatNumber(double value, int decimals, bool groupThousands = true);
 
-// "dd/mm/yyyy" and "dd/mm/yyyy hh:mm:ss" (24-hour clock).
+// "dd/mm/yyyy" and "dd/mm/yyyy hh:mm:ss" (24-hour clock), written by hand (platform/base/dates.cpp).
 QString formatDate(const QDate &date);
 QString formatDateTime(const QDateTime &dateTime);
 

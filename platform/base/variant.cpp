@@ -162,19 +162,12 @@ QDateTime Variant::toDateTime(bool *ok) const
     case Type::Date: r = std::get<QDateTime>(v_); break;
     case Type::String: {
         const QString t = std::get<QString>(v_).trimmed();
-        static const char *const forms[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd", "d/M/yyyy H:mm:ss",
-                                            "d/M/yyyy H:mm",       "d/M/yyyy",   "yyyy-MM-ddTHH:mm:ss"};
-        for (const char *f : forms) {
-            r = QDateTime::fromString(t, QString::fromLatin1(f));
-            if (r.isValid())
-                break;
-            const QDate d = QDate::fromString(t, QString::fromLatin1(f));
-            if (d.isValid()) {
-                r = QDateTime(d, QTime(0, 0));
-                break;
-            }
-        }
-        good = r.isValid();
+        std::optional<QDateTime> d = readIsoDateTime(t);
+        if (!d)
+            d = readDayMonthYear(t);
+        if (d)
+            r = *d;
+        good = d.has_value();
         break;
     }
     case Type::Int:
@@ -183,7 +176,7 @@ QDateTime Variant::toDateTime(bool *ok) const
         const double d = toDouble();
         const double days = std::floor(d);
         const QDate date = QDate(1899, 12, 30).addDays(qint64(days));
-        r = QDateTime(date, QTime(0, 0)).addMSecs(qint64(std::llround((d - days) * 86400000.0)));
+        r = wallDateTime(date).addMSecs(qint64(std::llround((d - days) * 86400000.0)));
         break;
     }
     default: good = false;

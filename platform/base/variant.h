@@ -3,6 +3,7 @@
 // types it has Empty (an unset value: reads as 0 in arithmetic and as "" in text) and Null (a
 // database field without a value: stays Null until a caller turns it into something else).
 
+#include "platform/base/dates.h"
 #include "platform/base/money.h"
 
 #include <QByteArray>
@@ -29,8 +30,10 @@ public:
     Variant(qint64 i) : v_(i) {}
     Variant(double d) : v_(d) {}
     Variant(Money m) : v_(m) {}
-    Variant(const QDateTime &d) : v_(d) {}
-    Variant(const QDate &d) : v_(QDateTime(d, QTime(0, 0))) {}
+    // Dates are wall-clock values without a zone (platform/base/dates.h): a date-time of any
+    // zone keeps its date and clock.
+    Variant(const QDateTime &d) : v_(wallDateTime(d)) {}
+    Variant(const QDate &d) : v_(wallDateTime(d)) {}
     Variant(const QString &s) : v_(s) {}
     Variant(const char *s) : v_(QString::fromUtf8(s)) {}
     Variant(const QByteArray &b) : v_(b) {}

@@ -1,6 +1,7 @@
 #include "platform/db/connection_p.h"
 
 #include "platform/base/conversions.h"
+#include "platform/base/dates.h"
 #include "platform/db/errors.h"
 #include "platform/db/sql_text.h"
 
@@ -374,22 +375,6 @@ Variant untypedValue(sqlite3_stmt *s, int column, int storage)
     }
 }
 
-std::optional<QDateTime> isoDate(const QString &t)
-{
-    if (t.size() == 10) {
-        const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
-        if (d.isValid())
-            return QDateTime(d, QTime(0, 0));
-    } else if (t.size() == 19) {
-        QString x = t;
-        x[10] = QLatin1Char(' ');
-        const QDateTime d = QDateTime::fromString(x, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (d.isValid())
-            return d;
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 Variant readColumn(sqlite3_stmt *s, int column, FieldType type, bool typed)
@@ -416,10 +401,17 @@ Variant readColumn(sqlite3_stmt *s, int column, FieldType type, bool typed)
         return numeric ? Variant(sqlite3_column_double(s, column)) : untypedValue(s, column, storage);
     case FieldType::Date:
         if (storage == SQLITE_TEXT) {
-            const QString t = columnText(s, column);
-            if (auto d = isoDate(t))
-                return Variant(*d);
-            return Variant(t);
+            // ISO text read by hand: a date column of 100,000 rows is read in milliseconds
+            const auto *raw = reinterpret_cast<const char *>(sqlite3_column_text(s, column));
+            const int size = sqlite3_column_bytes(s, column);
+            if (size == 10 || size == 19) {
+                char16_t wide[19];
+                for (int i = 0; i < size; ++i)
+                    wide[i] = char16_t(uchar(raw[i]));
+                if (auto d = readIsoDateTime(QStringView(wide, size)))
+                    return Variant(*d);
+            }
+            return Variant(QString::fromUtf8(raw, size));
         }
         return numeric ? Variant(Variant(sqlite3_column_double(s, column)).toDateTime())
                        : untypedValue(s, column, storage);
@@ -476,7 +468,7 @@ Variant normalize(const Variant &v, const FieldInfo &f)
         if (v.isDate())
             return v;
         if (v.isString()) {
-            if (auto d = isoDate(v.toString().trimmed()))
+            if (auto d = readIsoDateTime(v.toString().trimmed()))
                 return Variant(*d);
             if (auto d = parseDate(v.toString()))
                 return Variant(*d);

@@ -21,6 +21,35 @@ LiveList<Cursor> &liveCursors()
     static LiveList<Cursor> list;
     return list;
 }
+
+// The names a condition may mean, in upper case: its words and its bracketed or quoted names,
+// outside its texts ('...').
+QSet<QString> namesIn(const QString &criteria)
+{
+    QSet<QString> names;
+    const qsizetype n = criteria.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = criteria.at(i);
+        if (c == QLatin1Char('\'')) {
+            i = criteria.indexOf(QLatin1Char('\''), i + 1);  // a doubled quote reads as two texts
+            i = i < 0 ? n : i + 1;
+        } else if (c == QLatin1Char('[') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            const qsizetype end = criteria.indexOf(close, i + 1);
+            names.insert(criteria.mid(i + 1, (end < 0 ? n : end) - i - 1).toUpper());
+            i = end < 0 ? n : end + 1;
+        } else if (c.isLetterOrNumber() || c == QLatin1Char('_')) {
+            const qsizetype from = i;
+            while (i < n && (criteria.at(i).isLetterOrNumber() || criteria.at(i) == QLatin1Char('_')))
+                ++i;
+            names.insert(criteria.mid(from, i - from).toUpper());
+        } else {
+            ++i;
+        }
+    }
+    return names;
+}
 }  // namespace
 
 RowSet::~RowSet()
@@ -54,7 +83,7 @@ void RowSet::load()
         if (c.readOnly)
             for (Column &col : columns)
                 col.info.attributes &= ~Updatable;
-        loadTableKeys();
+        keysPending = true;  // read once, at the first use or in the order setIndex asks for
         return;
     }
 
@@ -257,6 +286,8 @@ void RowSet::loadTableKeys()
     }
     Statement st(c, sql);
     rows.clear();
+    keysPending = false;
+    rowidsMapped = false;
     while (step(c, st.get())) {
         Row row;
         row.serial = nextSerial++;
@@ -428,7 +459,7 @@ void Cursor::update()
             s.refresh(row, addRowid);
             lastModified = bookmarkOf(row.serial);
             endWrite(true);
-            s.rows.push_back(std::move(row));
+            s.append(std::move(row));
         } else {
             Row &row = s.rows[size_t(index)];
             const Row before = row;
@@ -523,24 +554,32 @@ bool Cursor::find(const QString &criteria, int start, int direction)
     if (s.type == RecordsetType::ForwardOnly)
         throw dbError(err::NotSupported);
     leaveEdit();
-    // The condition is the engine's to judge: each row's values stand in as a one-row table.
+    // The condition is the engine's to judge: each row's values stand in as a one-row table, of
+    // the columns that the condition names.
+    const QSet<QString> named = namesIn(criteria);
     QStringList cols;
+    QList<int> bound;
     QSet<QString> seen;
     for (int i = 0; i < s.columns.size(); ++i) {
         QString name = s.columns.at(i).info.name;
         if (seen.contains(name.toUpper()))
             name = QStringLiteral("__column%1").arg(i);
         seen.insert(name.toUpper());
-        cols.append(QStringLiteral("?%1 AS ").arg(i + 1) + sqlIdentifier(name));
+        if (!named.contains(name.toUpper()))
+            continue;
+        bound.append(i);
+        cols.append(QStringLiteral("?%1 AS ").arg(bound.size()) + sqlIdentifier(name));
     }
+    if (cols.isEmpty())
+        cols.append(QStringLiteral("NULL AS __none__"));
     Statement st(*s.conn, QStringLiteral("SELECT 1 FROM (SELECT ") + cols.join(QLatin1Char(',')) +
                               QStringLiteral(") WHERE ") + criteria);
     for (int i = start; i >= 0 && i < int(s.rows.size()); i += direction) {
         Row &row = s.rows[size_t(i)];
         s.ensureValues(row);
         sqlite3_reset(st.get());
-        for (int k = 0; k < row.values.size(); ++k)
-            bindValue(st.get(), k + 1, row.values.at(k));
+        for (int k = 0; k < bound.size(); ++k)
+            bindValue(st.get(), k + 1, row.values.at(bound.at(k)));
         if (step(*s.conn, st.get())) {
             placeAt(i);
             noMatch = false;
@@ -587,11 +626,23 @@ Recordset::Recordset(std::shared_ptr<detail::Connection> c, const QString &sourc
     set->load();
     c_ = std::make_shared<Cursor>();
     c_->set = std::move(set);
-    c_->placeAt(c_->set->rows.empty() ? 1 : 0);
+    c_->start();
     detail::liveCursors().add(c_);
 }
 
 detail::Cursor &Recordset::cursor() const
+{
+    Cursor &c = unreadCursor();
+    if (c.set->keysPending)
+        c.set->loadTableKeys();
+    if (c.placeWhenKeysRead) {
+        c.placeWhenKeysRead = false;
+        c.placeAt(c.set->rows.empty() ? 1 : 0);
+    }
+    return c;
+}
+
+detail::Cursor &Recordset::unreadCursor() const
 {
     if (!c_ || !c_->set)
         throw dbError(err::ObjectClosed);
@@ -613,17 +664,17 @@ void Recordset::close()
 
 RecordsetType Recordset::type() const
 {
-    return cursor().rows().type;
+    return unreadCursor().rows().type;
 }
 
 Database Recordset::database() const
 {
-    return Database(cursor().rows().conn);
+    return Database(unreadCursor().rows().conn);
 }
 
 QString Recordset::name() const
 {
-    return cursor().rows().source;
+    return unreadCursor().rows().source;
 }
 
 QList<Recordset> Database::openRecordsets() const
@@ -797,27 +848,29 @@ void Recordset::requery()
     set->indexColumns = c.set->indexColumns;
     set->batch = c.set->batch;
     set->load();
+    if (set->keysPending)
+        set->loadTableKeys();
     c.set = std::move(set);
     c.lastModified = Bookmark();
-    c.placeAt(c.set->rows.empty() ? 1 : 0);
+    c.start();
 }
 
 int Recordset::fieldCount() const
 {
-    return int(cursor().rows().columns.size());
+    return int(unreadCursor().rows().columns.size());
 }
 
 QList<FieldInfo> Recordset::fields() const
 {
     QList<FieldInfo> out;
-    for (const detail::Column &col : cursor().rows().columns)
+    for (const detail::Column &col : unreadCursor().rows().columns)
         out.append(col.info);
     return out;
 }
 
 int Recordset::fieldIndex(const QString &name) const
 {
-    const auto &cols = cursor().rows().columns;
+    const auto &cols = unreadCursor().rows().columns;
     for (int i = 0; i < cols.size(); ++i)
         if (cols.at(i).info.name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
@@ -837,6 +890,7 @@ Field Recordset::field(int index) const
 {
     if (index < 0 || index >= fieldCount())
         throw dbError(err::ItemNotFound, QString::number(index));
+    cursor();  // a field's value is the current row's
     return Field(c_, index);
 }
 
@@ -845,6 +899,7 @@ Field Recordset::field(const QString &name) const
     const int i = fieldIndex(name);
     if (i < 0)
         throw dbError(err::ItemNotFound, name);
+    cursor();
     return Field(c_, i);
 }
 
@@ -905,7 +960,7 @@ bool Recordset::noMatch() const
 
 void Recordset::setIndex(const QString &name)
 {
-    Cursor &c = cursor();
+    Cursor &c = unreadCursor();  // the keys are read below, in the index's order
     RowSet &s = c.rows();
     if (s.type != RecordsetType::Table)
         throw dbError(err::NotSupported);
@@ -949,12 +1004,13 @@ void Recordset::setIndex(const QString &name)
     s.index = name;
     s.indexColumns = columns;
     s.loadTableKeys();
+    c.placeWhenKeysRead = false;
     c.placeAt(s.rows.empty() ? 1 : 0);
 }
 
 QString Recordset::index() const
 {
-    return cursor().rows().index;
+    return unreadCursor().rows().index;
 }
 
 bool Recordset::seek(const QString &comparison, const QList<Variant> &keys)
@@ -1003,12 +1059,11 @@ bool Recordset::seek(const QString &comparison, const QList<Variant> &keys)
     const qint64 rowid = found ? sqlite3_column_int64(st, 0) : 0;
     sqlite3_reset(st);
     if (found) {
-        for (size_t i = 0; i < s.rows.size(); ++i)
-            if (s.rows[i].rowid == rowid) {
-                c.placeAt(int(i));
-                c.noMatch = false;
-                return true;
-            }
+        if (const int i = s.positionOfRowid(rowid); i >= 0) {
+            c.placeAt(i);
+            c.noMatch = false;
+            return true;
+        }
     }
     c.noMatch = true;
     return false;

@@ -132,7 +132,8 @@ private:
               const QList<Variant> &params, int firstRows);
     explicit Recordset(std::shared_ptr<detail::Cursor> c) : c_(std::move(c)) {}
     friend class DataSource;
-    detail::Cursor &cursor() const;
+    detail::Cursor &cursor() const;  // with the keys of a table recordset read
+    detail::Cursor &unreadCursor() const;
     std::shared_ptr<detail::Cursor> c_;
     friend class Database;
 };

@@ -7,6 +7,7 @@
 #include "platform/db/recordset.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -39,9 +40,12 @@ struct RowSet {
     QList<KeyedTable> tables;
     std::vector<Row> rows;  // in order of serial
     qint64 nextSerial = 0;
-    // table recordsets
+    // table recordsets: the keys are read at the first use, or by setIndex in its order
     QString index;
     QStringList indexColumns;
+    bool keysPending = false;
+    std::unordered_map<qint64, qint64> serialOfRowid;  // filled at the first seek
+    bool rowidsMapped = false;
     // forward-only recordsets: the statement still running
     sqlite3_stmt *pending = nullptr;
     int hiddenOffset = 0;
@@ -78,6 +82,26 @@ struct RowSet {
         return k >= 0 ? row.values.at(k).toInt() : row.rowid;
     }
     QString tableName(int table) const { return tables.at(table).info->name; }
+    // Position of the row with this row id, -1 when the recordset does not hold it.
+    int positionOfRowid(qint64 rowid)
+    {
+        if (!rowidsMapped) {
+            serialOfRowid.clear();
+            serialOfRowid.reserve(rows.size());
+            for (const Row &r : rows)
+                serialOfRowid.emplace(r.rowid, r.serial);
+            rowidsMapped = true;
+        }
+        const auto it = serialOfRowid.find(rowid);
+        return it == serialOfRowid.end() ? -1 : find(it->second, -1);
+    }
+    // A row that joins the end of the recordset.
+    void append(Row row)
+    {
+        if (rowidsMapped)
+            serialOfRowid[row.rowid] = row.serial;
+        rows.push_back(std::move(row));
+    }
 
     struct Batch {
         std::vector<Row> rows;
@@ -117,6 +141,7 @@ struct Cursor {
     qint64 addRowid = -1;
     bool ownTransaction = false;
     bool noMatch = false;
+    bool placeWhenKeysRead = false;  // a table recordset not used yet: on its first row once read
     Bookmark lastModified;
 
     ~Cursor() { cancel(); }  // a recordset dropped during an edit lets the lock go
@@ -137,6 +162,14 @@ struct Cursor {
             throw dbError(err::RecordDeleted);
         hint = i;
         return i;
+    }
+    // On the first row (after the last for no rows); a table recordset whose keys are not read
+    // yet gets there once they are.
+    void start()
+    {
+        placeWhenKeysRead = set->keysPending;
+        if (!placeWhenKeysRead)
+            placeAt(set->rows.empty() ? 1 : 0);
     }
     void placeAt(int index)
     {

@@ -1,5 +1,7 @@
 #include "platform/db/sql_text.h"
 
+#include "platform/base/dates.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -7,9 +9,7 @@ namespace platform::db {
 
 QString sqlDateText(const QDateTime &date)
 {
-    if (date.time() == QTime(0, 0))
-        return date.date().toString(QStringLiteral("yyyy-MM-dd"));
-    return date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return isoDateTimeText(date);
 }
 
 QString sqlQuote(const Variant &value)

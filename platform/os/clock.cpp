@@ -1,5 +1,7 @@
 #include "platform/os/clock.h"
 
+#include "platform/base/dates.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -47,7 +49,7 @@ Clock *setClock(Clock *clock)
 
 QDateTime now()
 {
-    return g_clock ? g_clock->now() : QDateTime::currentDateTime();
+    return wallDateTime(g_clock ? g_clock->now() : QDateTime::currentDateTime());
 }
 
 QDate today()

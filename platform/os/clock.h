@@ -13,6 +13,7 @@ public:
 
 // Replaces the clock (nullptr restores the system clock); returns the previous one.
 Clock *setClock(Clock *clock);
+// The date and time on the wall clock, without a zone (platform/base/dates.h).
 QDateTime now();
 QDate today();
 

@@ -1,8 +1,8 @@
 #include "platform/os/codepage.h"
 
-#include <QHash>
 #include <array>
 #include <cerrno>
+#include <memory>
 #include <iconv.h>
 
 namespace platform::os {
@@ -11,7 +11,14 @@ namespace {
 
 struct Table {
     std::array<char16_t, 256> toUnicode{};
-    QHash<char16_t, unsigned char> fromUnicode;
+    // The byte of each character of the basic plane; 0 for none (the character 0 is byte 0).
+    std::array<unsigned char, 0x10000> fromUnicode{};
+
+    int codeOf(char16_t ch) const
+    {
+        const unsigned char b = fromUnicode[ch];
+        return b != 0 || ch == 0 ? b : -1;
+    }
 };
 
 // Windows maps the three unassigned bytes of code page 1253 to private-use characters.
@@ -49,8 +56,8 @@ Table buildTable(CodePage cp)
         if (!ok)
             ch = cp == CodePage::Windows1253 ? windowsGreekUnassigned(uchar(b)) : char16_t(b);
         t.toUnicode[b] = ch;
-        if (!t.fromUnicode.contains(ch))
-            t.fromUnicode.insert(ch, uchar(b));
+        if (b != 0 && t.fromUnicode[ch] == 0 && ch != 0)  // the first byte of a character holds
+            t.fromUnicode[ch] = uchar(b);
     }
     if (cd != iconv_t(-1))
         iconv_close(cd);
@@ -59,9 +66,9 @@ Table buildTable(CodePage cp)
 
 const Table &table(CodePage cp)
 {
-    static const Table w = buildTable(CodePage::Windows1253);
-    static const Table d = buildTable(CodePage::Dos737);
-    return cp == CodePage::Windows1253 ? w : d;
+    static const std::unique_ptr<const Table> w = std::make_unique<const Table>(buildTable(CodePage::Windows1253));
+    static const std::unique_ptr<const Table> d = std::make_unique<const Table>(buildTable(CodePage::Dos737));
+    return cp == CodePage::Windows1253 ? *w : *d;
 }
 
 }  // namespace
@@ -73,23 +80,28 @@ QChar charOfCode(unsigned char code, CodePage cp)
 
 int codeOfChar(QChar ch, CodePage cp)
 {
-    const auto &m = table(cp).fromUnicode;
-    auto it = m.constFind(ch.unicode());
-    return it == m.constEnd() ? -1 : int(it.value());
+    return table(cp).codeOf(ch.unicode());
 }
 
 QByteArray toCodePage(const QString &text, CodePage cp)
 {
     const Table &t = table(cp);
-    QByteArray out;
-    out.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *o = out.data();
+    const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c < 0x80 && t.fromUnicode[c] == c) {  // the letters, digits and marks of ASCII
+            *o++ = char(c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1]))
             ++i;  // one character outside the basic plane: one "?"
-        auto it = t.fromUnicode.constFind(c.unicode());
-        out.append(it == t.fromUnicode.constEnd() ? '?' : char(it.value()));
+        const int b = t.codeOf(c);
+        *o++ = b < 0 ? '?' : char(b);
     }
+    out.truncate(o - out.constData());
     return out;
 }
 

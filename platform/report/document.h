@@ -44,6 +44,9 @@ struct PageItem {
     QRect rect;  // twips from the page's top-left corner
     QString text;  // texts: lines separated by '\n'; bar codes: the text with its start/stop marks
     QString payload;  // clickable objects: what a click reports
+    // Texts of one line that the layout measured (right-aligned and centred ones): their width in
+    // twips, so that drawing places them without measuring again; -1 when not known.
+    float width = -1;
 };
 
 struct Page {

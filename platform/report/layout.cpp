@@ -74,6 +74,16 @@ private:
     Variant extreme_;
 };
 
+// A text that does not change from one instance of its section to the next, measured once.
+struct StaticText {
+    QString text;
+    int style = -1;
+    QSize box;  // the width and the height limit it was wrapped to
+    QString wrapped;
+    int lines = 0;
+    float width = -1;
+};
+
 struct Band {
     int height = 0;
     bool suppressed = false;
@@ -100,6 +110,8 @@ struct Pager {
     QHash<const ReportObject *, std::pair<int, int>> objectStyle;  // revision, style
     QHash<const ReportObject *, int> objectIndex;
     QHash<QString, int> imageIndex;
+    QHash<const ReportObject *, StaticText> staticTexts;
+    std::vector<std::vector<float>> charWidths;  // [style][character], -1 until measured
 
     bool pageEmpty() const { return y == bodyStart && column == 0; }
     int page() const { return int(doc->pages.size()); }
@@ -162,7 +174,9 @@ private:
     void noteRow(int pos, bool placed);
     int styleOf(const ReportObject &o);
     int objectIndex(const ReportObject &o);
-    QString wrap(const QString &text, int style, int width, int maxHeight, int *lines) const;
+    QString wrap(const QString &text, int style, int width, int maxHeight, bool exact, int *lines,
+                 float *measured) const;
+    double widthBound(const QString &text, int style) const;
     QString specialText(const ReportObject &o, int pos, const Section &s, bool *deferred) const;
     int imageOf(const ReportObject &o, const Variant &bound, QRect *rect);
     int chartOf(const ReportObject &o, const Section &s, int pos);
@@ -174,7 +188,8 @@ private:
     int x0_;
     bool isMain_;
     std::vector<int> posRow_;
-    QHash<QString, int> fieldCache_;
+    QHash<QString, int> fieldCache_;  // by lower-case name
+    mutable QHash<QString, int> fieldAsNamed_;  // by the names as the report spells them
     int groups_ = 0;
     std::vector<std::vector<Section *>> headers_;
     std::vector<std::vector<Section *>> footers_;
@@ -230,9 +245,14 @@ Error unknown(const Report &r, const QString &what, const QString &name)
 
 Variant Engine::fieldAt(int pos, const QString &name) const
 {
-    const auto it = fieldCache_.constFind(name.toLower());
-    if (it == fieldCache_.constEnd())
-        throw unknown(r_, QStringLiteral("το πεδίο"), name);
+    // Each spelling of a name is resolved once per report.
+    auto it = fieldAsNamed_.constFind(name);
+    if (it == fieldAsNamed_.constEnd()) {
+        const auto found = fieldCache_.constFind(name.toLower());
+        if (found == fieldCache_.constEnd())
+            throw unknown(r_, QStringLiteral("το πεδίο"), name);
+        it = fieldAsNamed_.insert(name, found.value());
+    }
     const int row = rowOf(pos);
     return row < 0 ? Variant::null() : src_->value(row, it.value());
 }
@@ -643,19 +663,58 @@ int Engine::styleOf(const ReportObject &o)
     return index;
 }
 
-QString Engine::wrap(const QString &text, int style, int width, int maxHeight, int *lines) const
+// An upper bound of a text's width from its characters' own widths (with room for kerning), or
+// -1 for a text with characters that shaping may join or move (other scripts, combining marks,
+// controls): such texts are measured whole.
+double Engine::widthBound(const QString &text, int style) const
+{
+    constexpr char16_t kSimple = 0x800;  // Latin, Greek, Cyrillic and their neighbours
+    if (pg_.charWidths.size() <= size_t(style))
+        pg_.charWidths.resize(size_t(style) + 1);
+    std::vector<float> &widths = pg_.charWidths[size_t(style)];
+    if (widths.empty())
+        widths.assign(kSimple, -1.0f);
+    const QFontMetricsF &fm = pg_.metrics[size_t(style)];
+    double sum = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u >= kSimple || (u >= 0x300 && u < 0x370))
+            return -1;
+        float &w = widths[u];
+        if (w < 0)
+            w = float(fm.horizontalAdvance(c));
+        sum += w;
+    }
+    // kerning moves a pair by a small part of the font's size, mostly closer
+    return sum + 0.1 * double(pg_.doc->styles[size_t(style)].font.pixelSize()) * double(text.size());
+}
+
+// The text broken into the lines that fit the width (at most the lines that fit maxHeight).
+// `exact`: a one-line text is measured exactly and its width given in `measured` (else -1).
+QString Engine::wrap(const QString &text, int style, int width, int maxHeight, bool exact, int *lines,
+                     float *measured) const
 {
     const QFontMetricsF &fm = pg_.metrics[size_t(style)];
     const double spacing = fm.lineSpacing();
     const int maxLines = maxHeight == INT_MAX ? INT_MAX : std::max(1, int(maxHeight / spacing + 0.01));
+    *measured = -1;
     QString t = text;
     if (t.contains(QLatin1Char('\r'))) {
         t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     }
-    if (!t.contains(QLatin1Char('\n')) && fm.horizontalAdvance(t) <= width) {
-        *lines = t.isEmpty() ? 0 : 1;
-        return t;
+    if (!t.contains(QLatin1Char('\n'))) {
+        const double bound = exact ? -1 : widthBound(t, style);
+        if (bound >= 0 && bound <= width) {
+            *lines = t.isEmpty() ? 0 : 1;
+            return t;
+        }
+        const double w = fm.horizontalAdvance(t);
+        if (w <= width) {
+            *measured = float(w);
+            *lines = t.isEmpty() ? 0 : 1;
+            return t;
+        }
     }
     QStringList out;
     const QStringList paragraphs = t.split(QLatin1Char('\n'));
@@ -846,7 +905,24 @@ Band Engine::build(Section &s, int pos)
                 break;
             }
             int lines = 0;
-            it.text = wrap(text, it.style, o.rect().width(), o.canGrow() ? INT_MAX : o.rect().height(), &lines);
+            const int maxHeight = o.canGrow() ? INT_MAX : o.rect().height();
+            const bool exact = pg_.doc->styles[size_t(it.style)].alignment & (Qt::AlignRight | Qt::AlignHCenter);
+            if (o.kind() == ObjectKind::Text) {
+                // A label: wrapped and measured once while its text, style and size stay.
+                StaticText &known = pg_.staticTexts[&o];
+                const QSize box(o.rect().width(), maxHeight);
+                if (known.style != it.style || known.box != box || known.text != text) {
+                    known.text = text;
+                    known.style = it.style;
+                    known.box = box;
+                    known.wrapped = wrap(text, it.style, box.width(), maxHeight, true, &known.lines, &known.width);
+                }
+                it.text = known.wrapped;
+                it.width = known.width;
+                lines = known.lines;
+            } else {
+                it.text = wrap(text, it.style, o.rect().width(), maxHeight, exact, &lines, &it.width);
+            }
             if (o.canGrow()) {
                 const int needed = int(std::ceil(lines * pg_.metrics[size_t(it.style)].lineSpacing()));
                 if (needed > it.rect.height()) {

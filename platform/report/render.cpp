@@ -13,7 +13,9 @@ namespace platform::report {
 
 namespace {
 
-void drawText(QPainter &p, const ItemStyle &st, const QFontMetricsF &fm, const QRect &rect, const QString &text)
+// `width` is the measured width of a one-line text (-1: not known, measured here).
+void drawText(QPainter &p, const ItemStyle &st, const QFontMetricsF &fm, const QRect &rect, const QString &text,
+              double width)
 {
     if (st.fill.isValid())
         p.fillRect(rect, st.fill);
@@ -34,7 +36,7 @@ void drawText(QPainter &p, const ItemStyle &st, const QFontMetricsF &fm, const Q
                 continue;
             double x = rect.left();
             if (st.alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
-                const double w = fm.horizontalAdvance(line);
+                const double w = width >= 0 && lines.size() == 1 ? width : fm.horizontalAdvance(line);
                 x = (st.alignment & Qt::AlignRight) ? rect.left() + rect.width() - w
                                                     : rect.left() + (rect.width() - w) / 2;
             }
@@ -210,7 +212,7 @@ void paintPage(QPainter &p, const Document &doc, int page)
             auto &fm = metrics[size_t(it.style)];
             if (!fm)
                 fm = std::make_unique<QFontMetricsF>(st.font);
-            drawText(p, st, *fm, it.rect, doc.itemText(page, it));
+            drawText(p, st, *fm, it.rect, doc.itemText(page, it), it.deferred ? -1.0 : double(it.width));
             break;
         }
         case PageItem::Kind::Line: drawLine(p, st, it.rect); break;

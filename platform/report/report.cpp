@@ -1,6 +1,7 @@
 #include "platform/report/report.h"
 
 #include "platform/base/error.h"
+#include "platform/base/greek_format.h"
 
 #include <QFile>
 #include <algorithm>
@@ -37,7 +38,12 @@ QString Format::apply(const Variant &value) const
     switch (value.type()) {
     case Variant::Type::Empty:
     case Variant::Type::Null: return QString();
-    case Variant::Type::Date: return value.toDateTime().toString(dateFormat);
+    case Variant::Type::Date: {
+        const QDateTime d = value.toDateTime();
+        if (dateFormat == QLatin1String("dd/MM/yyyy"))
+            return formatDate(d.date());
+        return d.toString(dateFormat);
+    }
     case Variant::Type::Int:
     case Variant::Type::Double:
     case Variant::Type::Money: {

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <cstdlib>
+#include <utility>
 #include <gtest/gtest.h>
 
 using namespace varto;
@@ -102,24 +103,48 @@ TEST_F(WindowsTest, SearchFindsVisibleTopLevelWindowsByPattern)
 
 TEST_F(WindowsTest, WaitsForWindowsToOpenAndClose)
 {
+    // The waits pause through a test clock: each pause moves it on and does what is due by then.
+    int clockMs = 0;
+    int dueAt = -1;
+    std::function<void()> due;
+    struct Restore {
+        WaitPause previous;
+        ~Restore() { SetWindowWaitPause(previous); }
+    } restore{SetWindowWaitPause([&](int ms) {
+        clockMs += ms;
+        if (due && clockMs >= dueAt)
+            std::exchange(due, nullptr)();
+        QCoreApplication::processEvents();
+    })};
+    auto at = [&](int ms, std::function<void()> action) {
+        clockMs = 0;
+        dueAt = ms;
+        due = std::move(action);
+    };
+
     const QString title = QStringLiteral("Skanitor Pane");
+    at(0, nullptr);
     EXPECT_TRUE(WindowWaitClosed(title, 5)) << "no such window: true at once";
+    EXPECT_EQ(clockMs, 0);
 
     QWidget w;
     w.setWindowTitle(title);
-    QTimer::singleShot(300, &w, [&w] { w.show(); });
+    at(300, [&w] { w.show(); });
     EXPECT_TRUE(WindowWaitOpened(title, 0)) << "no limit: returns once the window exists";
+    EXPECT_EQ(clockMs, 300) << "looks every 0.1 s";
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(WindowWaitOpened(QStringLiteral("SKANITOR PANE"), 1));
+    at(0, nullptr);
     EXPECT_FALSE(WindowWaitClosed(title, 1));
+    EXPECT_EQ(clockMs, 1000);
 
-    QTimer::singleShot(300, &w, [&w] { w.close(); });
+    at(300, [&w] { w.close(); });
     EXPECT_TRUE(WindowWaitClosed(title, 5));
+    EXPECT_EQ(clockMs, 1000) << "looks once a second";
 
-    QElapsedTimer t;
-    t.start();
+    at(0, nullptr);
     EXPECT_FALSE(WindowWaitOpened(QStringLiteral("Never"), 2));
-    EXPECT_GE(t.elapsed(), 1900);
+    EXPECT_EQ(clockMs, 2000) << "gives up after the limit";
 }
 
 TEST_F(WindowsTest, AnotherProgramsWindowIsFoundAndClosed)

@@ -1,9 +1,11 @@
 #include "platform/db/database.h"
 #include "platform/db/errors.h"
 #include "platform/db/recordset.h"
+#include "platform/db/sql_text.h"
 
 #include "support/db_fixture.h"
 
+#include <ctime>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -106,6 +108,51 @@ TEST_F(Recordsets, FindWalksRowsByAnSqlConditionAndReportsNoMatch)
     EXPECT_FALSE(rs.noMatch());
     EXPECT_TRUE(rs.findLast(QStringLiteral("AMOUNT > 1")));
     EXPECT_EQ(text(rs.value(QStringLiteral("CODE"))), "C");
+
+    // Only the columns a condition names take part; names in brackets count, texts do not.
+    EXPECT_TRUE(rs.findFirst(QStringLiteral("[NAME] = 'Γιώργος' AND 'CODE' = 'CODE'")));
+    EXPECT_EQ(text(rs.value(QStringLiteral("CODE"))), "C");
+    EXPECT_TRUE(rs.findFirst(QStringLiteral("1 = 1")));
+    EXPECT_EQ(text(rs.value(QStringLiteral("CODE"))), "A");
+    EXPECT_EQ(testsupport::errorOf([&] { rs.findFirst(QStringLiteral("NOSUCH = 1")); }), err::TooFewParameters);
+}
+
+// Dates are read, shown, written and compared as the wall clock gives them, whatever the zone:
+// 03:30 on 31/03/2024 does not exist on Athens clocks (summer time starts at 03:00), and 03:30 on
+// 27/10/2024 comes twice there.
+TEST_F(Recordsets, DatesKeepTheirClockReadingInAnyTimeZone)
+{
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Athens");
+    tzset();
+    struct Restore {
+        QByteArray zone;
+        ~Restore()
+        {
+            if (zone.isNull())
+                qunsetenv("TZ");
+            else
+                qputenv("TZ", zone);
+            tzset();
+        }
+    } restore{zone};
+
+    db_.execute(QStringLiteral("UPDATE T SET DAY = '2024-03-31 03:30:00' WHERE CODE = 'C'"));
+    auto rs = db_.openRecordset(QStringLiteral("SELECT * FROM T WHERE CODE = 'C'"), RecordsetType::Dynaset);
+    const Variant gap = rs.value(QStringLiteral("DAY"));
+    EXPECT_EQ(gap.toString(), QStringLiteral("31/03/2024 03:30:00"));
+    EXPECT_EQ(sqlQuote(gap), QStringLiteral("'2024-03-31 03:30:00'"));
+    EXPECT_EQ(Variant::compare(gap, Variant(QStringLiteral("31/3/2024 3:30")).toDateTime()), 0);
+    EXPECT_TRUE(rs.findFirst(QStringLiteral("DAY = '2024-03-31 03:30:00'")));
+
+    // a value of the computer's clock keeps its reading when stored
+    rs.edit();
+    rs.setValue(QStringLiteral("DAY"), Variant(QDateTime(QDate(2024, 10, 27), QTime(3, 30))));
+    rs.update();
+    EXPECT_EQ(text(scalar(p_, QStringLiteral("SELECT DAY || '' FROM T WHERE CODE = 'C'"))), "2024-10-27 03:30:00");
+    EXPECT_EQ(Variant::compare(rs.value(QStringLiteral("DAY")), Variant(QDateTime(QDate(2024, 10, 27), QTime(3, 30)))),
+              0);
+    EXPECT_EQ(Variant::compare(rs.value(QStringLiteral("DAY")), Variant(QDate(2024, 10, 27))), 1);
 }
 
 TEST_F(Recordsets, DynasetEditsWriteBackByKeyAndAddNewKnowsItsCounterAtOnce)
@@ -222,6 +269,7 @@ TEST_F(Recordsets, EditsInsideATransactionGoWithIt)
 TEST_F(Recordsets, TableRecordsetSeeksByIndex)
 {
     auto rs = db_.openRecordset(QStringLiteral("L"), RecordsetType::Table);
+    EXPECT_EQ(rs.value(QStringLiteral("LID")), Variant(1)) << "on its first row from the start";
     EXPECT_EQ(testsupport::errorOf([&] { rs.seek(QStringLiteral("="), {Variant(1)}); }), err::NoCurrentIndex);
     EXPECT_EQ(testsupport::errorOf([&] { rs.setIndex(QStringLiteral("NOSUCH")); }), err::NotAnIndex);
 
@@ -266,6 +314,25 @@ TEST_F(Recordsets, TableRecordsetSeeksByIndex)
     rs.setIndex(QStringLiteral("TID"));  // a field of that name orders as well
     rs.moveLast();
     EXPECT_EQ(rs.value(QStringLiteral("TID")), Variant(3));
+
+    // a row added after the first seek is found; one that another program added is not a row of
+    // this recordset; a deleted one is gone
+    EXPECT_TRUE(rs.seek(QStringLiteral("="), {Variant(2)}));
+    rs.addNew();
+    rs.setValue(QStringLiteral("TID"), Variant(9));
+    rs.setValue(QStringLiteral("LESSON"), Variant("Άρπα"));
+    rs.update();
+    EXPECT_TRUE(rs.seek(QStringLiteral("="), {Variant(9)}));
+    EXPECT_EQ(text(rs.value(QStringLiteral("LESSON"))), "Άρπα");
+    Database::open(p_).execute(QStringLiteral("INSERT INTO L (TID, LESSON) VALUES (7, 'Όμποε')"));
+    EXPECT_FALSE(rs.seek(QStringLiteral("="), {Variant(7)}));
+    EXPECT_TRUE(rs.seek(QStringLiteral("="), {Variant(9)}));
+    rs.deleteRecord();
+    EXPECT_FALSE(rs.seek(QStringLiteral("="), {Variant(9)}));
+
+    auto empty = db_.openRecordset(QStringLiteral("L"), RecordsetType::Table);
+    db_.execute(QStringLiteral("DELETE FROM L"));
+    EXPECT_TRUE(empty.bof() && empty.eof()) << "keys read at the first use";
 }
 
 TEST_F(Recordsets, ForwardOnlyReadsOnePassAndRefusesTheRest)

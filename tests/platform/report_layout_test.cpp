@@ -7,6 +7,7 @@
 #include "platform/report/render.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <gtest/gtest.h>
 #include <map>
@@ -196,6 +197,55 @@ TEST(ReportLayout, GrowingTextPushesWhatLiesBelowIt)
     EXPECT_EQ(shorts[0]->text.count(QLatin1Char('\n')), 0);  // a fixed text keeps its one line
     EXPECT_EQ(notes[1]->rect.top(), below[0]->rect.bottom() + 1);
     EXPECT_EQ(notes[1]->rect.height(), 250);
+}
+
+// The layout judges most texts from their letters' widths; whatever it leaves on one line must fit
+// its box when measured whole, and what it wrapped must not have fitted. Right-aligned texts carry
+// their measured width, so that drawing places them without measuring again.
+TEST(ReportLayout, TextsLeftOnOneLineFitTheirBoxes)
+{
+    Report r(QStringLiteral("Fit"));
+    Section &d = r.details();
+    d.setHeight(300);
+    const int widths[] = {700, 900, 1300, 2100};
+    for (int i = 0; i < 4; ++i) {
+        d.addField(QStringLiteral("left%1").arg(i), QStringLiteral("NAME"), QRect(i * 2200, 0, widths[i], 250));
+        d.addField(QStringLiteral("right%1").arg(i), QStringLiteral("NAME"), QRect(i * 2200, 0, widths[i], 250))
+            .setAlignment(Qt::AlignRight);
+    }
+    MemorySource src(QStringList{"NAME"});
+    const QStringList words = {QStringLiteral("AV"), QStringLiteral("Ταΰγετος"), QStringLiteral("WAVE"),
+                               QStringLiteral("ΆΥΛΟ"), QStringLiteral("γ.Τ."), QStringLiteral("1.234,56"),
+                               QStringLiteral("Yves"), QStringLiteral("Ψ"), QStringLiteral("fi")};
+    QStringList texts;  // each starts with its number, so that a cut text still names its row
+    for (int n = 0; n < 300; ++n) {
+        QString text = QString::number(n) + QLatin1Char(' ');
+        for (int k = 0; k <= n % 7; ++k)
+            text += words.at((n * 7 + k * 3) % words.size()) + (k % 2 ? QString() : QStringLiteral(" "));
+        texts.append(text.trimmed());
+        src.addRow({Variant(texts.last())});
+    }
+    auto doc = layoutReport(r, &src);
+    int whole = 0, cut = 0;
+    for (int p = 1; p <= doc->pageCount(); ++p) {
+        for (const PageItem &it : doc->pages[size_t(p - 1)].items) {
+            const QFontMetricsF fm(doc->styles[size_t(it.style)].font);
+            const QString shown = doc->itemText(p, it);
+            const QString full = texts.at(shown.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('\n'), 0, 0).toInt());
+            if (shown != full) {
+                ++cut;
+                EXPECT_GT(fm.horizontalAdvance(full), it.rect.width()) << s(full);
+                continue;
+            }
+            ++whole;
+            EXPECT_LE(fm.horizontalAdvance(shown), it.rect.width()) << s(shown);
+            if (doc->styles[size_t(it.style)].alignment & Qt::AlignRight) {
+                EXPECT_FLOAT_EQ(it.width, float(fm.horizontalAdvance(shown))) << s(shown);
+            }
+        }
+    }
+    EXPECT_GT(whole, 500);
+    EXPECT_GT(cut, 100);
 }
 
 TEST(ReportLayout, LabelsRunAcrossThenDown)
