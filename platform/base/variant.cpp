@@ -248,7 +248,11 @@ QVariant Variant::toQVariant() const
     case Type::Int: return std::get<qint64>(v_);
     case Type::Double: return std::get<double>(v_);
     case Type::Money: return std::get<Money>(v_).toDouble();
-    case Type::Date: return std::get<QDateTime>(v_);
+    case Type::Date: {
+        // Qt's editors work in local time (a UTC value would be shifted by the zone's offset)
+        const QDateTime &d = std::get<QDateTime>(v_);
+        return QDateTime(d.date(), d.time());
+    }
     case Type::String: return std::get<QString>(v_);
     case Type::Bytes: return std::get<QByteArray>(v_);
     }

@@ -69,7 +69,8 @@ public:
     static int compare(const Variant &a, const Variant &b);
 
     // Bridges to Qt (models, item data). Empty becomes an invalid QVariant; Null a null QVariant
-    // of type QString, which is how Qt's models show a field without a value.
+    // of type QString, which is how Qt's models show a field without a value; a date the local
+    // date-time of the same reading, which is what Qt's editors show and hand back.
     QVariant toQVariant() const;
     static Variant fromQVariant(const QVariant &v);
 
