@@ -22,7 +22,8 @@ void drawText(QPainter &p, const ItemStyle &st, const QFontMetricsF &fm, const Q
     if (!text.isEmpty()) {
         p.setFont(st.font);
         p.setPen(st.color);
-        const QStringList lines = text.split(QLatin1Char('\n'));
+        const QStringList lines =
+            text.contains(QLatin1Char('\n')) ? text.split(QLatin1Char('\n')) : QStringList(text);
         const double spacing = fm.lineSpacing();
         const double total = spacing * double(lines.size());
         double top = rect.top();
@@ -201,8 +202,8 @@ void paintPage(QPainter &p, const Document &doc, int page)
     if (page < 1 || page > doc.pageCount())
         return;
     std::vector<std::unique_ptr<QFontMetricsF>> metrics(doc.styles.size());
+    const ItemStyle fallback;
     for (const PageItem &it : doc.pages[size_t(page - 1)].items) {
-        const ItemStyle fallback;
         const ItemStyle &st =
             it.style >= 0 && it.style < int(doc.styles.size()) ? doc.styles[size_t(it.style)] : fallback;
         switch (it.kind) {
