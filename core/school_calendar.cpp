@@ -27,7 +27,7 @@ const QDate kEmptyDate(1899, 12, 30);
 QDateTime momentOf(const Variant &value, const QString &source)
 {
     if (value.isEmpty())
-        return QDateTime(kEmptyDate, QTime(0, 0));
+        return platform::wallDateTime(kEmptyDate);
     bool ok = false;
     const QDateTime moment = value.toDateTime(&ok);
     if (!ok || !moment.isValid())
@@ -65,8 +65,8 @@ QDate periodEnd(const Variant &dayMonth)
 bool isHoliday(const QDateTime &moment, const QList<Period> &periods)
 {
     for (const Period &p : periods) {
-        const QDateTime from(periodEnd(p.first), QTime(0, 0));
-        const QDateTime to(periodEnd(p.second), QTime(0, 0));
+        const QDateTime from = platform::wallDateTime(periodEnd(p.first));
+        const QDateTime to = platform::wallDateTime(periodEnd(p.second));
         if (from <= moment && moment <= to)
             return true;
     }
@@ -110,7 +110,7 @@ QDate DayMonthToSchoolDate(const QString &dayMonth)
         return d;
     };
     const QDate d = inYear(start.date().year());
-    return QDateTime(d, QTime(0, 0)) < start ? inYear(start.date().year() + 1) : d;
+    return platform::wallDateTime(d) < start ? inYear(start.date().year() + 1) : d;
 }
 
 QString SchoolYearAdd(QString &schoolYear, int years)
@@ -146,7 +146,7 @@ int WorkingDaysCount(const Variant &from, const Variant &to, const QString &week
     for (qint64 n = first; n <= last; ++n) {
         const QDate day = kEmptyDate.addDays(n);
         const int sundayFirst = day.dayOfWeek() % 7 + 1;
-        if (sundayFirst == wanted && !isHoliday(QDateTime(day, QTime(0, 0)), periods))
+        if (sundayFirst == wanted && !isHoliday(platform::wallDateTime(day), periods))
             ++count;
     }
     return count;
