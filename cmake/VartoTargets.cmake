@@ -1,7 +1,10 @@
 # Helpers that keep the folder layout and the targets in step: a folder's sources are picked up
 # by globbing, so adding a file to a folder needs no edit here.
 
-set(VARTO_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Network)
+# The precompiled header is made with the Qt modules of the layer without widgets, the smallest set
+# any target uses: the compiler refuses it where a module macro it was made with is missing, while
+# the macros of further modules (widgets, printing) appear in none of its headers.
+set(VARTO_PCH_QT_LIBS Qt6::Core Qt6::Gui Qt6::Network)
 
 # The narrow set of Qt headers that nearly every file includes; precompiled once (in the target
 # varto_pch) and used by every library, program and benchmark.
@@ -18,7 +21,7 @@ function(varto_pch_target)
     file(WRITE ${src} "// builds the project's precompiled header\n")
   endif()
   add_library(varto_pch OBJECT ${src})
-  target_link_libraries(varto_pch PUBLIC ${VARTO_QT_LIBS})
+  target_link_libraries(varto_pch PUBLIC ${VARTO_PCH_QT_LIBS})
   target_precompile_headers(varto_pch PRIVATE ${VARTO_PCH_HEADERS})
 endfunction()
 

@@ -1,6 +1,6 @@
 #include "core/wait_box.h"
 
-#include "settings/frmT_Message.h"
+#include "settings/settings.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "enrolment/message_tip.h"
 
-#include "settings/frmT_MessageShow.h"
+#include "settings/settings.h"
 
 namespace varto {
 
