@@ -287,7 +287,7 @@ TEST_F(InvoiceTypes, TheSendersVersionComesFromItsVersionResource)
     setting(QStringLiteral("MyDataEXEPath"), program);
     EXPECT_EQ(MyDataProgramVersion(), QString());  // a program without a version resource
 
-    // A Windows program: "MZ", and somewhere its version block with the fixed part 2.5.0.17.
+    // A Windows program: "MZ", and somewhere its version block whose fixed block holds the version 2.5.0.17.
     QByteArray exe("MZ");
     exe += QByteArray(200, '\0');
     exe += QByteArray("\x5c\x03\x34\x00\x00\x00", 6);
