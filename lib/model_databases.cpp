@@ -25,6 +25,24 @@ QString ModelDatabasePlace(const QString &kind)
     return kind + QStringLiteral(".MDB");
 }
 
+QStringList UpgradeModelKinds()
+{
+    return {QStringLiteral("P001"), QStringLiteral("COMMON"), QStringLiteral("TEMPLATE"), QStringLiteral("YPPOBOOK")};
+}
+
+QString UpgradeModelFileName(const QString &kind)
+{
+    if (kind == QLatin1String("P001"))
+        return QStringLiteral("Pmodel.mdb");
+    if (kind == QLatin1String("COMMON"))
+        return QStringLiteral("Cmodel.mdb");
+    if (kind == QLatin1String("TEMPLATE"))
+        return QStringLiteral("Tmodel.mdb");
+    if (kind == QLatin1String("YPPOBOOK"))
+        return QStringLiteral("YPPOBOOK_MODEL.MDB");
+    return QString();
+}
+
 QString ModelsFolder()
 {
     const QString env = qEnvironmentVariable("VARTO_MODELS_DIR");

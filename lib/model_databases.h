@@ -15,6 +15,13 @@ QStringList ModelDatabaseKinds();
 // "REPORTS/TEMPLATE.MDB". The file names are the ones outside programs and back-ups look for.
 QString ModelDatabasePlace(const QString &kind);
 
+// The model database files that a new version ships beside its programs for the upgrade program,
+// one per kind that an installation's databases are brought to: P001 "Pmodel.mdb" (every branch
+// database and year archive), COMMON "Cmodel.mdb", TEMPLATE "Tmodel.mdb", YPPOBOOK
+// "YPPOBOOK_MODEL.MDB". Plain files of structure and reference rows, nothing personal.
+QStringList UpgradeModelKinds();
+QString UpgradeModelFileName(const QString &kind);
+
 // The models folder: $VARTO_MODELS_DIR when set, else "models" beside the program, else the
 // source tree's models folder that the build names.
 QString ModelsFolder();

@@ -78,30 +78,6 @@ struct Matcher {
     std::optional<QRegularExpression> bare;
 };
 
-DriveType driveTypeOf(const QStorageInfo &v)
-{
-    const QByteArray fs = v.fileSystemType().toLower();
-    if (fs == "cifs" || fs == "smb3" || fs == "smbfs" || fs.startsWith("nfs") || fs == "fuse.sshfs" || fs == "9p")
-        return DriveType::Network;
-    if (fs == "iso9660" || fs == "udf")
-        return DriveType::CdRom;
-    if (fs == "tmpfs" || fs == "ramfs")
-        return DriveType::RamDisk;
-    const QByteArray dev = v.device();
-    if (dev.startsWith("/dev/")) {
-        // A partition's "removable" flag lives with its whole disk, one folder up.
-        const QString sys =
-            QFileInfo(QStringLiteral("/sys/class/block/") + QFileInfo(QString::fromLocal8Bit(dev)).fileName())
-                .canonicalFilePath();
-        for (const QString &candidate : {sys + QStringLiteral("/removable"), sys + QStringLiteral("/../removable")}) {
-            QFile f(candidate);
-            if (f.open(QIODevice::ReadOnly))
-                return f.readAll().trimmed() == "1" ? DriveType::Removable : DriveType::Fixed;
-        }
-    }
-    return DriveType::Fixed;
-}
-
 }  // namespace
 
 QString nativePath(const QString &path)
@@ -297,6 +273,30 @@ bool writeAtStart(const QString &path, const QByteArray &bytes)
     return ::close(fd) == 0 && ok;
 }
 
+DriveType driveTypeOf(const QString &fileSystemType, const QString &device)
+{
+    const QString fs = fileSystemType.toLower();
+    if (fs == QLatin1String("cifs") || fs == QLatin1String("smb3") || fs == QLatin1String("smbfs")
+        || fs.startsWith(QLatin1String("nfs")) || fs == QLatin1String("fuse.sshfs") || fs == QLatin1String("9p"))
+        return DriveType::Network;
+    if (fs == QLatin1String("iso9660") || fs == QLatin1String("udf"))
+        return DriveType::CdRom;
+    if (fs == QLatin1String("tmpfs") || fs == QLatin1String("ramfs"))
+        return DriveType::RamDisk;
+    if (device.startsWith(QLatin1String("/dev/"))) {
+        // A partition's "removable" flag lives with its whole disk, one folder up.
+        const QString sys = QFileInfo(QStringLiteral("/sys/class/block/") + QFileInfo(device).fileName()).canonicalFilePath();
+        if (!sys.isEmpty()) {
+            for (const QString &candidate : {sys + QStringLiteral("/removable"), sys + QStringLiteral("/../removable")}) {
+                QFile f(candidate);
+                if (f.open(QIODevice::ReadOnly))
+                    return f.readAll().trimmed() == "1" ? DriveType::Removable : DriveType::Fixed;
+            }
+        }
+    }
+    return DriveType::Fixed;
+}
+
 QList<Volume> mountedVolumes()
 {
     QList<Volume> out;
@@ -304,7 +304,7 @@ QList<Volume> mountedVolumes()
         Volume vol;
         vol.rootPath = v.rootPath();
         vol.label = v.name();
-        vol.type = driveTypeOf(v);
+        vol.type = driveTypeOf(QString::fromLatin1(v.fileSystemType()), QString::fromLocal8Bit(v.device()));
         vol.ready = v.isValid() && v.isReady();
         out.append(vol);
     }

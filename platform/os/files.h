@@ -81,6 +81,9 @@ struct Volume {
     bool ready = false;
 };
 QList<Volume> mountedVolumes();
+// The kind of a mounted file system, from its type ("ext4", "cifs", "tmpfs", ...) and its device
+// ("/dev/sda1"): a device whose disk says it is removable is Removable.
+DriveType driveTypeOf(const QString &fileSystemType, const QString &device);
 
 // The path of a name stored in the data (a picture, a template) inside its folder: "" when the
 // name is absolute or climbs out of the folder with "..", so stored data never reaches other files.

@@ -2,6 +2,9 @@
 // per kind (they hold reference rows only, no personal data) and a copy of the model texts, from
 // which the programs build the databases of a new data folder.
 //
+// The model files of the upgrade program (Pmodel.mdb, Cmodel.mdb, ...) go one folder up, beside
+// the programs.
+//
 // Usage: VartoModels <models folder> <output folder>
 
 #include "lib/model_databases.h"
@@ -77,6 +80,13 @@ int main(int argc, char *argv[])
             fail(kind + QStringLiteral(": ") + e.description());
         }
         QFile::remove(platform::db::lockFilePath(target));
+        if (varto::UpgradeModelKinds().contains(kind)) {
+            QDir beside(out.path());
+            beside.cdUp();
+            const QString model = beside.filePath(varto::UpgradeModelFileName(kind));
+            QFile::remove(model);
+            copyFile(target, model);
+        }
     }
     return 0;
 }

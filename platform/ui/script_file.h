@@ -1,0 +1,30 @@
+#pragma once
+// A script file that answers a real program's prompts, so tests can run the program itself as a
+// separate process. The file is named by $VARTO_TEST_SCRIPT; programs install it at start (the
+// side-program start does) and nothing happens when the variable is unset.
+//
+// The file is UTF-8, one order a line, taken in order by the prompts of its kind; blank lines and
+// lines starting with "#" are skipped:
+//   answer <n>      the next message box gets answer n (1 OK, 2 Cancel, ... 6 Yes, 7 No)
+//   input <text>    the next input box is accepted with the text (the rest of the line)
+//   cancel-input    the next input box is cancelled
+//   file <path>     the next file dialog chooses the path ("file" alone cancels)
+// A message box with nothing scripted for it gets its default button, an input box or file dialog
+// is cancelled. Every prompt is written to the transcript "<script file>.log" as it is answered,
+// one line each: the kind ("message", "input", "file"), a tab, the answer, a tab and the prompt's
+// text with line ends written as "\n".
+
+#include <QString>
+
+namespace platform::ui {
+
+inline constexpr char kTestScriptVariable[] = "VARTO_TEST_SCRIPT";
+
+// Installs the answerer of the script file named by the environment; false when none is named.
+// A named file that cannot be read answers like an empty script.
+bool installScriptFileFromEnvironment();
+
+// The transcript of a script file, for the test that wrote it.
+QString scriptTranscriptPath(const QString &scriptPath);
+
+}  // namespace platform::ui
