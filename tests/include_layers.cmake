@@ -3,6 +3,7 @@
 #   platform/base, os, db, office and scan (the part without widgets) include neither platform/ui
 #                  nor platform/report, nor Qt's widget or printing modules;
 #   lib/           includes nothing of core/, shell/, the work areas, reports/ or tools/;
+#   platform/scan  (the scanner library, over libsane) is reached only by the scanner program;
 #   a work area    reaches another work area only through that area's one public header
 #                  <area>/<area>.h.
 # cmake -DSOURCE_DIR=<source root> -P include_layers.cmake
@@ -57,6 +58,11 @@ endforeach()
 
 list(TRANSFORM above_lib APPEND "/" OUTPUT_VARIABLE prefixes)
 forbid(lib PREFIXES ${prefixes})
+
+foreach(folder platform/base platform/os platform/db platform/office platform/ui platform/report lib core shell
+        reports ${areas})
+  forbid(${folder} PREFIXES platform/scan/)
+endforeach()
 
 foreach(area ${areas})
   includes_of(${area} inc)
