@@ -80,6 +80,12 @@ bool deliver(quint32 id, int message)
                 w->close();
             else if (message == kMessageQuit)
                 QCoreApplication::quit();
+            else if (message == kMessageActivate) {
+                if (w->windowStates() & Qt::WindowMinimized)
+                    w->setWindowStates(w->windowStates() & ~Qt::WindowMinimized);
+                w->raise();
+                w->requestActivate();
+            }
         },
         Qt::QueuedConnection);
     return true;

@@ -12,6 +12,7 @@ namespace platform::os {
 
 inline constexpr int kMessageClose = 16;  // the window closes as if the operator closed it
 inline constexpr int kMessageQuit = 18;  // the program leaves its event loop
+inline constexpr int kMessageActivate = 6;  // the window comes to the front, restored, and takes the input
 
 struct TopLevelWindow {
     quint32 handle = 0;

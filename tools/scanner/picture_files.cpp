@@ -1,5 +1,6 @@
 #include "tools/scanner/picture_files.h"
 
+#include "lib/files.h"
 #include "platform/base/error.h"
 #include "platform/os/files.h"
 #include "platform/os/program_folder.h"
@@ -120,6 +121,39 @@ bool BmpFileWrite(const QImage &picture, const QString &path, QString *error)
         return false;
     }
     return writeReplacing(path, bytes, nullptr, error);
+}
+
+bool PictureSave(const QImage &picture, const QString &path, bool bitmap)
+{
+    // Any failure of the writers means no saved file; the file itself must be there as well.
+    bool written = false;
+    try {
+        written = bitmap ? BmpFileWrite(picture, path) : JpegFileWrite(picture, path, 95);
+    } catch (const platform::Error &) {
+        written = false;
+    }
+    return written && varto::FileExists(path);
+}
+
+bool HandOffWrite(const QImage &crop, const QString &path, QString *error)
+{
+    const QString target = platform::os::nativePath(path);
+    struct stat st {};
+    if (path.isEmpty() || ::lstat(QFile::encodeName(target).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        *error = QStringLiteral("no regular file");
+        return false;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (crop.isNull() || !QImageWriter(&buffer, "png").write(crop)) {
+        *error = QStringLiteral("no picture");
+        return false;
+    }
+    Kept kept;
+    kept.mode = st.st_mode;
+    kept.keepTimes = false;
+    return writeReplacing(target, bytes, &kept, error);
 }
 
 }  // namespace scanvelo

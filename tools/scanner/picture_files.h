@@ -21,4 +21,13 @@ bool JpegFileWrite(const QImage &picture, const QString &path, int quality);
 // the reason in `error` when given) on failure.
 bool BmpFileWrite(const QImage &picture, const QString &path, QString *error = nullptr);
 
+// The save of a scan: a JPEG of quality 95, or the bitmap. True only when the writer succeeded
+// and the file is there afterwards (a failed write leaves an older file of that name).
+bool PictureSave(const QImage &picture, const QString &path, bool bitmap);
+
+// The crop handed back to the program that asked for it: a PNG written over the hand-off file,
+// which must be an existing regular file (not a link); it keeps that file's permissions. False,
+// with the reason in `error`, when nothing was written.
+bool HandOffWrite(const QImage &crop, const QString &path, QString *error);
+
 }  // namespace scanvelo

@@ -1,0 +1,18 @@
+// The scanner program: scans one picture at a time and saves it into a folder, or lets the
+// operator cut a part out of it and hands that part back to the program that started it.
+//
+// Usage: Scanvelo ["mode;folder;kind;crop width;crop height;file name;message" [hand-off file]]
+
+#include "lib/fatal_error.h"
+#include "platform/ui/application.h"
+#include "tools/scanner/scanvelo_start.h"
+
+int main(int argc, char *argv[])
+{
+    platform::ui::Application app(argc, argv);
+    platform::ui::Application::setLastResort([](const QString &detail) { varto::FatalError(detail); });
+    int exitCode = 0;
+    if (!scanvelo::ScanveloStart(app.arguments().mid(1), &exitCode))
+        return exitCode;
+    return app.exec();
+}
