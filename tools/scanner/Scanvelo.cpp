@@ -3,14 +3,15 @@
 //
 // Usage: Scanvelo ["mode;folder;kind;crop width;crop height;file name;message" [hand-off file]]
 
-#include "lib/fatal_error.h"
+#include "lib/side_program.h"
 #include "platform/ui/application.h"
+#include "tools/scanner/frmScanner.h"
 #include "tools/scanner/scanvelo_start.h"
 
 int main(int argc, char *argv[])
 {
     platform::ui::Application app(argc, argv);
-    platform::ui::Application::setLastResort([](const QString &detail) { varto::FatalError(detail); });
+    varto::SideProgramStart(QStringLiteral("Scanvelo"), QString::fromLatin1(scanvelo::kProgramTitle));
     int exitCode = 0;
     if (!scanvelo::ScanveloStart(app.arguments().mid(1), &exitCode))
         return exitCode;

@@ -16,7 +16,6 @@ using namespace platform::ui;
 frmScanner *ScanveloStart(const QStringList &arguments, int *exitCode)
 {
     *exitCode = 0;
-    setProgramTitle(QString::fromLatin1(kProgramTitle));
 
     // One scanner window at a time: the open one comes to the front and this start ends.
     const long open = varto::WindowFindByTitlePart(QString::fromLatin1(kWindowCaption), false);

@@ -383,6 +383,7 @@ protected:
         env.insert(QStringLiteral("SANE_CONFIG_DIR"), sane.folder());
         env.insert(QStringLiteral("VARTO_PROGRAM_FOLDER"), path(QStringLiteral("program")));
         env.insert(QStringLiteral("VARTO_WINDOW_FOLDER"), path(QStringLiteral("windows")));
+        env.insert(QStringLiteral("VARTO_TEST_SCRIPT"), writeFile(QStringLiteral("script.txt"), QByteArray()));
         p.setProcessEnvironment(env);
         p.start(program(), arguments);
         ASSERT_TRUE(p.waitForStarted());
@@ -438,6 +439,17 @@ TEST_F(ScanveloProgram, TheProgramPublishesItsWindowForTheCallersWaits)
     ASSERT_TRUE(waitEnd(p, 20000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_EQ(readFile(handOff), QByteArray());  // closed without a crop: nothing handed back
+}
+
+TEST_F(ScanveloProgram, ALineOfFewerThanSevenFieldsEndsTheProgramAfterSayingSo)
+{
+    SaneTestConfig sane;
+    QProcess p;
+    startProgram(p, {QStringLiteral("PICTCROP;;;106;101")}, sane);
+    ASSERT_TRUE(waitEnd(p, 20000));
+    EXPECT_EQ(p.exitCode(), kExitBadCommandLine);
+    const QByteArray transcript = readFile(path(QStringLiteral("script.txt.log")));
+    EXPECT_TRUE(transcript.contains("PICTCROP;;;106;101")) << transcript.toStdString();
 }
 
 }  // namespace
