@@ -2,6 +2,7 @@
 
 #include "core/working_state.h"
 #include "lib/db_access.h"
+#include "lib/numbers_dates.h"
 #include "lib/stored_sql.h"
 #include "lib/text_utils.h"
 #include "platform/base/error.h"
@@ -44,26 +45,15 @@ void itemsOrNone(QString &items)
         items = QStringLiteral("\"\"");
 }
 
-// The open amount of a charge in cents, worked out exactly and rounded halfway to even:
-// charge - charge * discount / 100 - paid.
-qint64 openCents(Money charge, Money discountPercent, Money paid)
-{
-    // In ten-thousandths c, d and p: cents = (c * 10^6 - c * d - p * 10^6) / 10^8.
-    constexpr qint64 kMillion = 1000000;
-    const __int128 exact = __int128(charge.raw()) * kMillion - __int128(charge.raw()) * discountPercent.raw() -
-                           __int128(paid.raw()) * kMillion;
-    return platform::divRoundHalfEven(exact, __int128(kMillion) * 100);
-}
-
 Money balance(const BoundSql &q)
 {
     Database db = branch();
     Recordset rs = snapshot(db, q);
-    qint64 cents = 0;
+    Money sum;
     for (; !rs.eof(); rs.moveNext())
-        cents += openCents(rs.value(QStringLiteral("XREVSH")).toMoney(), rs.value(QStringLiteral("DISCOUNT")).toMoney(),
+        sum += DebtBalance(rs.value(QStringLiteral("XREVSH")).toMoney(), rs.value(QStringLiteral("DISCOUNT")).toMoney(),
                            rs.value(QStringLiteral("PISTVSH")).toMoney());
-    return Money::fromCents(cents);
+    return sum;
 }
 
 // A comparison taken apart: the operator ("=", "<" or ">"), which the code writes itself, and the

@@ -4,6 +4,7 @@
 
 #include "lib/fatal_error.h"
 #include "lib/files.h"
+#include "lib/numbers_dates.h"
 #include "lib/text_utils.h"
 #include "platform/db/data_source.h"
 #include "platform/db/errors.h"
@@ -22,6 +23,7 @@
 namespace varto {
 
 using platform::Error;
+using platform::Money;
 using platform::db::Database;
 using platform::db::EditMode;
 using platform::db::Recordset;
@@ -60,6 +62,12 @@ void registerSqlFunctions()
     done = true;
     platform::db::registerFunction(QStringLiteral("TextGreekUpper"), 1, [](const QList<Variant> &a) {
         return a.at(0).isNull() ? Variant::null() : Variant(TextGreekUpper(a.at(0).toString()));
+    });
+    // The open amount of a charge (charge, discount percent, paid), so that every list of charges
+    // shows the balance the program computes.
+    platform::db::registerFunction(QStringLiteral("DebtBalance"), 3, [](const QList<Variant> &a) {
+        const auto money = [](const Variant &v) { return v.isNull() || v.isEmpty() ? Money() : v.toMoney(); };
+        return Variant(DebtBalance(money(a.at(0)), money(a.at(1)), money(a.at(2))));
     });
 }
 

@@ -174,4 +174,12 @@ QString DateToIsoText(const QDate &date)
     return QStringLiteral("%1-%2-%3").arg(date.year()).arg(date.month()).arg(date.day());
 }
 
+Money DebtBalance(Money charge, Money discountPercent, Money paid)
+{
+    // In ten-thousandths c and d: the discounted charge is (c * 10^6 - c * d) / 10^10 units.
+    constexpr qint64 kMillion = 1000000;
+    const __int128 exact = __int128(charge.raw()) * kMillion - __int128(charge.raw()) * discountPercent.raw();
+    return Money::fromCents(platform::divRoundHalfEven(exact, __int128(kMillion) * 100)) - paid;
+}
+
 }  // namespace varto

@@ -46,6 +46,11 @@ bool IsOdd(double x);
 double NetOfGrossAmount(double amount, double vatRate, int digits);
 double VatOfGrossAmount(double amount, double vatRate, int digits);
 Money NetOfGrossAmount(Money amount, double vatRate, int digits = 2);
+
+// What is still owed on a charge: the charge less its discount (in percent), rounded to cents
+// halfway to even, less what was paid. Worked out exactly; the SQL function DebtBalance of every
+// connection gives the same (a field without a value counts as 0).
+Money DebtBalance(Money charge, Money discountPercent, Money paid);
 Money VatOfGrossAmount(Money amount, double vatRate, int digits = 2);
 
 // Millimetres in the twips of printed layouts (56.7 to the millimetre), rounded halfway to even.

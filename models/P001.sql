@@ -49,72 +49,154 @@ CREATE TABLE FIRMA (
 );
 
 -- Students. AGM is the student number that people see; ID is the key that enrolments point to.
--- EPVNYMO_INDEX is the surname in search form (capitals, no accents). MARK1 "@" marks a student
--- who paid a pre-enrolment fee.
+-- EPVNYMO_INDEX is the surname in search form (capitals, no accents); the students' list is kept
+-- in its order and the quick search reads its index. MARK1 "@" marks a student who paid a
+-- pre-enrolment fee. FYLO is true for a male student. PubSchoolClassID holds a ClassRank of
+-- PublicSchoolClass. PHOTO holds the picture's bytes (PNG when the program writes it). COMMENTS
+-- holds HTML. CONFIG is the student's own settings text.
 CREATE TABLE M_MASTER (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
     AGM DOUBLE,
+    BRANCH_CODE INTEGER,
     EPVNYMO TEXT(50),
     ONOMA TEXT(50),
     PATRVNYMO TEXT(50),
     MHTRVNYMO TEXT(50),
     EPVNYMO_INDEX TEXT(50),
     BIRTHDATE DATETIME,
-    THLEFVNA TEXT(50),
-    ADV_SMSPHONE TEXT(50),
+    TOPOSGEN TEXT(50),
+    AT TEXT(20),
+    EPAGGELMAM TEXT(50),
+    EPAGGELMAP TEXT(50),
     ODOS TEXT(50),
     TK TEXT(6),
     POLH TEXT(50),
-    AMKA TEXT(11),
-    AFM TEXT(50),
+    THLEFVNA TEXT(50),
+    FAX TEXT(50),
+    ADV_SPEECHPHONE TEXT(50),
+    ADV_SMSPHONE TEXT(50),
+    EMAIL TEXT(255),
+    IPAGE TEXT(255),
     TaxObligedLastName TEXT(50),
     TaxObligedFirstName TEXT(50),
+    AFM TEXT(50),
+    DOY TEXT(50),
+    AMKA TEXT(11),
+    FYLO YESNO DEFAULT 0,
     PubSchoolClassID INTEGER DEFAULT 0,
+    COMMENTS LONGTEXT,
+    PHOTO BLOB,
+    RELATIVE_PERSONS TEXT(100),
+    VarField01 TEXT(50),
+    VarField02 TEXT(50),
+    VarField03 TEXT(50),
+    DELETED YESNO DEFAULT 0,
     MARK1 TEXT(1),
-    DELETED YESNO DEFAULT 0
+    MARK2 TEXT(1),
+    AREGGR INTEGER,
+    PubSchoolID INTEGER,
+    PubSchoolCategoryID INTEGER,
+    LivingAreaID INTEGER,
+    TownID INTEGER,
+    PupilProfID INTEGER,
+    FatherProfID INTEGER,
+    CONFIG LONGTEXT,
+    Comments2 LONGTEXT,
+    TaxObligedAFM TEXT(50),
+    TaxObligedDOY TEXT(50),
+    TaxObligedAMKA TEXT(11)
 );
 CREATE INDEX M_MA_AGM ON M_MASTER (AGM);
+CREATE UNIQUE INDEX M_MA_ID ON M_MASTER (ID);
+CREATE INDEX M_MA_EPVNYMO_INDEX ON M_MASTER (EPVNYMO_INDEX);
 
 -- Enrolments of students in lessons. AGM and MASTER_ID link to the student; while no program
 -- runs they are kept scrambled (negative). XARAKTHRAS: "Ε" special lesson, "Υ" general lesson.
 -- ANEGGR: "+" enrolled this school year, "-" deregistered, "?" waiting. EF: year of study.
--- INDEBT: the enrolment still has an open charge.
+-- INSTANCE numbers the enrolment's periods (counter M_ET_INSTANCE). KAUHGHTHS is the teacher's
+-- lesson K_ETHSIA.K_ET_ID, 0 for none. INDEBT: the enrolment still has an open charge.
 CREATE TABLE M_ETHSIA (
-    ETHSIA_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    DELETED YESNO DEFAULT 0,
+    MARK1 TEXT(1),
     AGM DOUBLE,
-    MASTER_ID INTEGER,
-    SCHOOL_ID INTEGER,
+    INSTANCE DOUBLE,
+    HMEG DATETIME,
     MAUHMA TEXT(25),
-    XARAKTHRAS TEXT(1),
-    ANEGGR TEXT(1),
     EF DOUBLE,
-    KAUHGHTHS INTEGER,
+    AA DOUBLE,
+    ARIU_MAUHT DOUBLE,
+    AR_MHT_EF DOUBLE,
+    SXOL_ETOS TEXT(9),
+    KAUHGHTHS INTEGER DEFAULT 0,
+    ANEGGR TEXT(1),
+    TEACH_CRED DOUBLE,
+    DMARK DATETIME,
+    PARAT_YPPO TEXT(250),
+    MASTER_ID INTEGER,
+    ETHSIA_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    COMMENTS LONGTEXT,
+    TAJH TEXT(3),
+    TYPOS_EGGR TEXT(50),
     HMEJ DATETIME,
+    START_SEMESTER TEXT(1),
+    BRANCH_CODE DOUBLE,
+    METEGGRAFH TEXT(50),
+    AA_B DOUBLE,
+    ARIU_MAUHT_B DOUBLE,
+    PARATHRHS TEXT(50),
+    PARATHRHS2 TEXT(50),
+    BAUMOS_A DOUBLE,
+    BAUMOS_B DOUBLE,
+    BAUMOS_C DOUBLE,
+    RANK TEXT(2),
     EDITED YESNO DEFAULT 0,
+    MANUAL YESNO DEFAULT 0,
+    ACTIVE YESNO DEFAULT 0,
     INDEBT YESNO DEFAULT 0,
-    START_SEMESTER SMALLINT,
-    DELETED YESNO DEFAULT 0
+    XARAKTHRAS TEXT(1),
+    CREDITS INTEGER,
+    LESSON_ID INTEGER,
+    SCHOOL_ID INTEGER,
+    YLH LONGTEXT,
+    TROPOS_PLHR_KAUHGHTH INTEGER,
+    CALC_FROM_HERE YESNO DEFAULT 0,
+    SUPERVISOR TEXT(25),
+    LASTISTID INTEGER,
+    LASTEXAMTYPE INTEGER
 );
+CREATE UNIQUE INDEX M_ET_ID ON M_ETHSIA (ETHSIA_ID);
 CREATE INDEX M_ET_AGM ON M_ETHSIA (AGM);
 
 -- Charges (instalments) of enrolments. The open amount of a charge is
--- XREVSH - XREVSH * DISCOUNT / 100 - PISTVSH. TEMPLATE_ID is the debt-template line it was made
--- from.
+-- XREVSH - XREVSH * DISCOUNT / 100 - PISTVSH (the SQL function DebtBalance). TEMPLATE_ID is the
+-- debt-template line it was made from. Identification: the number filled with zeros and its Luhn
+-- check digit (room for ten digits and the check digit).
 CREATE TABLE M_DEBTS (
     M_DEBT_ID INTEGER PRIMARY KEY AUTOINCREMENT,
     AGM DOUBLE,
     ETHSIA_ID INTEGER,
     LESSON_ID INTEGER,
+    MAUHMA TEXT(25),
+    SCHOOL_ID INTEGER,
     AITIA TEXT(60),
     XREVSH CURRENCY,
     DISCOUNT DOUBLE,
     PISTVSH CURRENCY,
     HMER_XRE DATETIME,
+    HMER_PLHR DATETIME,
     DEBTORDER SMALLINT,
+    ACCOUNT_NO TEXT(11),
     TEMPLATE_ID INTEGER,
     ORDIN_FEE YESNO DEFAULT 0,
+    TEACHER_CREDIT TEXT(8),
+    AR_APOD TEXT(10),
+    UserPayOff TEXT(12),
+    USER TEXT(12),
+    Version21 YESNO DEFAULT 0,
+    Identification TEXT(11),
     DELETED YESNO DEFAULT 0
 );
+CREATE INDEX M_DEBTS_AGM ON M_DEBTS (AGM);
 
 -- History lines of enrolments (registrations, exams, deregistrations).
 CREATE TABLE M_IST (
@@ -137,12 +219,16 @@ CREATE TABLE TEMPLATE_DEBTS (
 CREATE UNIQUE INDEX TEMPL_DEBT_ID ON TEMPLATE_DEBTS (TEMPL_DEBT_ID);
 
 -- Groups and categories of students. A group marked CANCELLATION loses its members at the new
--- school year. INDEX_NAME is the name in search form.
+-- school year. INDEX_NAME is the name in search form. CATEGORY marks a category rather than a
+-- group; TEACH_CODE is the responsible teacher (0 for none).
 CREATE TABLE GROUPS (
     GROUP_ID INTEGER PRIMARY KEY AUTOINCREMENT,
     NAME TEXT(50),
     INDEX_NAME TEXT(50),
-    CANCELLATION YESNO DEFAULT 0
+    CANCELLATION YESNO DEFAULT 0,
+    CATEGORY YESNO DEFAULT 0,
+    TEACH_CODE INTEGER DEFAULT 0,
+    SCHOOL_ID INTEGER
 );
 
 -- Members of groups and categories.
@@ -151,6 +237,46 @@ CREATE TABLE M_GROUPLink (
     AGM INTEGER,
     DELETED YESNO DEFAULT 0
 );
+CREATE INDEX M_GROUPLink_AGM ON M_GROUPLink (AGM);
+
+-- Weekly schedule rows of students' enrolments: Day the two letters of the day, From and To the
+-- times as text, SortOrder the place of the day in setting WeekDaysFirstLetters.
+CREATE TABLE M_HMERES (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    ETHSIA_ID INTEGER,
+    MAUHMA TEXT(25),
+    AGM DOUBLE,
+    Active YESNO DEFAULT 0,
+    SCHOOL_ID INTEGER,
+    Day TEXT(2),
+    "From" TEXT(5),
+    "To" TEXT(5),
+    SortOrder SMALLINT,
+    DELETED YESNO DEFAULT 0
+);
+CREATE INDEX M_HMERES_AGM ON M_HMERES (AGM);
+
+-- Kinds of documents that students must bring (a kind is deleted by removing its row).
+CREATE TABLE AS_Documents (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    Name TEXT(50),
+    Description TEXT(250)
+);
+
+-- Documents of students, each valid until its ExpireDate.
+CREATE TABLE M_DOCUMENTS (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    AGM INTEGER,
+    AS_Documents_ID INTEGER,
+    ExpireDate DATETIME,
+    Comments TEXT(250),
+    BRANCH_ID INTEGER,
+    SCHOOL_ID INTEGER,
+    User TEXT(50),
+    TimeStamp DATETIME,
+    DELETED YESNO DEFAULT 0
+);
+CREATE INDEX M_DOCUMENTS_AGM ON M_DOCUMENTS (AGM);
 
 -- Student sets.
 CREATE TABLE M_SET (
@@ -179,8 +305,10 @@ CREATE TABLE DCardDetect (
 
 -- Classes of the public school; a student's PubSchoolClassID holds a ClassRank.
 CREATE TABLE PublicSchoolClass (
-    ClassRank INTEGER
+    ClassRank INTEGER,
+    ClassName TEXT(50)
 );
+CREATE INDEX CLASSRANK ON PublicSchoolClass (ClassRank);
 
 -- Teachers.
 CREATE TABLE K_MASTER (

@@ -58,6 +58,10 @@ for id in $ids; do
     for i in $(seq 0 11); do
         text=${text//\/&$i\//${values[$i]:-?}}  # a value is a bound parameter
     done
+    # The programs register their own SQL functions on every connection; the shell has stand-ins
+    # of the same number of arguments.
+    text=${text//DebtBalance(/coalesce(}
+    text=${text//TextGreekUpper(/upper(}
     if [[ $text == */\&* ]]; then
         fail "stored SQL $id keeps a placeholder: $text"
         continue

@@ -26,6 +26,15 @@ INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (22, 'Αρχείο �
 INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (23, 'Λογιστικό σχέδιο', 'Εργαλεία');
 INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (24, 'Διάφορα (χειριστές, μεταβλητές, εκτυπωτές, αργίες)', 'Εργαλεία');
 INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (25, 'Φάκελος SMS (Parlino)', 'Εργαλεία');
+INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (65, 'Καρτέλα σπουδαστή: ειδικά μαθήματα', 'Σπουδαστές');
+INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (66, 'Καρτέλα σπουδαστή: γενικά μαθήματα', 'Σπουδαστές');
+INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (67, 'Καρτέλα σπουδαστή: οικονομικά', 'Σπουδαστές');
+INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (68, 'Καρτέλα σπουδαστή: ομάδες', 'Σπουδαστές');
+INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (69, 'Καρτέλα σπουδαστή: πρόγραμμα', 'Σπουδαστές');
+INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (70, 'Καρτέλα σπουδαστή: υποχρεώσεις', 'Σπουδαστές');
+INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (71, 'Καρτέλα σπουδαστή: εγγραφή σχολίων', 'Σπουδαστές');
+INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (72, 'Καρτέλα σπουδαστή: ενδελεχής αναζήτηση', 'Σπουδαστές');
+INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (73, 'Καρτέλα σπουδαστή: επιλογή όλων ή ενεργών', 'Σπουδαστές');
 INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (83, 'Πληροφορίες', 'Βοήθεια');
 INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (85, 'Προηγούμενα σχολικά έτη', 'Επιλογή σχολής και παραρτήματος');
 INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (86, 'Αλλαγή παραρτήματος', 'Επιλογή σχολής και παραρτήματος');

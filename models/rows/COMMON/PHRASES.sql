@@ -117,3 +117,56 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (131, 'SELECT ROUND(IFNULL(SUM(PISTVSH),
 -- text 173 runs on COMMON
 -- The use count of one operation (/&0/) by one operator (/&1/ = USER_ID).
 INSERT INTO PHRASES (ID, PHRASE) VALUES (173, 'SELECT * FROM AppOperationsUse WHERE AppOperationsID = /&0/ AND USER_ID = /&1/');
+
+-- text 1 runs on P001
+-- The card's general lessons of a student (/&0/ AGM) in the school (/&1/), in the columns of the
+-- general-lessons grid: marker, syllabus mark, edited mark, lesson, exam date, school year, the
+-- grades, rank, remarks, syllabus, active flag, key, teacher's lesson; then the fields that other
+-- windows read.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (1, 'SELECT '''' AS Sel, CASE WHEN IFNULL(YLH, '''') <> '''' THEN 1 ELSE 0 END AS HasYlh, IFNULL(EDITED, 0) AS EDITED, MAUHMA, HMEJ, SXOL_ETOS, BAUMOS_A, BAUMOS_B, BAUMOS_C, NULL AS BAUMOS_D, RANK, PARATHRHS, YLH, IFNULL(ACTIVE, 0) AS ACTIVE, ETHSIA_ID, IFNULL(KAUHGHTHS, 0) AS KAUHGHTHS, AGM, LESSON_ID, INDEBT, MASTER_ID, SCHOOL_ID FROM M_ETHSIA WHERE AGM = /&0/ AND SCHOOL_ID = /&1/ AND XARAKTHRAS = ''Υ'' AND NOT DELETED ORDER BY MAUHMA, ETHSIA_ID');
+
+-- text 2 runs on P001
+-- The card's special lessons of a student (/&0/ AGM), those of the school (/&1/) first, then
+-- those of the branch's other schools (IsCurSchool 0), in the columns of the special-lessons
+-- grid: marker, enrolment sign, lesson, class, teacher's lesson, enrolment date, year of study,
+-- withdrawal date, school year, registry numbers, period, key, IsCurSchool; then the fields that
+-- other windows read.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (2, 'SELECT '''' AS Sel, ANEGGR, MAUHMA, TAJH, IFNULL(KAUHGHTHS, 0) AS KAUHGHTHS, HMEG, EF, DMARK, SXOL_ETOS, AA, ARIU_MAUHT, INSTANCE, ETHSIA_ID, CASE WHEN SCHOOL_ID = /&1/ THEN 1 ELSE 0 END AS IsCurSchool, AGM, LESSON_ID, LASTISTID, MASTER_ID, SCHOOL_ID FROM M_ETHSIA WHERE AGM = /&0/ AND XARAKTHRAS = ''Ε'' AND NOT DELETED ORDER BY IsCurSchool DESC, HMEG DESC, ETHSIA_ID DESC');
+
+-- text 10 runs on P001
+-- The students' list, every student (deleted ones too), in the order of the surname's search key.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (10, 'SELECT * FROM M_MASTER ORDER BY EPVNYMO_INDEX, ID');
+
+-- text 16 runs on P001
+-- The card's charges of a student (/&0/ AGM) in the school (/&1/), in the columns of the charges
+-- grid: lesson, reason, charge, paid, balance (DebtBalance, in cents exactly), discount, receipts,
+-- due date, payment date, key, comments; then the fields that other windows read.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (16, 'SELECT MAUHMA, AITIA, XREVSH, PISTVSH, DebtBalance(XREVSH, DISCOUNT, PISTVSH) AS YPOLOIPO, DISCOUNT, AR_APOD, HMER_XRE, HMER_PLHR, M_DEBT_ID, '''' AS SXOLIA, ETHSIA_ID, LESSON_ID, AGM FROM M_DEBTS WHERE AGM = /&0/ AND SCHOOL_ID = /&1/ AND NOT DELETED ORDER BY MAUHMA, ETHSIA_ID, DEBTORDER, HMER_XRE, M_DEBT_ID');
+
+-- text 21 runs on P001
+-- The card's groups and categories of a student (/&0/ AGM) in the school (/&1/; groups of no
+-- school count in every one), in the columns of the groups grid: marker, kind, name, responsible
+-- teacher; then the group's key.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (21, 'SELECT '''' AS Sel, CASE WHEN GROUPS.CATEGORY THEN ''Κατηγορία'' ELSE ''Ομάδα'' END AS Kind, GROUPS.NAME AS Name, IFNULL(GROUPS.TEACH_CODE, 0) AS TEACH_CODE, GROUPS.GROUP_ID FROM M_GROUPLink INNER JOIN GROUPS ON GROUPS.GROUP_ID = M_GROUPLink.GROUP_ID WHERE M_GROUPLink.AGM = /&0/ AND NOT M_GROUPLink.DELETED AND (IFNULL(GROUPS.SCHOOL_ID, 0) = 0 OR GROUPS.SCHOOL_ID = /&1/) ORDER BY GROUPS.CATEGORY, GROUPS.NAME');
+
+-- text 23 runs on P001
+-- A row for each enrolment that makes the student (/&0/ AGM) count as enrolled.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (23, 'SELECT ETHSIA_ID FROM M_ETHSIA WHERE AGM = /&0/ AND ANEGGR = ''+'' AND NOT DELETED');
+
+-- text 24 runs on P001
+-- The weekly schedule rows of a student (/&0/ AGM) in the school (/&1/), in day order.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (24, 'SELECT Day, "From", "To", MAUHMA, ID, ETHSIA_ID, AGM, SortOrder FROM M_HMERES WHERE AGM = /&0/ AND SCHOOL_ID = /&1/ AND NOT DELETED ORDER BY SortOrder, "From"');
+
+-- text 40 runs on P001
+-- The enrolments of a student (/&0/ AGM) in the school (/&1/) that the schedule may name.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (40, 'SELECT ETHSIA_ID, MAUHMA FROM M_ETHSIA WHERE AGM = /&0/ AND SCHOOL_ID = /&1/ AND ANEGGR = ''+'' AND NOT DELETED ORDER BY MAUHMA');
+
+-- text 135 runs on P001
+-- The students' list, active students only: not deleted and enrolled in a lesson, in the order
+-- of the surname's search key.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (135, 'SELECT * FROM M_MASTER WHERE NOT DELETED AND EXISTS (SELECT 1 FROM M_ETHSIA WHERE M_ETHSIA.AGM = M_MASTER.AGM AND M_ETHSIA.ANEGGR = ''+'' AND NOT M_ETHSIA.DELETED) ORDER BY EPVNYMO_INDEX, ID');
+
+-- text 149 runs on P001
+-- The documents of a student (/&0/ AGM) kept in the school (/&1/) and branch (/&2/), with the
+-- names of their kinds, earliest expiry first.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (149, 'SELECT AS_Documents.Name, M_DOCUMENTS.ExpireDate, M_DOCUMENTS.Comments, M_DOCUMENTS.User, M_DOCUMENTS.ID, M_DOCUMENTS.AS_Documents_ID, M_DOCUMENTS.AGM FROM M_DOCUMENTS LEFT JOIN AS_Documents ON AS_Documents.ID = M_DOCUMENTS.AS_Documents_ID WHERE M_DOCUMENTS.AGM = /&0/ AND M_DOCUMENTS.SCHOOL_ID = /&1/ AND M_DOCUMENTS.BRANCH_ID = /&2/ AND NOT M_DOCUMENTS.DELETED ORDER BY M_DOCUMENTS.ExpireDate, M_DOCUMENTS.ID');

@@ -1,0 +1,886 @@
+#include "students/StudentsForm.h"
+
+#include "core/operators.h"
+#include "core/person_folders.h"
+#include "core/saved_queries.h"
+#include "core/settings.h"
+#include "core/working_state.h"
+#include "lib/db_access.h"
+#include "lib/form_helpers.h"
+#include "lib/frmX_PickList.h"
+#include "lib/stored_sql.h"
+#include "platform/db/data_source.h"
+#include "platform/ui/bound_controls.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/events.h"
+#include "platform/ui/form_builder.h"
+#include "platform/ui/handlers.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/twips.h"
+#include "students/student_card.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
+#include <QCloseEvent>
+#include <QDir>
+#include <QStyle>
+
+namespace varto {
+
+using platform::db::DataSource;
+using platform::db::DataTableModel;
+using namespace platform::ui;
+
+namespace {
+
+// The red diagonal drawn over the photo box of a student who is not enrolled.
+class DiagonalLine : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(255, 0, 0), 2));
+        p.drawLine(QPoint(0, 0), QPoint(width() - 1, height() - 1));
+    }
+};
+
+// Colours given as the system stores them (&HBBGGRR).
+QColor systemColour(unsigned value)
+{
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+void setTextColour(QWidget *w, const QColor &colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::Text, colour);
+    w->setPalette(p);
+}
+
+void setBackColour(QWidget *w, const QColor &colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    p.setColor(QPalette::Base, colour);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QLabel *markShape(QWidget *parent, const char *name, unsigned colour)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 4px;").arg(systemColour(colour).name()));
+    return l;
+}
+
+QTableView *gridOn(QWidget *page, const char *name)
+{
+    auto *g = new QTableView(page);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->setVisible(false);
+    return g;
+}
+
+// Designed places, in twips within the form's client area below its menu bar.
+constexpr int kTabTop = 2028;
+constexpr int kGridTop = 60;  // within a tab's page
+constexpr int kTabBarTwips = 360;  // the tabs' own row above the pages
+constexpr int kFormWidth = 11000, kFormHeight = 7400;  // with the menu bar
+constexpr int kCommentsLeft = 4750;
+constexpr int kNameLeft = 1900;
+constexpr int kFolderWidth = 375;
+constexpr int kExtendedListWidth = 4000;
+constexpr unsigned kWindowColour = 0x80000005;  // the scheme's window background
+
+QString stringOf(const platform::Variant &v)
+{
+    return v.isNull() || v.isEmpty() ? QString() : v.toString();
+}
+
+}  // namespace
+
+StudentsForm::StudentsForm(QWidget *parent) : QWidget(parent)
+{
+    FormBuilder b(this, "StudentsForm", QStringLiteral("Καρτέλες Σπουδαστών"), kFormWidth, kFormHeight);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    menuBar->setNativeMenuBar(false);
+    mnuClose = menuBar->addAction(QStringLiteral("[<]"));
+    mnuClose->setObjectName(QStringLiteral("mnuClose"));
+
+    // The card.
+    StudentPhoto = b.add<QLabel>("StudentPhoto", QString(), {120, 60, 1644, 1572});
+    StudentPhoto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    StudentPhoto->setFrameShape(QFrame::Box);
+    StudImgSex = b.add<QLabel>("StudImgSex", QString(), {0, 0, 1644, 1572}, StudentPhoto);
+    StudImgSex->setAlignment(Qt::AlignCenter);
+    Line_Diagr = new DiagonalLine(this);
+    Line_Diagr->setObjectName(QStringLiteral("Line_Diagr"));
+    Line_Diagr->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Line_Diagr->hide();
+    lblStudent = b.add<QLabel>("lblStudent", QString(), {kNameLeft, 60, 6852, 400});
+    QFont nameFont(QStringLiteral("Times New Roman"));
+    nameFont.setStyleHint(QFont::Serif);
+    nameFont.setPointSizeF(13.5);
+    nameFont.setBold(true);
+    lblStudent->setFont(nameFont);
+    lblStudent->setFrameShape(QFrame::Box);
+    setTextColour(lblStudent, systemColour(0xC0));
+    LblStudentAddress = b.add<QLabel>("LblStudentAddress", QString(), {kNameLeft, 520, 6852, 255});
+    LblStudentPhone = b.add<QLabel>("LblStudentPhone", QString(), {kNameLeft, 790, 6852, 255});
+    LblStudentPhone->setToolTip(QStringLiteral("Κλικ για τηλεφωνική κλήση"));
+    Lbl_BirthInfo = b.add<QLabel>("Lbl_BirthInfo", QString(), {kNameLeft, 1060, 6852, 255});
+    Lbl_Proffession = b.add<QLabel>("Lbl_Proffession", QString(), {kNameLeft, 1330, 6852, 255});
+    Lbl_AGMNumber = b.add<QLabel>("Lbl_AGMNumber", QString(), {kNameLeft, 1620, 1500, 300});
+    Label1 = b.add<QLabel>("Label1", QString(), {3500, 1560, 450, 420});
+    QFont markFont(QStringLiteral("Wingdings"));
+    markFont.setPointSizeF(19.5);
+    Label1->setFont(markFont);
+    setTextColour(Label1, systemColour(0x8000));
+    Label1->setToolTip(QStringLiteral("Σημείο προεγγραφής"));
+    imgFolder = b.add<QLabel>("imgFolder", QString(), {8377, 1560, kFolderWidth, 375});
+    imgFolder->setPixmap(style()->standardIcon(QStyle::SP_DirIcon).pixmap(twipsToPixelsX(kFolderWidth, this)));
+    imgSMS = b.add<QLabel>("imgSMS", QString(), {8377, 1140, kFolderWidth, 375});
+    imgSMS->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(twipsToPixelsX(kFolderWidth, this)));
+    shpConfig = markShape(this, "shpConfig", 0xFF00);
+    shpConfig->setGeometry(twipsToPixels({8377, 1950, 120, 120}, this));
+    ShpStudentFolderHasDocs = markShape(this, "ShpStudentFolderHasDocs", 0x80FF);
+    ShpStudentFolderHasDocs->setGeometry(twipsToPixels({8520, 1950, 120, 120}, this));
+    shpConfig->hide();
+    ShpStudentFolderHasDocs->hide();
+
+    // The tabs of the grids.
+    StudentsMainTab = b.add<QTabWidget>("StudentsMainTab", QString(), {120, kTabTop, kFormWidth - 340, 3252});
+    const QStringList captions{QStringLiteral("Ειδικά μαθ/τα"), QStringLiteral("Γενικά μαθ/τα"), QStringLiteral("Οικονομικά"),
+                               QStringLiteral("Ομάδες"), QStringLiteral("Πρόγραμμα"), QStringLiteral("Υποχρεώσεις")};
+    QList<QWidget *> pages;
+    for (const QString &c : captions) {
+        auto *page = new QWidget(StudentsMainTab);
+        StudentsMainTab->addTab(page, c);
+        pages.append(page);
+    }
+    Grd_ETHSIA = gridOn(pages[0], "Grd_ETHSIA");
+    Grd_YPMAU = gridOn(pages[1], "Grd_YPMAU");
+    Grd_Debts = gridOn(pages[2], "Grd_Debts");
+    Grd_Groups = gridOn(pages[3], "Grd_Groups");
+    DBCombo1 = b.add<QComboBox>("DBCombo1", QString(), {60, 60, 3000, 315}, pages[4]);
+    DBCombo1->setProperty("controlType", QStringLiteral("DBCombo"));
+    const QStringList tips{QStringLiteral("Τα δύο πρώτα γράμματα της ημέρας (ΔΕ, ΤΡ,...)"),
+                           QStringLiteral("Η ώρα έναρξης σε μορφή ωω:λλ"), QStringLiteral("Η ώρα λήξης σε μορφή ωω:λλ")};
+    const int textLefts[3] = {3120, 3680, 4540}, textWidths[3] = {500, 800, 800}, textMax[3] = {2, 5, 5};
+    for (int i = 0; i < 3; ++i) {
+        auto *t = b.add<QLineEdit>("Text1", i, QString(), {textLefts[i], 60, textWidths[i], 315}, pages[4]);
+        t->setMaxLength(textMax[i]);
+        t->setToolTip(tips[i]);
+        Text1.append(t);
+    }
+    cmdHmAdd = b.add<QPushButton>("cmdHmAdd", QStringLiteral("Προσθήκη"), {5400, 60, 1100, 315}, pages[4]);
+    cmdHmAdd->setToolTip(QStringLiteral("Προσθέτει μία γραμμή με τα στοιχεία που έχετε εισάγει στα κουτάκια δεξιά"));
+    cmdHmDel = b.add<QPushButton>("cmdHmDel", QStringLiteral("Διαγραφή"), {6560, 60, 1100, 315}, pages[4]);
+    cmdHmDel->setToolTip(QStringLiteral("Σβήνει τη γραμμή με την επιλεγμένη ημέρα"));
+    DBGrid1 = gridOn(pages[4], "DBGrid1");
+    cmdDocumentAdd = b.add<QPushButton>("cmdDocumentAdd", QStringLiteral("Προσθήκη"), {60, 60, 1500, 315}, pages[5]);
+    cmdDocumentDelete = b.add<QPushButton>("cmdDocumentDelete", QStringLiteral("Διαγραφή"), {1620, 60, 1500, 315}, pages[5]);
+    DBGridDocuments = gridOn(pages[5], "DBGridDocuments");
+
+    // The navigation area and the comments row.
+    Frame1 = b.add<QFrame>("Frame1", QString(), {120, 5400, 4400, 1200});
+    Frame1->setFrameShape(QFrame::NoFrame);
+    Bt_Prev = b.add<QPushButton>("Bt_Prev", QStringLiteral("◄"), {0, 0, 500, 420}, Frame1);
+    Bt_Prev->setToolTip(QStringLiteral("Προηγούμενος"));
+    StudSearchTextBox = b.add<QLineEdit>("StudSearchTextBox", QString(), {540, 0, 2640, 420}, Frame1);
+    StudSearchTextBox->setMaxLength(30);
+    QFont searchFont(QStringLiteral("Arial"));
+    searchFont.setPointSizeF(12);
+    StudSearchTextBox->setFont(searchFont);
+    StudSearchTextBox->setToolTip(
+        QStringLiteral("Γράψτε τον ΑΓΜ ή τμήμα του επώνυμου και πατήστε enter για αναζήτηση σπουδαστή"));
+    Bt_Next = b.add<QPushButton>("Bt_Next", QStringLiteral("►"), {3220, 0, 500, 420}, Frame1);
+    Bt_Next->setToolTip(QStringLiteral("Επόμενος"));
+    cmdExtendedStudentSearch = b.add<QPushButton>("cmdExtendedStudentSearch", QStringLiteral("…"), {3760, 0, 500, 420}, Frame1);
+    cmdExtendedStudentSearch->setToolTip(QStringLiteral("Ενδελεχής αναζήτηση επί πλήθους πεδίων"));
+    optMasterRec = {b.add<QRadioButton>("optMasterRec", 0, QStringLiteral("Όλοι"), {0, 520, 1000, 300}, Frame1),
+                    b.add<QRadioButton>("optMasterRec", 1, QStringLiteral("Ενεργοί"), {1100, 520, 1300, 300}, Frame1)};
+    optMasterRec[0]->setChecked(true);
+    lblShowPosBack = b.add<QLabel>("lblShowPosBack", QString(), {0, 900, kPositionTrackTwips, 150}, Frame1);
+    setBackColour(lblShowPosBack, systemColour(0xFFC0C0));
+    lblShowPosBack->setFrameShape(QFrame::Box);
+    lblShowPos = b.add<QLabel>("lblShowPos", QString(), {0, 900, 0, 150}, Frame1);
+    setBackColour(lblShowPos, systemColour(0xC00000));
+    chkWriteComments = b.add<QCheckBox>("chkWriteComments", QString(), {4500, 5400, 240, 400});
+    StudRichTextBox = b.add<QTextEdit>("StudRichTextBox", QString(), {kCommentsLeft, 5400, 6000, 1200});
+    StudRichTextBox->setReadOnly(true);
+
+    lstSearchExtended = b.add<QListWidget>("lstSearchExtended", QString(), {kFormWidth - kExtendedListWidth, 0, kExtendedListWidth, kFormHeight});
+    QFont narrow(QStringLiteral("Arial Narrow"));
+    narrow.setPointSizeF(8.25);
+    lstSearchExtended->setFont(narrow);
+    lstSearchExtended->setToolTip(QStringLiteral("Κλικ=Επιλογή, Esc=Απόκρυψη"));
+    lstSearchExtended->hide();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(false);
+
+    // Popup menus of the card; their commands are added by the card's commands.
+    const auto head = [this](const char *name, const QString &title) {
+        auto *m = new QMenu(title, this);
+        m->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+    PopUpStudent = head("PopUpStudent", QStringLiteral("Σπουδαστής"));
+    PopUp_Grd_ETHSIA = head("PopUp_Grd_ETHSIA", QStringLiteral("Ειδικό Μάθημα"));
+    PopUp_Grd_YPMAU = head("PopUp_Grd_YPMAU", QStringLiteral("Γενικό Μάθημα"));
+    mnuStudDebts = head("mnuStudDebts", QStringLiteral("Οικονομικά"));
+    mnuGroups = head("mnuGroups", QStringLiteral("Ομάδες"));
+    const std::pair<QMenu *, const char *> items[] = {
+        {PopUp_Grd_ETHSIA, "NewLesson"},     {PopUpStudent, "EditStudent"},         {PopUpStudent, "DestroyStudent"},
+        {PopUpStudent, "mnuStudentCardPrint"}, {PopUpStudent, "mnuPresents"},       {PopUp_Grd_ETHSIA, "mnuPresence"},
+        {PopUp_Grd_YPMAU, "mnuYmPresence"},  {PopUpStudent, "mnuAitEggr"},          {PopUp_Grd_ETHSIA, "mnuAitEgrOneLesson"},
+        {PopUp_Grd_YPMAU, "mnuAitEggrOneYpLesson"}, {PopUpStudent, "mnuStudReport"}, {PopUpStudent, "mnuStudReportFromY"}};
+    for (const auto &[menu, name] : items) {
+        QAction *a = menu->addAction(QString::fromLatin1(name));
+        a->setObjectName(QString::fromLatin1(name));
+        cardItems.append(a);
+    }
+
+    // Data sources: the current student's row, and the card's lists.
+    const auto source = [this](const char *name) {
+        auto *s = new DataSource(this);
+        s->setObjectName(QString::fromLatin1(name));
+        return s;
+    };
+    Dt_M_Master = source("Dt_M_Master");
+    Dt_M_Master->setRecordSource(QStringLiteral("SELECT * FROM M_MASTER WHERE ID = ?"));
+    Dt_M_ETHSIA = source("Dt_M_ETHSIA");
+    Dt_M_YPMAU = source("Dt_M_YPMAU");
+    Dt_M_DEBTS = source("Dt_M_DEBTS");
+    Dt_GROUPS = source("Dt_GROUPS");
+    Dt_M_HMERES = source("Dt_M_HMERES");
+    Dt_M_Lessons = source("Dt_M_Lessons");
+    dt_M_Documents = source("dt_M_Documents");
+    for (DataSource *s : {Dt_M_ETHSIA, Dt_M_YPMAU, Dt_M_DEBTS, Dt_GROUPS, Dt_M_HMERES, Dt_M_Lessons, dt_M_Documents})
+        s->setReadOnly(s != Dt_M_ETHSIA && s != Dt_M_HMERES && s != dt_M_Documents);
+    const std::pair<QTableView *, DataSource *> grids[] = {{Grd_ETHSIA, Dt_M_ETHSIA}, {Grd_YPMAU, Dt_M_YPMAU},
+                                                           {Grd_Debts, Dt_M_DEBTS},   {Grd_Groups, Dt_GROUPS},
+                                                           {DBGrid1, Dt_M_HMERES},    {DBGridDocuments, dt_M_Documents}};
+    for (const auto &[grid, src] : grids) {
+        auto *model = new DataTableModel(src, grid);
+        grid->setModel(model);
+        models_.append(model);
+    }
+    bindControl(Lbl_AGMNumber, Dt_M_Master, QStringLiteral("AGM"));
+    bindControl(Label1, Dt_M_Master, QStringLiteral("MARK1"));
+
+    // Handlers.
+    QObject::connect(Dt_M_Master, &DataSource::repositioned, this, [this] {
+        runHandler(this, "Dt_M_Master_Reposition", [this] { Dt_M_Master_Reposition(); });
+    });
+    connectHandler(Dt_M_HMERES, &DataSource::reset, this, "Dt_M_HMERES_Reposition",
+                   [this] { cmdHmDel->setEnabled(Dt_M_HMERES->rowCount() > 0); });
+    connectHandler(Dt_M_Lessons, &DataSource::reset, this, "Dt_M_Lessons_Reposition", [this] {
+        DBCombo1->clear();
+        for (int r = 0; r < Dt_M_Lessons->rowCount(); ++r)
+            DBCombo1->addItem(stringOf(Dt_M_Lessons->value(r, QStringLiteral("MAUHMA"))),
+                              QVariant(qlonglong(Dt_M_Lessons->value(r, QStringLiteral("ETHSIA_ID")).toInt())));
+        DBCombo1->setCurrentIndex(-1);
+        DBCombo1->setEditText(QString());
+    });
+    connectHandler(mnuClose, &QAction::triggered, this, "mnuClose_Click", [this] { mnuClose_Click(); });
+    connectHandler(Bt_Prev, &QPushButton::clicked, this, "Bt_Prev_Click", [this] { Bt_Prev_Click(); });
+    connectHandler(Bt_Next, &QPushButton::clicked, this, "Bt_Next_Click", [this] { Bt_Next_Click(); });
+    for (int i = 0; i < 2; ++i)
+        connectHandler(optMasterRec[i], &QRadioButton::clicked, this, "optMasterRec_Click", [this, i] { optMasterRec_Click(i); });
+    connectHandler(StudSearchTextBox, &QLineEdit::textChanged, this, "StudSearchTextBox_Change",
+                   [this] { StudSearchTextBox_Change(); });
+    onKeyDown(StudSearchTextBox, [this](int &KeyCode, int Shift) { StudSearchTextBox_KeyDown(KeyCode, Shift); });
+    connectHandler(Timer1, &QTimer::timeout, this, "Timer1_Timer", [this] { Timer1_Timer(); });
+    connectHandler(cmdExtendedStudentSearch, &QPushButton::clicked, this, "cmdExtendedStudentSearch_Click",
+                   [this] { cmdExtendedStudentSearch_Click(); });
+    connectHandler(lstSearchExtended, &QListWidget::itemClicked, this, "lstSearchExtended_Click",
+                   [this] { lstSearchExtended_Click(); });
+    onKeyDown(lstSearchExtended, [this](int &KeyCode, int Shift) { lstSearchExtended_KeyDown(KeyCode, Shift); });
+    onLostFocus(lstSearchExtended, [this] { lstSearchExtended_LostFocus(); });
+    connectHandler(StudentsMainTab, &QTabWidget::currentChanged, this, "StudentsMainTab_Click",
+                   [this] { StudentsMainTab_Click(); });
+    // The designed places lie under the menu bar.
+    const int menu = menuBar->sizeHint().height();
+    for (QWidget *c : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (c != menuBar && !c->isWindow())
+            c->move(c->x(), c->y() + menu);
+    for (int i = 0; i < 3; ++i) {
+        onGotFocus(Text1[i], [this, i] { Text1_GotFocus(i); });
+        onLostFocus(Text1[i], [this, i] { Text1_LostFocus(i); });
+        onKeyPress(Text1[i], [this, i](int &KeyAscii) { Text1_KeyPress(i, KeyAscii); });
+        onKeyDown(Text1[i], [this, i](int &KeyCode, int Shift) { Text1_KeyDown(i, KeyCode, Shift); });
+    }
+}
+
+StudentsForm::~StudentsForm() = default;
+
+void StudentsForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!loaded_) {
+        loaded_ = true;
+        runHandler(this, "Form_Load", [this] { Form_Load(); });
+    }
+    runHandler(this, "Form_Activate", [this] { Form_Activate(); });
+}
+
+bool StudentsForm::event(QEvent *event)
+{
+    const bool done = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate && loaded_ && isVisible())
+        runHandler(this, "Form_Activate", [this] { Form_Activate(); });
+    return done;
+}
+
+void StudentsForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    runHandler(this, "Form_Resize", [this] { Form_Resize(); });
+}
+
+void StudentsForm::closeEvent(QCloseEvent *event)
+{
+    // The next opening shows the student that was shown last.
+    if (position_ >= 0 && position_ < masterList_.count())
+        State().StartStudentID = masterList_.idAt(position_);
+    Timer1->stop();
+    event->accept();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading, activation, layout, closing
+
+void StudentsForm::Form_Load()
+{
+    RepositionActive = true;
+    FormDataControlsBind(this, State().BranchDBPath, true);
+    optMasterRec[0]->setChecked(true);
+    setMasterList(0);
+    {
+        const QSignalBlocker quiet(StudentsMainTab);
+        StudentsMainTab->setCurrentIndex(StudentTabOf(UserField(QStringLiteral("STUD_SSTab"))));
+    }
+    for (int i = 0; i < 6; ++i)
+        StudentsMainTab->setTabEnabled(i, OperationAllowed(65 + i, false));
+    searchPause_ = StudentSearchPause(SettingGet(QStringLiteral("SearchTimerInterval")));
+    int start = masterList_.count() > 0 ? 0 : -1;
+    if (State().StartStudentID > 0 && masterList_.count() > 0) {
+        const int p = masterList_.positionOfId(State().StartStudentID);
+        if (p >= 0)
+            start = p;
+    }
+    position_ = start;
+    showCurrentRow();
+}
+
+void StudentsForm::Form_Activate()
+{
+    SizeTheStudentPhoto();
+    if (StudSearchTextBox->isEnabled())
+        StudSearchTextBox->setFocus();
+}
+
+void StudentsForm::Form_Resize()
+{
+    const int menu = menuBar->sizeHint().height();
+    menuBar->setGeometry(0, 0, width(), menu);
+    const int w = pixelsToTwipsX(width(), this);
+    const int h = pixelsToTwipsY(height() - menu, this);
+    const StudentsFormLayout l = StudentsFormLayoutFor(w, h, kCommentsLeft, kNameLeft, kFolderWidth);
+    const auto place = [this, menu](QWidget *c, int left, int top, int width, int height) {
+        const QRect r = twipsToPixels({left, top, width, height}, this);
+        c->setGeometry(r.translated(0, c->parentWidget() == this ? menu : 0));
+    };
+    place(StudentsMainTab, 120, kTabTop, l.tabWidth, l.tabHeight);
+    const int gridHeight = l.tabHeight - (kTabBarTwips + kGridTop) - 120;
+    for (QTableView *g : {Grd_ETHSIA, Grd_Debts, Grd_Groups, Grd_YPMAU})
+        place(g, 60, kGridTop, l.gridWidth, gridHeight);
+    place(DBGrid1, 60, 480, l.gridWidth, l.tabHeight - (kTabBarTwips + 480) - 120);
+    place(DBGridDocuments, 60, 480, l.gridWidth, l.tabHeight - (kTabBarTwips + 480) - 120);
+    place(StudRichTextBox, kCommentsLeft, l.rowTop, l.commentsWidth, 1200);
+    place(chkWriteComments, 4500, l.rowTop, 240, 400);
+    place(Frame1, 120, l.rowTop, 4400, 1200);
+    place(lstSearchExtended, w - kExtendedListWidth, 0, kExtendedListWidth, h);
+    place(lblStudent, kNameLeft, 60, l.nameWidth, 400);
+    place(imgFolder, l.folderLeft, 1560, kFolderWidth, 375);
+    place(imgSMS, l.folderLeft, 1140, kFolderWidth, 375);
+    place(shpConfig, l.folderLeft, 1950, 120, 120);
+    place(ShpStudentFolderHasDocs, l.folderLeft + 150, 1950, 120, 120);
+    Line_Diagr->setGeometry(StudentPhoto->geometry());
+    Line_Diagr->raise();
+}
+
+void StudentsForm::mnuClose_Click()
+{
+    const bool fromView = State().StartedFromView;
+    QWidget *main = window();
+    close();
+    // Started on one student from a report view: closing the students ends the program.
+    if (fromView && main != this)
+        main->close();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The list and the change of student
+
+void StudentsForm::setMasterList(int choice)
+{
+    listChoice_ = choice;
+    masterList_.load(State().BranchDBPath, GetSQL(choice == 0 ? 10 : 135));
+}
+
+void StudentsForm::showCurrentRow()
+{
+    const qint32 id = position_ >= 0 && position_ < masterList_.count() ? masterList_.idAt(position_) : 0;
+    Dt_M_Master->setParameters({platform::Variant(qint64(id))});
+    Dt_M_Master->refresh();  // its change of record redraws the card
+}
+
+void StudentsForm::MasterMoveTo(int position)
+{
+    if (masterList_.count() == 0)
+        return;
+    position = std::clamp(position, 0, masterList_.count() - 1);
+    if (position == position_)
+        return;  // past either end the list stays on its end, and so does the card
+    position_ = position;
+    showCurrentRow();
+}
+
+bool StudentsForm::MasterFindId(qint32 id)
+{
+    const int p = masterList_.positionOfId(id);
+    if (p < 0)
+        return false;
+    MasterMoveTo(p);
+    return true;
+}
+
+bool StudentsForm::MasterFindAgm(double agm)
+{
+    const int p = masterList_.positionOfAgm(agm);
+    if (p < 0)
+        return false;
+    MasterMoveTo(p);
+    return true;
+}
+
+void StudentsForm::MasterRefresh()
+{
+    const qint32 id = position_ >= 0 && position_ < masterList_.count() ? masterList_.idAt(position_) : 0;
+    setMasterList(listChoice_);
+    const int p = masterList_.positionOfId(id);
+    position_ = p >= 0 ? p : (masterList_.count() > 0 ? 0 : -1);
+    showCurrentRow();
+}
+
+void StudentsForm::Dt_M_Master_Reposition()
+{
+    if (!RepositionActive)
+        return;
+    if (Dt_M_Master->rowCount() > 0) {
+        if (Dt_M_Master->isModified())
+            return;
+        const double agm = Dt_M_Master->value(0, QStringLiteral("AGM")).toDouble();
+        GetHours(agm);
+        placeOnMaster(lblShowPos, {0, 900, StudentPositionBarWidth(position_, masterList_.count()), 150});
+        const BoundSql docs = GetSQL(149, {platform::Variant(agm), platform::Variant(qint64(State().CurrentSchoolID)),
+                                           platform::Variant(qint64(State().CurrentBranchID))});
+        dt_M_Documents->setRecordSource(docs.sql);
+        dt_M_Documents->setParameters(docs.params);
+        dt_M_Documents->refresh();
+        StudentCardControlsEnable(true);
+        MousePointerSet(kPointerHourglass);
+        PrepareStudentCard();
+        MousePointerSet(kPointerDefault);
+    } else {
+        StudentCardControlsEnable(false);
+        StudentCardClear();
+        MousePointerSet(kPointerDefault);
+    }
+}
+
+void StudentsForm::placeOnMaster(QWidget *w, const QRect &twips)
+{
+    w->setGeometry(twipsToPixels(twips, this));
+}
+
+void StudentsForm::Bt_Prev_Click()
+{
+    StudentPhoto->hide();
+    MasterMoveTo(position_ - 1);
+    StudentPhoto->show();
+}
+
+void StudentsForm::Bt_Next_Click()
+{
+    StudentPhoto->hide();
+    MasterMoveTo(position_ + 1);
+    StudentPhoto->show();
+}
+
+void StudentsForm::optMasterRec_Click(int Index)
+{
+    if (!OperationAllowed(73))
+        return;  // the button shows the choice; the list stays as it was
+    const qint32 id = position_ >= 0 && position_ < masterList_.count() ? masterList_.idAt(position_) : 0;
+    setMasterList(Index);
+    const int p = id > 0 ? masterList_.positionOfId(id) : -1;
+    position_ = p >= 0 ? p : (masterList_.count() > 0 ? 0 : -1);
+    showCurrentRow();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Quick search
+
+void StudentsForm::setSearchBoxGrey(bool grey)
+{
+    setBackColour(StudSearchTextBox, grey ? QColor(190, 190, 190) : palette().color(QPalette::Base));
+    StudSearchTextBox->setProperty("BackColor", grey ? 0xBEBEBEu : kWindowColour);
+}
+
+void StudentsForm::StudentSearch()
+{
+    const PointerScope hourglass;
+    StudentPhoto->hide();
+    RepositionActive = false;
+    const QString text = StudSearchTextBox->text();
+    QList<StudentSearchMatch> found;
+    try {
+        found = StudentSearchFind(masterList_, text);
+    } catch (...) {
+        StudentPhoto->show();
+        RepositionActive = true;
+        throw;  // the handler's message; the card keeps its student
+    }
+    setSearchBoxGrey(!text.isEmpty() && found.isEmpty());
+    RepositionActive = true;
+    int target = -1;
+    if (found.size() >= 2) {
+        PickListResult.clear();
+        frmX_PickList pick(this);
+        for (const StudentSearchMatch &m : found)
+            pick.List1->addItem(m.line);
+        QWidget *main = window();
+        const int mainTop = pixelsToTwipsY(main->geometry().top(), this);
+        const int mainLeft = pixelsToTwipsX(main->geometry().left(), this);
+        const int mainHeight = pixelsToTwipsY(main->height(), this);
+        const int lineHeight = pixelsToTwipsY(QFontMetrics(pick.List1->font()).boundingRect(QStringLiteral("Xp")).height(), this);
+        const int height = std::max(std::min(mainHeight - 900, int(found.size()) * lineHeight + 200), 600);
+        const int left = mainLeft + pixelsToTwipsX(StudSearchTextBox->mapTo(main, QPoint(0, 0)).x(), this);
+        const int top = std::max(mainTop + mainHeight - height - 900, 0);
+        pick.setGeometry(twipsToPixels({left, top, 4170, height}, this));
+        pick.exec();
+        if (!PickListResult.isEmpty()) {
+            const double agm = StudentSearchLineAgm(PickListResult);
+            for (const StudentSearchMatch &m : found)
+                if (m.agm == agm) {
+                    target = m.position;
+                    break;
+                }
+        }
+    } else if (found.size() == 1) {
+        target = found.first().position;
+    }
+    StudentPhoto->show();
+    if (target >= 0)
+        MasterMoveTo(target);  // else the student shown before stays
+}
+
+void StudentsForm::StudSearchTextBox_Change()
+{
+    Timer1->stop();
+    Timer1->setInterval(0);
+    if (searchPause_ > 0) {
+        Timer1->setInterval(searchPause_);
+        Timer1->start();
+    }
+}
+
+void StudentsForm::Timer1_Timer()
+{
+    Timer1->stop();
+    Timer1->setInterval(0);
+    StudentSearch();
+    StudSearchTextBox->setSelection(0, int(StudSearchTextBox->text().size()));
+}
+
+void StudentsForm::StudSearchTextBox_KeyDown(int &KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    if (KeyCode == key::Left) {
+        Bt_Prev_Click();
+        KeyCode = 0;
+    } else if (KeyCode == key::Right) {
+        Bt_Next_Click();
+        KeyCode = 0;
+    } else if (KeyCode == key::Return && searchPause_ == 0) {
+        KeyCode = 0;
+        StudentSearch();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Extended search
+
+void StudentsForm::cmdExtendedStudentSearch_Click()
+{
+    if (!OperationAllowed(72))
+        return;
+    const QString setting = stringOf(SettingGet(QStringLiteral("StudentsExtendSearchFields")));
+    cmdExtendedStudentSearch->setEnabled(false);
+    struct Enable {
+        QPushButton *b;
+        ~Enable() { b->setEnabled(true); }
+    } enableAgain{cmdExtendedStudentSearch};
+    // Only names of the students' fields reach the statement, each as a name.
+    platform::db::Database db = OpenDB(State().BranchDBPath, false, false);
+    const platform::db::Recordset shape =
+        db.openRecordset(QStringLiteral("SELECT * FROM M_MASTER WHERE 0"), platform::db::RecordsetType::Snapshot);
+    QStringList columns;
+    for (const QString &name : setting.split(QLatin1Char(','))) {
+        const int i = shape.fieldIndex(name.trimmed());
+        if (i >= 0 && name.trimmed().compare(QLatin1String("PHOTO"), Qt::CaseInsensitive) != 0)
+            columns.append(SqlFragment::identifier(shape.fields().at(i).name).text());
+    }
+    if (columns.isEmpty())
+        return;  // no field to search in
+    const BoundSql &list = masterList_.listSql();
+    const platform::db::Recordset rs = db.openRecordset(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                                                            QStringLiteral(" FROM (") + list.sql + QStringLiteral(")"),
+                                                        platform::db::RecordsetType::Snapshot, list.params);
+    QString text = StudSearchTextBox->text();
+    if (SearchListFill(text, setting, rs, lstSearchExtended, this, true)) {
+        lstSearchExtended->setCurrentRow(-1);
+        lstSearchExtended->clearSelection();
+        const int menu = menuBar->sizeHint().height();
+        lstSearchExtended->setGeometry(width() - twipsToPixelsX(kExtendedListWidth, this), menu,
+                                       twipsToPixelsX(kExtendedListWidth, this), height() - menu);
+        lstSearchExtended->show();
+        lstSearchExtended->raise();
+        lstSearchExtended->setFocus();
+    }
+}
+
+void StudentsForm::lstSearchExtended_Click()
+{
+    const int row = lstSearchExtended->currentRow();
+    if (row < 0)
+        return;
+    MasterMoveTo(listItemData(lstSearchExtended, row).toInt());
+}
+
+void StudentsForm::lstSearchExtended_KeyDown(int &KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    if (KeyCode == key::Escape) {
+        lstSearchExtended->hide();
+        StudSearchTextBox->setFocus();
+    }
+}
+
+void StudentsForm::lstSearchExtended_LostFocus()
+{
+    lstSearchExtended->hide();
+}
+
+void StudentsForm::StudentsMainTab_Click()
+{
+    if (loaded_)
+        UserField(QStringLiteral("STUD_SSTab"), platform::Variant(qint64(StudentsMainTab->currentIndex())));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Schedule entry boxes
+
+void StudentsForm::Text1_GotFocus(int Index)
+{
+    ControlFocusHighlight({Text1[0], Text1[1], Text1[2]}, Index, true);
+}
+
+void StudentsForm::Text1_LostFocus(int Index)
+{
+    ControlFocusHighlight({Text1[0], Text1[1], Text1[2]}, Index, false);
+}
+
+void StudentsForm::Text1_KeyPress(int Index, int &KeyAscii)
+{
+    KeyAscii = KeyArrowsMoveInArray({Text1[0], Text1[1], Text1[2]}, Index, KeyAscii, false);
+}
+
+void StudentsForm::Text1_KeyDown(int Index, int &KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    KeyCode = KeyArrowsMoveInArray({Text1[0], Text1[1], Text1[2]}, Index, KeyCode, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The card
+
+void StudentsForm::HiddenDebtEditShow() {}
+
+void StudentsForm::CheckMenus() {}
+
+long StudentsForm::PresencesPerCycle(long lessonID)
+{
+    Q_UNUSED(lessonID);
+    return 0;
+}
+
+void StudentsForm::SizeTheStudentPhoto()
+{
+    const QPixmap picture = StudentPhoto->pixmap();
+    if (picture.isNull())
+        return;
+    // A larger picture is cut at the box's largest size, not scaled.
+    const int w = std::min(pixelsToTwipsX(picture.width(), this), kPhotoMaxWidthTwips);
+    const int h = std::min(pixelsToTwipsY(picture.height(), this), kPhotoMaxHeightTwips);
+    StudentPhoto->resize(twipsToPixelsX(w, this), twipsToPixelsY(h, this));
+    Line_Diagr->setGeometry(StudentPhoto->geometry());
+}
+
+void StudentsForm::GetHours(double AGM)
+{
+    const QList<SqlArg> args{platform::Variant(AGM), platform::Variant(qint64(State().CurrentSchoolID))};
+    for (const auto &[source, text] : {std::pair{Dt_M_HMERES, 24L}, std::pair{Dt_M_Lessons, 40L}}) {
+        const BoundSql q = GetSQL(text, args);
+        source->setRecordSource(q.sql);
+        source->setParameters(q.params);
+        source->refresh();
+    }
+}
+
+void StudentsForm::PrepareStudentCard()
+{
+    Line_Diagr->hide();
+    QFont f = lblStudent->font();
+    f.setStrikeOut(false);
+    lblStudent->setFont(f);
+    setTextColour(lblStudent, systemColour(0xC0));
+
+    const auto field = [this](const char *name) { return Dt_M_Master->value(0, QString::fromLatin1(name)); };
+    const double agm = field("AGM").toDouble();
+    const QList<SqlArg> args{platform::Variant(agm), platform::Variant(qint64(State().CurrentSchoolID))};
+    for (const auto &[source, text] :
+         {std::pair{Dt_M_ETHSIA, 2L}, std::pair{Dt_M_YPMAU, 1L}, std::pair{Dt_M_DEBTS, 16L}, std::pair{Dt_GROUPS, 21L}}) {
+        const BoundSql q = GetSQL(text, args);
+        source->setRecordSource(q.sql);
+        source->setParameters(q.params);
+    }
+    MainStudRefresh();
+
+    const StudentCardTexts t = StudentCardTextsOf(field);
+    lblStudent->setText(t.name);
+    LblStudentAddress->setText(t.address);
+    LblStudentPhone->setText(t.phones);
+    Lbl_BirthInfo->setText(t.birth + PublicSchoolClassText(field("PubSchoolClassID")));
+    Lbl_Proffession->setText(t.profession);
+    Lbl_AGMNumber->setText(QString::number(qint64(agm)));
+
+    const platform::Variant photo = field("PHOTO");
+    QPixmap picture;
+    if (!photo.isNull() && !photo.isEmpty())
+        picture.loadFromData(photo.toBytes());
+    if (picture.isNull()) {
+        StudentPhoto->clear();
+        StudentPhoto->resize(twipsToPixelsX(kPhotoMaxWidthTwips, this), twipsToPixelsY(kPhotoMaxHeightTwips, this));
+        StudImgSex->resize(StudentPhoto->size());
+        StudImgSex->show();
+        // A missing picture file leaves the box empty.
+        const QString file = field("FYLO").toBool() ? QStringLiteral("MAN.BMP") : QStringLiteral("WOMAN.BMP");
+        StudImgSex->setPixmap(QPixmap(QDir(State().PicturesFolderPath).filePath(file)));
+    } else {
+        StudentPhoto->setPixmap(picture);
+        SizeTheStudentPhoto();
+        StudImgSex->hide();
+    }
+    Line_Diagr->setGeometry(StudentPhoto->geometry());
+    StudRichTextBox->setHtml(stringOf(field("COMMENTS")));
+
+    if (!enrolled_) {
+        Line_Diagr->show();
+        Line_Diagr->raise();
+        f.setStrikeOut(true);
+        lblStudent->setFont(f);
+    } else if (field("DELETED").toBool()) {
+        lblStudent->setText(QStringLiteral("Σβησμένη: ") + stringOf(field("EPVNYMO")));
+        setTextColour(lblStudent, systemColour(0x808080));
+    }
+    shpConfig->setVisible(!stringOf(field("CONFIG")).isEmpty());
+    QString name;
+    const QString folder = PersonFolderOpen(field("AGM"), name, false);
+    ShpStudentFolderHasDocs->setVisible(FolderHasFiles(folder));
+}
+
+void StudentsForm::MainStudRefresh()
+{
+    for (DataSource *s : {Dt_M_ETHSIA, Dt_M_YPMAU, Dt_M_DEBTS, Dt_GROUPS, Dt_M_HMERES, Dt_M_Lessons})
+        if (!s->recordSource().isEmpty())
+            s->refresh();
+    CheckMenus();
+    enrolled_ = Dt_M_Master->rowCount() > 0 && StudentIsEnrolled(Dt_M_Master->value(0, QStringLiteral("AGM")).toDouble());
+    Line_Diagr->setVisible(!enrolled_);
+    if (!enrolled_)
+        Line_Diagr->raise();
+    QFont f = lblStudent->font();
+    f.setStrikeOut(!enrolled_);
+    lblStudent->setFont(f);
+}
+
+void StudentsForm::StudentCardControlsEnable(bool enable)
+{
+    Frame1->setEnabled(enable && !State().StartedFromView);
+    for (QMenu *m : {PopUpStudent, PopUp_Grd_ETHSIA, PopUp_Grd_YPMAU, mnuStudDebts, mnuGroups})
+        m->setEnabled(enable);
+    for (QAction *a : cardItems)
+        a->setEnabled(enable);
+    StudentsMainTab->setEnabled(enable);
+    StudRichTextBox->setEnabled(enable);
+    StudSearchTextBox->setEnabled(enable);
+    imgFolder->setVisible(enable);
+    imgSMS->setVisible(enable);
+}
+
+void StudentsForm::StudentCardClear()
+{
+    for (QLabel *l : {lblStudent, LblStudentAddress, LblStudentPhone, Lbl_BirthInfo, Lbl_Proffession, Lbl_AGMNumber, Label1})
+        l->setText(QString());
+    StudImgSex->setPixmap(QPixmap());
+    StudentPhoto->clear();
+    StudRichTextBox->clear();
+    shpConfig->hide();
+    ShpStudentFolderHasDocs->hide();
+    lblShowPos->resize(0, lblShowPos->height());
+}
+
+}  // namespace varto

@@ -1,0 +1,153 @@
+#pragma once
+// The students' main form: the list of the branch's students walked one at a time, the card of
+// the current student and, under it, the tabs of its grids. The program holds one instance
+// (StudentsFormInstance, students/students.h); other windows read the current student, enrolment
+// and charge from it when they need them and never keep a copy.
+
+#include "students/student_list.h"
+
+#include <QList>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QAction;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableView;
+class QTextEdit;
+class QTimer;
+
+namespace platform::db {
+class DataSource;
+class DataTableModel;
+}  // namespace platform::db
+
+namespace varto {
+
+class StudentsForm : public QWidget {
+public:
+    explicit StudentsForm(QWidget *parent = nullptr);
+    ~StudentsForm() override;
+
+    // Public members, in their order.
+    void HiddenDebtEditShow();
+    void SizeTheStudentPhoto();
+    void CheckMenus();
+    void PrepareStudentCard();
+    void MainStudRefresh();
+    void GetHours(double AGM);
+    long PresencesPerCycle(long lessonID);
+
+    // The students' list and the current student. Dt_M_Master holds the current student's row
+    // (one row; none when the list is empty); the list moves through these.
+    StudentList &MasterList() { return masterList_; }
+    int MasterPosition() const { return position_; }
+    // Makes the student at that place of the list the current one (clamped to the list).
+    void MasterMoveTo(int position);
+    // The first student of the list with that key or number; false, staying, when none.
+    bool MasterFindId(qint32 id);
+    bool MasterFindAgm(double agm);
+    // Reads the list again and stays on the current student when it is still in it.
+    void MasterRefresh();
+
+    bool RepositionActive = false;
+
+    // Controls (named as designed).
+    QMenuBar *menuBar = nullptr;
+    QAction *mnuClose = nullptr;
+    QFrame *Frame1 = nullptr;
+    QPushButton *Bt_Prev = nullptr, *Bt_Next = nullptr;
+    QLineEdit *StudSearchTextBox = nullptr;
+    QPushButton *cmdExtendedStudentSearch = nullptr;
+    QList<QRadioButton *> optMasterRec;
+    QTimer *Timer1 = nullptr;
+    QLabel *lblShowPosBack = nullptr, *lblShowPos = nullptr;
+    QListWidget *lstSearchExtended = nullptr;
+
+    QLabel *lblStudent = nullptr, *LblStudentAddress = nullptr, *LblStudentPhone = nullptr;
+    QLabel *Lbl_BirthInfo = nullptr, *Lbl_Proffession = nullptr, *Lbl_AGMNumber = nullptr, *Label1 = nullptr;
+    QLabel *StudentPhoto = nullptr, *StudImgSex = nullptr;
+    QWidget *Line_Diagr = nullptr;
+    QLabel *shpConfig = nullptr, *ShpStudentFolderHasDocs = nullptr;
+    QLabel *imgFolder = nullptr, *imgSMS = nullptr;
+
+    QTabWidget *StudentsMainTab = nullptr;
+    QTableView *Grd_ETHSIA = nullptr, *Grd_YPMAU = nullptr, *Grd_Debts = nullptr, *Grd_Groups = nullptr;
+    QComboBox *DBCombo1 = nullptr;
+    QList<QLineEdit *> Text1;
+    QPushButton *cmdHmAdd = nullptr, *cmdHmDel = nullptr;
+    QTableView *DBGrid1 = nullptr;
+    QTableView *DBGridDocuments = nullptr;
+    QPushButton *cmdDocumentAdd = nullptr, *cmdDocumentDelete = nullptr;
+    QTextEdit *StudRichTextBox = nullptr;
+    QCheckBox *chkWriteComments = nullptr;
+
+    // Popup menu heads and the items that follow the card's state.
+    QMenu *PopUpStudent = nullptr, *PopUp_Grd_ETHSIA = nullptr, *PopUp_Grd_YPMAU = nullptr;
+    QMenu *mnuStudDebts = nullptr, *mnuGroups = nullptr;
+    QList<QAction *> cardItems;
+
+    // Data sources of the card.
+    platform::db::DataSource *Dt_M_Master = nullptr;
+    platform::db::DataSource *Dt_M_ETHSIA = nullptr, *Dt_M_YPMAU = nullptr, *Dt_M_DEBTS = nullptr;
+    platform::db::DataSource *Dt_GROUPS = nullptr, *Dt_M_HMERES = nullptr, *Dt_M_Lessons = nullptr;
+    platform::db::DataSource *dt_M_Documents = nullptr;
+
+    // Event handlers.
+    void Form_Load();
+    void Form_Activate();
+    void Dt_M_Master_Reposition();
+    void Bt_Prev_Click();
+    void Bt_Next_Click();
+    void optMasterRec_Click(int Index);
+    void StudSearchTextBox_Change();
+    void StudSearchTextBox_KeyDown(int &KeyCode, int Shift);
+    void Timer1_Timer();
+    void cmdExtendedStudentSearch_Click();
+    void lstSearchExtended_Click();
+    void lstSearchExtended_KeyDown(int &KeyCode, int Shift);
+    void lstSearchExtended_LostFocus();
+    void StudentsMainTab_Click();
+    void Form_Resize();
+    void mnuClose_Click();
+    void Text1_GotFocus(int Index);
+    void Text1_LostFocus(int Index);
+    void Text1_KeyPress(int Index, int &KeyAscii);
+    void Text1_KeyDown(int Index, int &KeyCode, int Shift);
+
+    // The search pause in milliseconds (setting SearchTimerInterval, read at load).
+    int searchPause() const { return searchPause_; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void StudentSearch();
+    void StudentCardControlsEnable(bool enable);
+    void StudentCardClear();
+    void setMasterList(int choice);
+    void showCurrentRow();
+    void setSearchBoxGrey(bool grey);
+    void placeOnMaster(QWidget *w, const QRect &twips);
+
+    StudentList masterList_;
+    int position_ = -1;
+    int searchPause_ = 0;
+    int listChoice_ = 0;
+    bool loaded_ = false;
+    bool enrolled_ = false;
+    QList<platform::db::DataTableModel *> models_;
+};
+
+}  // namespace varto

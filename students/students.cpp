@@ -1,0 +1,53 @@
+#include "students/students.h"
+
+#include "core/operators.h"
+#include "students/StudentsForm.h"
+#include "platform/ui/pointer.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace varto {
+
+namespace {
+
+QPointer<StudentsForm> &instance()
+{
+    static QPointer<StudentsForm> form;
+    return form;
+}
+
+}  // namespace
+
+StudentsForm *StudentsFormInstance(bool create)
+{
+    if (!instance() && create)
+        instance() = new StudentsForm;
+    return instance();
+}
+
+void StudentsFormShow(QMdiArea *area)
+{
+    if (!OperationAllowed(1))
+        return;
+    const platform::ui::PointerScope hourglass;
+    StudentsForm *form = StudentsFormInstance();
+    QMdiSubWindow *sub = nullptr;
+    for (QMdiSubWindow *w : area->subWindowList())
+        if (w->widget() == form)
+            sub = w;
+    if (!sub) {
+        const QSize designed = form->size();
+        sub = area->addSubWindow(form);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        // The window opens at the form's designed size, its frame around it.
+        sub->resize(designed + (sub->size() - form->size()).expandedTo(QSize(0, 0)));
+    }
+    sub->show();
+    form->show();
+    area->setActiveSubWindow(sub);
+    sub->raise();
+}
+
+}  // namespace varto

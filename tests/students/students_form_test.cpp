@@ -1,0 +1,519 @@
+// The students' main form: its list and quick search, the card's texts and marks, and the window
+// driven offscreen through its main paths.
+#include "core/core_state_fixture.h"
+#include "core/working_state.h"
+#include "lib/frmX_PickList.h"
+#include "lib/numbers_dates.h"
+#include "lib/stored_sql.h"
+#include "lib/text_utils.h"
+#include "platform/db/data_source.h"
+#include "platform/db/database.h"
+#include "platform/ui/twips.h"
+#include "students/StudentsForm.h"
+#include "students/student_card.h"
+#include "students/student_list.h"
+#include "students/students.h"
+#include "support/scripted_prompts.h"
+#include "support/test_pictures.h"
+#include "support/typing.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QFrame>
+#include <QMenu>
+#include <QTableView>
+
+using namespace varto;
+using platform::Money;
+using platform::Variant;
+
+namespace {
+
+struct Student {
+    double agm;
+    QString surname, name, father;
+    bool enrolled = true;
+};
+
+class StudentsTest : public testsupport::CoreStateTest {
+protected:
+    void SetUp() override
+    {
+        CoreStateTest::SetUp();
+        WorkingState &s = State();
+        s.setPreparedFolders();
+        QDir().mkpath(s.StudentFoldersPath);
+        QDir().mkpath(s.PicturesFolderPath);
+        s.CurrentUserCode = QStringLiteral("*NOCODE*");
+        s.CurrentUserID = 1;
+        s.CurrentUserOperationsExcluded.clear();
+        s.StartStudentID = 0;
+        s.StartedFromView = false;
+        setSetting(QStringLiteral("SearchTimerInterval"), QStringLiteral("0"));
+    }
+
+    void setSetting(const QString &name, const QString &value)
+    {
+        exec(common_, QStringLiteral("UPDATE SYSTEM_ZQ SET LINE_VALUE = ? WHERE LINE_NAME = ?"), {value, name});
+    }
+
+    qint32 addStudent(const Student &st, const QString &extraSql = QString(), const QList<Variant> &extra = {})
+    {
+        exec(branch_,
+             QStringLiteral("INSERT INTO M_MASTER (AGM, EPVNYMO, ONOMA, PATRVNYMO, EPVNYMO_INDEX) VALUES (?, ?, ?, ?, ?)"),
+             {st.agm, st.surname, st.name, st.father, TextGreekUpper(st.surname)});
+        const qint32 id = qint32(platform::db::Database::open(branch_)
+                                     .openRecordset(QStringLiteral("SELECT MAX(ID) FROM M_MASTER"),
+                                                    platform::db::RecordsetType::Snapshot)
+                                     .field(0)
+                                     .value()
+                                     .toInt());
+        if (st.enrolled)
+            exec(branch_, QStringLiteral("INSERT INTO M_ETHSIA (AGM, MASTER_ID, SCHOOL_ID, MAUHMA, XARAKTHRAS, ANEGGR) "
+                                         "VALUES (?, ?, 1, 'Πιάνο', 'Ε', '+')"),
+                 {st.agm, qint64(id)});
+        if (!extraSql.isEmpty()) {
+            QList<Variant> params = extra;
+            params.append(qint64(id));
+            exec(branch_, QStringLiteral("UPDATE M_MASTER SET ") + extraSql + QStringLiteral(" WHERE ID = ?"), params);
+        }
+        return id;
+    }
+
+    // A small school: in list order Αλεξίου, Παπάς Νίκος, Παπάς Γιάννης (not enrolled), Ράλλη, Ω%, Ωα.
+    void addSchool()
+    {
+        addStudent({12, QStringLiteral("Αλεξίου"), QStringLiteral("Μαρία"), QStringLiteral("Κώστας")});
+        addStudent({57, QStringLiteral("Παπάς"), QStringLiteral("Νίκος"), QStringLiteral("Γιώργος")});
+        addStudent({58, QStringLiteral("Παππά"), QStringLiteral("Ελένη"), QStringLiteral("Ιωάννης"), false});
+        addStudent({70, QStringLiteral("Ράλλη"), QStringLiteral("Άννα"), QStringLiteral("Πέτρος")});
+        addStudent({80, QStringLiteral("Ω%"), QStringLiteral("Όνομα"), QStringLiteral("Πατέρας")});
+        addStudent({81, QStringLiteral("Ωα"), QStringLiteral("Όνομα"), QStringLiteral("Πατέρας")});
+    }
+
+    StudentList allStudents()
+    {
+        StudentList list;
+        list.load(branch_, GetSQL(10));
+        return list;
+    }
+};
+
+TEST_F(StudentsTest, OnlyDigitsNameAStudentNumber)
+{
+    const std::pair<const char *, bool> cases[] = {{"57", true},  {"0057", true}, {"1,5", false}, {"1e3", false},
+                                                   {"&H1F", false}, {"", false},  {" 57", false}, {"-5", false},
+                                                   {"5.", false}, {"Παπ", false}};
+    for (const auto &[text, number] : cases)
+        EXPECT_EQ(StudentSearchTextIsNumber(QString::fromUtf8(text)), number) << text;
+}
+
+TEST_F(StudentsTest, QuickSearchFindsBySurnameKeyOrNumberWithinTheList)
+{
+    addSchool();
+    const StudentList list = allStudents();
+    ASSERT_EQ(list.count(), 6);
+    for (const char *typed : {"παπ", "Παπ", "ΠΑΠ", "πάπ"}) {
+        const QList<StudentSearchMatch> found = StudentSearchFind(list, QString::fromUtf8(typed));
+        ASSERT_EQ(found.size(), 2) << typed;
+        EXPECT_EQ(found[0].line, QStringLiteral("Παπάς Γ. Νίκος #57"));
+        EXPECT_EQ(found[1].line, QStringLiteral("Παππά Ι. Ελένη #58"));
+        EXPECT_LT(found[0].position, found[1].position);
+    }
+    EXPECT_EQ(StudentSearchFind(list, QStringLiteral("παπα")).size(), 1);
+    // Characters that LIKE would take as wildcards match only themselves.
+    ASSERT_EQ(StudentSearchFind(list, QStringLiteral("Ω%")).size(), 1);
+    EXPECT_EQ(StudentSearchFind(list, QStringLiteral("Ω%")).first().agm, 80);
+    EXPECT_TRUE(StudentSearchFind(list, QStringLiteral("Ω_")).isEmpty());
+    EXPECT_TRUE(StudentSearchFind(list, QStringLiteral("%")).isEmpty());
+    EXPECT_TRUE(StudentSearchFind(list, QStringLiteral("' OR 1=1 --")).isEmpty());
+    // A number goes to that student only, without pick-list lines.
+    const QList<StudentSearchMatch> byNumber = StudentSearchFind(list, QStringLiteral("57"));
+    ASSERT_EQ(byNumber.size(), 1);
+    EXPECT_EQ(list.idAt(byNumber[0].position), list.idAt(1));
+    EXPECT_TRUE(StudentSearchFind(list, QStringLiteral("99")).isEmpty());
+    EXPECT_TRUE(StudentSearchFind(list, QString()).isEmpty());
+    // The active list leaves out the student who is not enrolled.
+    StudentList active;
+    active.load(branch_, GetSQL(135));
+    EXPECT_EQ(active.count(), 5);
+    EXPECT_EQ(StudentSearchFind(active, QStringLiteral("παπ")).size(), 1);
+    EXPECT_EQ(StudentSearchLineAgm(QStringLiteral("Παπάς Γ. Νίκος #57")), 57);
+    EXPECT_EQ(StudentSearchLineAgm(QStringLiteral("χωρίς αριθμό")), 0);
+}
+
+TEST_F(StudentsTest, CardLinesDropOnlyTheSeparatorsOfEmptyParts)
+{
+    QHash<QString, Variant> row{{"EPVNYMO", QStringLiteral(" Παπάς ")}, {"ONOMA", QStringLiteral("Νίκος")},
+                                {"PATRVNYMO", QStringLiteral("Γιώργος")}, {"ODOS", QStringLiteral("Ερμού 5")},
+                                {"TK", QStringLiteral("10563")}, {"POLH", QStringLiteral("Αθήνα")},
+                                {"THLEFVNA", QStringLiteral("2101234567")}, {"EPAGGELMAM", QStringLiteral("Μαθητής")},
+                                {"AFM", QStringLiteral("123456789")}, {"DOY", QStringLiteral("Α' Αθηνών")},
+                                {"AMKA", QStringLiteral("01011012345")}, {"TOPOSGEN", QStringLiteral("Πάτρα")}};
+    const auto reader = [&row](const char *f) { return row.value(QString::fromLatin1(f), Variant::null()); };
+    StudentCardTexts t = StudentCardTextsOf(reader);
+    EXPECT_EQ(t.name, QStringLiteral("Παπάς Νίκος (Γιώργος)"));
+    EXPECT_EQ(t.address, QStringLiteral("Ερμού 5, 10563 - Αθήνα"));
+    EXPECT_EQ(t.phones, QStringLiteral("Τηλ: 2101234567 FAX: "));
+    EXPECT_EQ(t.profession, QStringLiteral("Μαθητής - 123456789 Α' Αθηνών"));
+    EXPECT_EQ(t.birth, QStringLiteral("01011012345 Πάτρα "));
+    row.insert(QStringLiteral("EMAIL"), QStringLiteral("n@example.gr"));
+    row.insert(QStringLiteral("IPAGE"), QStringLiteral("example.gr"));
+    row.insert(QStringLiteral("ADV_SMSPHONE"), QStringLiteral("6970000000"));
+    row.insert(QStringLiteral("EPAGGELMAP"), QStringLiteral("Γιατρός"));
+    row.insert(QStringLiteral("BIRTHDATE"), Variant(platform::wallDateTime(QDate(2010, 1, 1))));
+    t = StudentCardTextsOf(reader);
+    EXPECT_EQ(t.address, QStringLiteral("Ερμού 5, 10563 - Αθήνα | n@example.gr | example.gr"));
+    EXPECT_EQ(t.phones, QStringLiteral("Τηλ: 2101234567 FAX:  §6970000000"));
+    EXPECT_EQ(t.profession, QStringLiteral("Μαθητής / Γιατρός - 123456789 Α' Αθηνών"));
+    EXPECT_EQ(t.birth, QStringLiteral("01011012345 Πάτρα 01/01/2010"));
+}
+
+TEST_F(StudentsTest, SettingsAndClassesReadSafely)
+{
+    const std::pair<Variant, int> pauses[] = {{Variant(500.0), 500}, {Variant(QStringLiteral("abc")), 0},
+                                              {Variant(), 0}, {Variant::null(), 0}, {Variant(-3.0), 0}};
+    for (const auto &[setting, pause] : pauses)
+        EXPECT_EQ(StudentSearchPause(setting), pause);
+    const std::pair<Variant, int> tabs[] = {{Variant(3.0), 3}, {Variant(6.0), 0}, {Variant(-1.0), 0},
+                                            {Variant(QStringLiteral("%ERROR%")), 0}, {Variant::null(), 0}};
+    for (const auto &[stored, tab] : tabs)
+        EXPECT_EQ(StudentTabOf(stored), tab);
+
+    exec(branch_, QStringLiteral("INSERT INTO PublicSchoolClass (ClassRank, ClassName) VALUES (3, 'Γ'' Δημοτικού')"));
+    EXPECT_EQ(PublicSchoolClassText(Variant(3.0)), QStringLiteral(" [ Γ' Δημοτικού ]"));
+    EXPECT_EQ(PublicSchoolClassText(Variant(0.0)), QString());
+    EXPECT_EQ(PublicSchoolClassText(Variant(9.0)), QString());
+    EXPECT_EQ(PublicSchoolClassText(Variant::null()), QString());
+
+    const StudentsFormLayout narrow = StudentsFormLayoutFor(8000, 6000, 4750, 1900, 375);
+    EXPECT_EQ(narrow.width, 9000);
+    EXPECT_EQ(narrow.tabWidth, 8660);
+    EXPECT_EQ(narrow.rowTop, 5400);
+    EXPECT_EQ(narrow.tabHeight, 3252);
+    EXPECT_EQ(narrow.nameWidth, 6860);
+    EXPECT_EQ(StudentPositionBarWidth(0, 4), 1061);
+    EXPECT_EQ(StudentPositionBarWidth(3, 4), 4245);
+}
+
+TEST_F(StudentsTest, BalanceRoundsTheDiscountedChargeHalfToEvenInCodeAndSql)
+{
+    EXPECT_EQ(DebtBalance(Money::fromCents(10000), Money::fromUnits(10), Money::fromCents(2000)), Money::fromCents(7000));
+    // 0.25 less 50% is 0.125: halfway, to the even cent.
+    EXPECT_EQ(DebtBalance(Money::fromCents(25), Money::fromUnits(50), Money()), Money::fromCents(12));
+    EXPECT_EQ(DebtBalance(Money::fromCents(35), Money::fromUnits(50), Money()), Money::fromCents(18));
+    exec(branch_, QStringLiteral("INSERT INTO M_DEBTS (AGM, SCHOOL_ID, MAUHMA, XREVSH, DISCOUNT, PISTVSH) VALUES "
+                                 "(5, 1, 'Πιάνο', 0.25, 50, 0), (5, 1, 'Πιάνο', 100, NULL, 20.5)"));
+    const BoundSql q = GetSQL(16, {Variant(5.0), Variant(qint64(1))});
+    auto rs = platform::db::Database::open(branch_).openRecordset(q.sql, platform::db::RecordsetType::Snapshot, q.params);
+    QList<Money> balances;
+    for (; !rs.eof(); rs.moveNext())
+        balances.append(rs.value(QStringLiteral("YPOLOIPO")).toMoney());
+    EXPECT_EQ(balances, (QList<Money>{Money::fromCents(12), Money::fromCents(7950)}));
+}
+
+TEST_F(StudentsTest, TheFolderMarkCountsFilesOnly)
+{
+    const QString folder = path(QStringLiteral("folder"));
+    QDir().mkpath(folder + QStringLiteral("/sub"));
+    EXPECT_FALSE(FolderHasFiles(folder));
+    QFile f(folder + QStringLiteral("/scan.jpg"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_TRUE(FolderHasFiles(folder));
+    EXPECT_FALSE(FolderHasFiles(QString()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+class StudentsFormTest : public StudentsTest {
+protected:
+    void TearDown() override
+    {
+        delete main_;
+        if (StudentsForm *f = StudentsFormInstance(false))
+            delete f;
+        StudentsTest::TearDown();
+    }
+
+    // The form as the students command shows it, in an MDI area of a main window.
+    StudentsForm *open()
+    {
+        if (!main_) {
+            main_ = new QMainWindow;
+            area_ = new QMdiArea(main_);
+            main_->setCentralWidget(area_);
+            main_->resize(1200, 800);
+            main_->show();
+        }
+        StudentsFormShow(area_);
+        StudentsForm *f = StudentsFormInstance(false);
+        EXPECT_NE(f, nullptr);
+        return f;
+    }
+
+    static void search(StudentsForm *f, const QString &text)
+    {
+        f->StudSearchTextBox->clear();
+        testsupport::typeText(f->StudSearchTextBox, text);
+        QTest::keyClick(f->StudSearchTextBox, Qt::Key_Return);
+    }
+
+    static double agm(StudentsForm *f) { return f->Dt_M_Master->value(0, QStringLiteral("AGM")).toDouble(); }
+
+    // Answers the pick list, when it opens (within a second), with the key.
+    static void answerPickList(Qt::Key key, int *lines, QString *first, int tries = 100)
+    {
+        QTimer::singleShot(10, [=] {
+            auto *pick = dynamic_cast<frmX_PickList *>(QApplication::activeModalWidget());
+            if (!pick) {
+                if (tries > 0)
+                    answerPickList(key, lines, first, tries - 1);
+                return;
+            }
+            *lines = pick->List1->count();
+            *first = pick->List1->count() ? pick->List1->item(0)->text() : QString();
+            if (key == Qt::Key_Down) {
+                QTest::keyClick(pick->List1, Qt::Key_Down);
+                QTest::keyClick(pick->List1, Qt::Key_Return);
+            } else {
+                QTest::keyClick(pick->List1, key);
+            }
+        });
+    }
+
+    QMainWindow *main_ = nullptr;
+    QMdiArea *area_ = nullptr;
+};
+
+TEST_F(StudentsFormTest, OpensOnTheFirstStudentAndFindsByAnyCaseOrNumber)
+{
+    addSchool();
+    StudentsForm *f = open();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Καρτέλες Σπουδαστών"));
+    EXPECT_EQ(agm(f), 12);
+    EXPECT_EQ(f->lblStudent->text(), QStringLiteral("Αλεξίου Μαρία (Κώστας)"));
+    EXPECT_EQ(f->Lbl_AGMNumber->text(), QStringLiteral("12"));
+    EXPECT_EQ(f->Grd_ETHSIA->model()->rowCount(), 1);
+    testsupport::saveTestPicture(f->window(), QStringLiteral("StudentsForm"));
+
+    for (const char *typed : {"παπα", "Παπά", "ΠΑΠΑΣ"}) {
+        f->MasterMoveTo(0);
+        search(f, QString::fromUtf8(typed));
+        EXPECT_EQ(agm(f), 57) << typed;
+    }
+    int lines = -1;
+    QString first;
+    answerPickList(Qt::Key_Escape, &lines, &first, 2);
+    f->MasterMoveTo(0);
+    search(f, QStringLiteral("58"));
+    QTest::qWait(60);  // the answerer's last look
+    EXPECT_EQ(agm(f), 58);
+    EXPECT_EQ(lines, -1);  // a number opens no pick list
+    EXPECT_EQ(f->StudSearchTextBox->palette().color(QPalette::Base), f->palette().color(QPalette::Base));
+}
+
+TEST_F(StudentsFormTest, TwoMatchesOpenThePickListAndEscKeepsTheStudent)
+{
+    addSchool();
+    StudentsForm *f = open();
+    f->MasterMoveTo(3);
+    int lines = 0;
+    QString first;
+    answerPickList(Qt::Key_Escape, &lines, &first);
+    search(f, QStringLiteral("παπ"));
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(first, QStringLiteral("Παπάς Γ. Νίκος #57"));
+    EXPECT_EQ(agm(f), 70);
+    answerPickList(Qt::Key_Down, &lines, &first);
+    search(f, QStringLiteral("παπ"));
+    EXPECT_EQ(agm(f), 58);
+    EXPECT_TRUE(f->RepositionActive);
+}
+
+TEST_F(StudentsFormTest, NoMatchGreysTheBoxAndKeepsTheStudent)
+{
+    addSchool();
+    StudentsForm *f = open();
+    f->MasterMoveTo(1);
+    search(f, QStringLiteral("Ξένος"));
+    EXPECT_EQ(agm(f), 57);
+    EXPECT_EQ(f->StudSearchTextBox->palette().color(QPalette::Base), QColor(190, 190, 190));
+    search(f, QStringLiteral("_"));
+    EXPECT_EQ(agm(f), 57);
+    search(f, QString());
+    EXPECT_EQ(f->StudSearchTextBox->palette().color(QPalette::Base), f->palette().color(QPalette::Base));
+    EXPECT_EQ(agm(f), 57);
+}
+
+TEST_F(StudentsFormTest, ArrowsMoveAndTheEndsHold)
+{
+    addSchool();
+    StudentsForm *f = open();
+    QTest::keyClick(f->StudSearchTextBox, Qt::Key_Right);
+    EXPECT_EQ(agm(f), 57);
+    QTest::keyClick(f->StudSearchTextBox, Qt::Key_Left);
+    QTest::keyClick(f->StudSearchTextBox, Qt::Key_Left);
+    EXPECT_EQ(agm(f), 12);
+    f->MasterMoveTo(5);
+    const int bar = f->lblShowPos->width();
+    f->Bt_Next->click();
+    EXPECT_EQ(agm(f), 81);
+    EXPECT_EQ(f->lblShowPos->width(), bar);
+    EXPECT_EQ(bar, f->lblShowPosBack->width());
+}
+
+TEST_F(StudentsFormTest, ActiveListKeepsAnActiveStudentElseShowsTheFirst)
+{
+    addSchool();
+    StudentsForm *f = open();
+    f->MasterMoveTo(1);
+    f->optMasterRec[1]->click();
+    EXPECT_EQ(agm(f), 57);
+    EXPECT_EQ(f->MasterList().count(), 5);
+    f->optMasterRec[0]->click();
+    f->MasterMoveTo(2);  // Παππά, not enrolled
+    EXPECT_TRUE(f->Line_Diagr->isVisible());
+    EXPECT_TRUE(f->lblStudent->font().strikeOut());
+    f->optMasterRec[1]->click();
+    EXPECT_EQ(agm(f), 12);
+    EXPECT_FALSE(f->Line_Diagr->isVisible());
+    // A refused choice changes nothing but the button.
+    State().CurrentUserOperationsExcluded = QStringLiteral("73");
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerAllWith(platform::ui::Answer::Ok);
+    f->optMasterRec[0]->click();
+    EXPECT_EQ(prompts.count(), 1);
+    EXPECT_EQ(f->MasterList().count(), 5);
+}
+
+TEST_F(StudentsFormTest, ClosingAndReopeningShowsTheSameStudent)
+{
+    addSchool();
+    StudentsForm *f = open();
+    f->MasterMoveTo(3);
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(StudentsFormInstance(false), nullptr);
+    f = open();
+    EXPECT_EQ(agm(f), 70);
+    f->MasterMoveTo(0);
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    f = open();
+    EXPECT_EQ(agm(f), 12);
+}
+
+TEST_F(StudentsFormTest, StartedFromAViewTheNavigationStaysOffAndCloseEndsTheProgram)
+{
+    addSchool();
+    State().StartedFromView = true;
+    State().StartStudentID = 2;
+    StudentsForm *f = open();
+    EXPECT_EQ(agm(f), 57);
+    EXPECT_FALSE(f->Frame1->isEnabled());
+    EXPECT_TRUE(f->StudentsMainTab->isEnabled());
+    f->mnuClose->trigger();
+    EXPECT_FALSE(main_->isVisible());
+}
+
+TEST_F(StudentsFormTest, AnEmptyListLeavesTheCardClearedAndDisabled)
+{
+    StudentsForm *f = open();
+    EXPECT_TRUE(f->lblStudent->text().isEmpty());
+    EXPECT_TRUE(f->Lbl_AGMNumber->text().isEmpty());
+    EXPECT_FALSE(f->StudentsMainTab->isEnabled());
+    EXPECT_FALSE(f->StudSearchTextBox->isEnabled());
+    EXPECT_FALSE(f->PopUpStudent->isEnabled());
+    EXPECT_FALSE(f->imgFolder->isVisible());
+    EXPECT_FALSE(f->imgSMS->isVisible());
+}
+
+TEST_F(StudentsFormTest, DeletedPhotoFolderAndConfigMarks)
+{
+    QImage big(400, 400, QImage::Format_RGB32);
+    big.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    big.save(&buffer, "PNG");
+    addStudent({12, QStringLiteral("Αλεξίου"), QStringLiteral("Μαρία"), QStringLiteral("Κώστας")},
+               QStringLiteral("DELETED = 1, PHOTO = ?, CONFIG = 'x'"), {Variant(png)});
+    const qint32 second = addStudent({13, QStringLiteral("Βλάχου"), QStringLiteral("Ιωάννα"), QStringLiteral("Κώστας")},
+                                     QStringLiteral("FYLO = 0"));
+    Q_UNUSED(second);
+    StudentsForm *f = open();
+    EXPECT_EQ(f->lblStudent->text(), QStringLiteral("Σβησμένη: Αλεξίου"));
+    EXPECT_EQ(f->lblStudent->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
+    // Cut at the largest size (to the pixel): a 400-pixel photo is far larger.
+    EXPECT_NEAR(platform::ui::pixelsToTwipsX(f->StudentPhoto->width(), f), kPhotoMaxWidthTwips, 15);
+    EXPECT_NEAR(platform::ui::pixelsToTwipsY(f->StudentPhoto->height(), f), kPhotoMaxHeightTwips, 15);
+    EXPECT_TRUE(f->shpConfig->isVisible());
+    EXPECT_FALSE(f->ShpStudentFolderHasDocs->isVisible());
+    // The next student has no photo and no WOMAN.BMP: the box stays empty. Its folder now exists;
+    // a subfolder in it is no document.
+    f->Bt_Next->click();
+    EXPECT_TRUE(f->StudImgSex->isVisible());
+    EXPECT_TRUE(f->StudImgSex->pixmap().isNull());
+    const QStringList folders = QDir(State().StudentFoldersPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(folders.size(), 2);
+    for (const QString &folder : folders)
+        QDir(State().StudentFoldersPath).mkpath(folder + QStringLiteral("/sub"));
+    f->Bt_Prev->click();
+    EXPECT_FALSE(f->ShpStudentFolderHasDocs->isVisible());
+    testsupport::saveTestPicture(f->window(), QStringLiteral("StudentsForm-deleted"));
+}
+
+TEST_F(StudentsFormTest, ANarrowWindowIsLaidOutAs9000Twips)
+{
+    addSchool();
+    StudentsForm *f = open();
+    QMdiSubWindow *sub = area_->subWindowList().first();
+    sub->showNormal();
+    f->resize(platform::ui::twipsToPixelsX(8000, f), platform::ui::twipsToPixelsY(6000, f));
+    EXPECT_NEAR(platform::ui::pixelsToTwipsX(f->StudentsMainTab->width(), f), 8660, 15);
+    EXPECT_NEAR(platform::ui::pixelsToTwipsY(f->StudentsMainTab->height(), f), 3252, 20);
+}
+
+TEST_F(StudentsFormTest, ADatabaseFailureIsToldAndTheCardKeepsItsStudent)
+{
+    addSchool();
+    StudentsForm *f = open();
+    f->MasterMoveTo(1);
+    exec(branch_, QStringLiteral("DROP INDEX M_MA_EPVNYMO_INDEX"));
+    exec(branch_, QStringLiteral("ALTER TABLE M_MASTER RENAME TO M_MASTER_GONE"));
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerAllWith(platform::ui::Answer::Ok);
+    search(f, QStringLiteral("Ράλ"));
+    ASSERT_EQ(prompts.count(), 1);
+    EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Παρουσιάστηκε σφάλμα"))) << prompts.lastText().toStdString();
+    EXPECT_EQ(agm(f), 57);
+    EXPECT_TRUE(f->RepositionActive);
+    EXPECT_TRUE(f->StudentPhoto->isVisible());
+}
+
+TEST_F(StudentsFormTest, TheSearchPauseSearchesAfterTypingAndEnterAloneDoesNothing)
+{
+    addSchool();
+    setSetting(QStringLiteral("SearchTimerInterval"), QStringLiteral("30"));
+    StudentsForm *f = open();
+    EXPECT_EQ(f->searchPause(), 30);
+    testsupport::typeText(f->StudSearchTextBox, QStringLiteral("ράλ"));
+    QTest::keyClick(f->StudSearchTextBox, Qt::Key_Return);
+    EXPECT_EQ(agm(f), 12);
+    QTRY_COMPARE_WITH_TIMEOUT(agm(f), 70.0, 2000);
+    EXPECT_EQ(f->StudSearchTextBox->selectedText(), QStringLiteral("ράλ"));
+}
+
+}  // namespace
