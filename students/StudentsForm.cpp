@@ -116,6 +116,12 @@ constexpr int kFolderWidth = 375;
 constexpr int kExtendedListWidth = 4000;
 constexpr unsigned kWindowColour = 0x80000005;  // the scheme's window background
 
+void setSource(DataSource *source, const BoundSql &q)
+{
+    source->setRecordSource(q.sql);
+    source->setParameters(q.params);
+}
+
 QString stringOf(const platform::Variant &v)
 {
     return v.isNull() || v.isEmpty() ? QString() : v.toString();
@@ -456,7 +462,7 @@ void StudentsForm::mnuClose_Click()
 void StudentsForm::setMasterList(int choice)
 {
     listChoice_ = choice;
-    masterList_.load(State().BranchDBPath, GetSQL(choice == 0 ? 10 : 135));
+    masterList_.load(State().BranchDBPath, choice == 0 ? GetSQL(10) : GetSQL(135));
 }
 
 void StudentsForm::showCurrentRow()
@@ -473,8 +479,14 @@ void StudentsForm::MasterMoveTo(int position)
     position = std::clamp(position, 0, masterList_.count() - 1);
     if (position == position_)
         return;  // past either end the list stays on its end, and so does the card
+    const int before = position_;
     position_ = position;
-    showCurrentRow();
+    try {
+        showCurrentRow();
+    } catch (...) {
+        position_ = before;  // the list stays on the student the card shows
+        throw;
+    }
 }
 
 bool StudentsForm::MasterFindId(qint32 id)
@@ -514,10 +526,8 @@ void StudentsForm::Dt_M_Master_Reposition()
         const double agm = Dt_M_Master->value(0, QStringLiteral("AGM")).toDouble();
         GetHours(agm);
         placeOnMaster(lblShowPos, {0, 900, StudentPositionBarWidth(position_, masterList_.count()), 150});
-        const BoundSql docs = GetSQL(149, {platform::Variant(agm), platform::Variant(qint64(State().CurrentSchoolID)),
-                                           platform::Variant(qint64(State().CurrentBranchID))});
-        dt_M_Documents->setRecordSource(docs.sql);
-        dt_M_Documents->setParameters(docs.params);
+        setSource(dt_M_Documents, GetSQL(149, {platform::Variant(agm), platform::Variant(qint64(State().CurrentSchoolID)),
+                                               platform::Variant(qint64(State().CurrentBranchID))}));
         dt_M_Documents->refresh();
         StudentCardControlsEnable(true);
         MousePointerSet(kPointerHourglass);
@@ -667,20 +677,25 @@ void StudentsForm::cmdExtendedStudentSearch_Click()
     platform::db::Database db = OpenDB(State().BranchDBPath, false, false);
     const platform::db::Recordset shape =
         db.openRecordset(QStringLiteral("SELECT * FROM M_MASTER WHERE 0"), platform::db::RecordsetType::Snapshot);
-    QStringList columns;
+    QStringList columns, names;
     for (const QString &name : setting.split(QLatin1Char(','))) {
         const int i = shape.fieldIndex(name.trimmed());
-        if (i >= 0 && name.trimmed().compare(QLatin1String("PHOTO"), Qt::CaseInsensitive) != 0)
-            columns.append(SqlFragment::identifier(shape.fields().at(i).name).text());
+        if (i >= 0 && name.trimmed().compare(QLatin1String("PHOTO"), Qt::CaseInsensitive) != 0) {
+            names.append(shape.fields().at(i).name);
+            columns.append(SqlFragment::identifier(names.last()).text());
+        }
     }
     if (columns.isEmpty())
         return;  // no field to search in
     const BoundSql &list = masterList_.listSql();
+    // The rows come in the surname index's order, each from another page of the table: a page
+    // cache that holds the whole table decrypts each page once instead of once per row.
+    db.execute(QStringLiteral("PRAGMA cache_size = -65536"));
     const platform::db::Recordset rs = db.openRecordset(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
                                                             QStringLiteral(" FROM (") + list.sql + QStringLiteral(")"),
                                                         platform::db::RecordsetType::Snapshot, list.params);
     QString text = StudSearchTextBox->text();
-    if (SearchListFill(text, setting, rs, lstSearchExtended, this, true)) {
+    if (SearchListFill(text, names.join(QLatin1Char(',')), rs, lstSearchExtended, this, true)) {
         lstSearchExtended->setCurrentRow(-1);
         lstSearchExtended->clearSelection();
         const int menu = menuBar->sizeHint().height();
@@ -772,12 +787,10 @@ void StudentsForm::SizeTheStudentPhoto()
 void StudentsForm::GetHours(double AGM)
 {
     const QList<SqlArg> args{platform::Variant(AGM), platform::Variant(qint64(State().CurrentSchoolID))};
-    for (const auto &[source, text] : {std::pair{Dt_M_HMERES, 24L}, std::pair{Dt_M_Lessons, 40L}}) {
-        const BoundSql q = GetSQL(text, args);
-        source->setRecordSource(q.sql);
-        source->setParameters(q.params);
-        source->refresh();
-    }
+    setSource(Dt_M_HMERES, GetSQL(24, args));
+    Dt_M_HMERES->refresh();
+    setSource(Dt_M_Lessons, GetSQL(40, args));
+    Dt_M_Lessons->refresh();
 }
 
 void StudentsForm::PrepareStudentCard()
@@ -791,12 +804,10 @@ void StudentsForm::PrepareStudentCard()
     const auto field = [this](const char *name) { return Dt_M_Master->value(0, QString::fromLatin1(name)); };
     const double agm = field("AGM").toDouble();
     const QList<SqlArg> args{platform::Variant(agm), platform::Variant(qint64(State().CurrentSchoolID))};
-    for (const auto &[source, text] :
-         {std::pair{Dt_M_ETHSIA, 2L}, std::pair{Dt_M_YPMAU, 1L}, std::pair{Dt_M_DEBTS, 16L}, std::pair{Dt_GROUPS, 21L}}) {
-        const BoundSql q = GetSQL(text, args);
-        source->setRecordSource(q.sql);
-        source->setParameters(q.params);
-    }
+    setSource(Dt_M_ETHSIA, GetSQL(2, args));
+    setSource(Dt_M_YPMAU, GetSQL(1, args));
+    setSource(Dt_M_DEBTS, GetSQL(16, args));
+    setSource(Dt_GROUPS, GetSQL(21, args));
     MainStudRefresh();
 
     const StudentCardTexts t = StudentCardTextsOf(field);

@@ -516,4 +516,64 @@ TEST_F(StudentsFormTest, TheSearchPauseSearchesAfterTypingAndEnterAloneDoesNothi
     EXPECT_EQ(f->StudSearchTextBox->selectedText(), QStringLiteral("ράλ"));
 }
 
+
+TEST_F(StudentsFormTest, ExtendedSearchListsInListOrderAndTabsFollowRights)
+{
+    addSchool();
+    exec(branch_, QStringLiteral("UPDATE M_MASTER SET POLH = 'Πάτρα' WHERE AGM IN (58, 70)"));
+    setSetting(QStringLiteral("StudentsExtendSearchFields"), QStringLiteral("EPVNYMO, POLH, PHOTO, NOSUCHFIELD"));
+    exec(common_, QStringLiteral("UPDATE USERS SET STUD_SSTab = 2 WHERE USER_ID = 1"));
+    State().CurrentUserOperationsExcluded = QStringLiteral("66,69");
+    StudentsForm *f = open();
+    EXPECT_EQ(f->StudentsMainTab->currentIndex(), 2);
+    EXPECT_FALSE(f->StudentsMainTab->isTabEnabled(1));
+    EXPECT_FALSE(f->StudentsMainTab->isTabEnabled(4));
+    EXPECT_TRUE(f->StudentsMainTab->isTabEnabled(5));
+    f->StudentsMainTab->setCurrentIndex(3);
+    EXPECT_EQ(platform::db::Database::open(common_)
+                  .openRecordset(QStringLiteral("SELECT STUD_SSTab FROM USERS WHERE USER_ID = 1"),
+                                 platform::db::RecordsetType::Snapshot)
+                  .field(0)
+                  .value()
+                  .toInt(),
+              3);
+
+    f->StudSearchTextBox->setText(QStringLiteral("πατρα"));
+    f->cmdExtendedStudentSearch->click();
+    ASSERT_TRUE(f->lstSearchExtended->isVisible());
+    ASSERT_EQ(f->lstSearchExtended->count(), 2);
+    EXPECT_EQ(f->lstSearchExtended->item(0)->text(), QStringLiteral(" Παππά Πάτρα"));
+    f->lstSearchExtended->setCurrentRow(1);
+    emit f->lstSearchExtended->itemClicked(f->lstSearchExtended->item(1));
+    EXPECT_EQ(agm(f), 70);
+    EXPECT_TRUE(f->lstSearchExtended->isVisible());
+    QTest::keyClick(f->lstSearchExtended, Qt::Key_Escape);
+    EXPECT_FALSE(f->lstSearchExtended->isVisible());
+    // Nothing found: the list stays hidden, without a message.
+    f->StudSearchTextBox->setText(QStringLiteral("Λάρισα"));
+    f->cmdExtendedStudentSearch->click();
+    EXPECT_FALSE(f->lstSearchExtended->isVisible());
+    EXPECT_TRUE(f->cmdExtendedStudentSearch->isEnabled());
+}
+
+TEST_F(StudentsFormTest, EnterAndArrowsWalkTheScheduleBoxes)
+{
+    addSchool();
+    StudentsForm *f = open();
+    f->StudentsMainTab->setCurrentIndex(4);
+    QApplication::setActiveWindow(main_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_));
+    f->Text1[0]->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(f->Text1[0], Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(f->Text1[1]->hasFocus());
+    QTest::keyClick(f->Text1[1], Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_TRUE(f->Text1[2]->hasFocus());
+    QTest::keyClick(f->Text1[2], Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_TRUE(f->Text1[1]->hasFocus());
+}
+
 }  // namespace
