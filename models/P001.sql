@@ -198,6 +198,8 @@ CREATE TABLE M_DEBTS (
 );
 CREATE INDEX M_DEBTS_AGM ON M_DEBTS (AGM);
 
+CREATE INDEX M_DE_ETHSIA_ID ON M_DEBTS (ETHSIA_ID);
+
 -- History lines of enrolments (registrations, exams, deregistrations).
 CREATE TABLE M_IST (
     M_IST_ID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -240,7 +242,9 @@ CREATE TABLE M_GROUPLink (
 CREATE INDEX M_GROUPLink_AGM ON M_GROUPLink (AGM);
 
 -- Weekly schedule rows of students' enrolments: Day the two letters of the day, From and To the
--- times as text, SortOrder the place of the day in setting WeekDaysFirstLetters.
+-- times as text, SortOrder the place of the day in setting WeekDaysFirstLetters. Active is cleared
+-- when the enrolment is deregistered or waits for its renewal at the new school year, and set
+-- again when it is renewed.
 CREATE TABLE M_HMERES (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
     ETHSIA_ID INTEGER,
@@ -301,6 +305,15 @@ CREATE TABLE DCardDetect (
     InputDate DATETIME,
     InputTime DATETIME,
     DELETED YESNO DEFAULT 0
+);
+
+-- The school years that the branch has entered: one row per new-school-year roll-over, written in
+-- the same transaction as the year-end changes, so that a branch never enters a school year twice.
+-- SchoolYearStart is the start date of the school year entered.
+CREATE TABLE SchoolYearRollOvers (
+    ROLLOVER_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    SchoolYearStart DATETIME,
+    RolledAt DATETIME
 );
 
 -- Classes of the public school; a student's PubSchoolClassID holds a ClassRank.

@@ -39,21 +39,27 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (71, 'SELECT ETHSIA_ID FROM M_ETHSIA WHE
 INSERT INTO PHRASES (ID, PHRASE) VALUES (75, 'SELECT M_DEBT_ID FROM M_DEBTS WHERE ETHSIA_ID = /&0/ AND NOT DELETED AND ROUND(IFNULL(XREVSH, 0) - IFNULL(XREVSH, 0) * IFNULL(DISCOUNT, 0) / 100 - IFNULL(PISTVSH, 0), 2) > 0');
 
 -- text 85 runs on P001
--- New school year: the pre-enrolment charges due up to today (/&0/), to be marked deleted.
-INSERT INTO PHRASES (ID, PHRASE) VALUES (85, 'SELECT M_DEBTS.* FROM M_DEBTS INNER JOIN TEMPLATE_DEBTS ON TEMPLATE_DEBTS.TEMPL_DEBT_ID = M_DEBTS.TEMPLATE_ID WHERE TEMPLATE_DEBTS.COPY_TO = 1 AND NOT M_DEBTS.DELETED AND date(M_DEBTS.HMER_XRE) <= date(/&0/) ORDER BY M_DEBTS.M_DEBT_ID');
+-- New school year: the pre-enrolment charges due up to today (/&0/), to be marked deleted, with
+-- the charges made from a template line that no longer exists (the roll-over logs and leaves
+-- those, since it cannot tell what they were).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (85, 'SELECT * FROM M_DEBTS WHERE NOT DELETED AND IFNULL(TEMPLATE_ID, 0) <> 0 AND (TEMPLATE_ID IN (SELECT TEMPL_DEBT_ID FROM TEMPLATE_DEBTS WHERE COPY_TO = 1) OR TEMPLATE_ID NOT IN (SELECT TEMPL_DEBT_ID FROM TEMPLATE_DEBTS)) AND date(HMER_XRE) <= date(/&0/) ORDER BY M_DEBT_ID');
 
--- texts 86 to 95 run, in this order, when a branch enters the new school year. 86 clears last
--- year's pre-enrolment marks (the year's paid pre-enrolments are marked afterwards) and 87
--- empties the list results. 88 to 95 change nothing; they keep their places for the
--- installation's own year-end statements.
+-- texts 86 to 95 run, in this order, when a branch enters the new school year, before the
+-- classes move up (97) and the paid pre-enrolments are marked "@" again.
 -- text 86 runs on P001
-INSERT INTO PHRASES (ID, PHRASE) VALUES (86, 'UPDATE M_MASTER SET MARK1 = '' '' WHERE MARK1 IS NULL OR MARK1 <> '' ''');
+-- Last year's pre-enrolment marks are cleared.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (86, 'UPDATE M_MASTER SET MARK1 = '' '' WHERE MARK1 = ''@''');
 -- text 87 runs on P001
+-- The results of the student-list selections are emptied.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (87, 'DELETE FROM LISTLINKS');
 -- text 88 runs on P001
-INSERT INTO PHRASES (ID, PHRASE) VALUES (88, 'UPDATE SYSTEM_COUNTERS SET AGM = AGM WHERE 0 = 1');
+-- Special-lesson enrolments of the ending year wait for their renewal.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (88, 'UPDATE M_ETHSIA SET ANEGGR = ''?'' WHERE XARAKTHRAS = ''Ε'' AND ANEGGR = ''+'' AND NOT DELETED');
 -- text 89 runs on P001
-INSERT INTO PHRASES (ID, PHRASE) VALUES (89, 'UPDATE SYSTEM_COUNTERS SET AGM = AGM WHERE 0 = 1');
+-- The weekly lesson times of enrolments that wait become inactive; the renewal activates them.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (89, 'UPDATE M_HMERES SET Active = 0 WHERE Active AND ETHSIA_ID IN (SELECT ETHSIA_ID FROM M_ETHSIA WHERE XARAKTHRAS = ''Ε'' AND ANEGGR = ''?'')');
+-- texts 90 to 95 have no year-end change of their own: they change nothing and keep their
+-- places in the order for an installation's own statements.
 -- text 90 runs on P001
 INSERT INTO PHRASES (ID, PHRASE) VALUES (90, 'UPDATE SYSTEM_COUNTERS SET AGM = AGM WHERE 0 = 1');
 -- text 91 runs on P001
@@ -73,7 +79,8 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (96, 'SELECT M_DEBT_ID FROM M_DEBTS WHER
 
 -- text 97 runs on P001
 -- New school year: every student moves up one public-school class, up to the highest rank
--- (/&0/); a student in the highest class stays there.
+-- (/&0/, the highest ClassRank as text); a student in the highest class stays there, and one
+-- without a class (0) stays without.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (97, 'UPDATE M_MASTER SET PubSchoolClassID = PubSchoolClassID + 1 WHERE PubSchoolClassID > 0 AND PubSchoolClassID < CAST(/&0/ AS INTEGER)');
 
 -- text 104 runs on P001
@@ -107,7 +114,8 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (124, 'SELECT IFNULL(XREVSH, 0) AS XREVS
 INSERT INTO PHRASES (ID, PHRASE) VALUES (125, 'SELECT COUNT(*) AS SYNOLO FROM M_ETHSIA WHERE NOT DELETED AND ANEGGR = ''+''');
 
 -- text 127 runs on P001
--- New school year, when so set: the general lessons lose their teacher.
+-- New school year, when the setting NewSchoolYearClearTeacherFromYpMau says so: the general
+-- lessons lose their teacher.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (127, 'UPDATE M_ETHSIA SET KAUHGHTHS = 0 WHERE XARAKTHRAS = ''Υ'' AND NOT DELETED');
 
 -- text 131 runs on P001

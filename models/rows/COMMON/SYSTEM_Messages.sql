@@ -62,3 +62,7 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1005, 'Το e-mail δ�
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1006, 'Το e-mail δεν στάλθηκε: το κείμενό του (/&0/ bytes) ξεπερνά το όριο των /&1/ bytes που δέχεται το πρόγραμμα αποστολής.^Το αρχείο έμεινε στον φάκελο:^/&2/');
 -- The e-mail program could not be started (/&0/: its path).
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1007, 'Το e-mail δεν στάλθηκε: δεν ήταν δυνατή η εκκίνηση του προγράμματος αποστολής^/&0/');
+-- New school year refused: another instance of the program runs on the data folder.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1008, 'Η μετάβαση στο νέο σχολικό έτος γίνεται μόνο όταν το πρόγραμμα δεν εκτελείται σε κανέναν άλλο σταθμό.^Κλείστε το πρόγραμμα στους άλλους σταθμούς. Η μετάβαση θα προταθεί ξανά στην επόμενη εκκίνηση.');
+-- New school year not finished: the branches that failed (/&0/) stayed as they were.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1009, 'Η μετάβαση στο νέο σχολικό έτος δεν ολοκληρώθηκε για τα παραρτήματα: /&0/^Τα παραρτήματα αυτά έμειναν όπως ήταν. Η μετάβαση θα προταθεί ξανά στην επόμενη εκκίνηση.');
