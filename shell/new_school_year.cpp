@@ -169,6 +169,10 @@ NewSchoolYearOutcome NewSchoolYearRollOver()
         log(QStringLiteral("to ") + entered.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" started"));
         for (const qint32 id : activeBranches()) {
             try {
+                // a branch whose database is missing would end the program at its first opening
+                const Variant file = BranchField(Variant(id), QStringLiteral("MDBNAME"));
+                if (IsErrorValue(file) || !FileExists(Variant(QDir(s.DataFolderPath).filePath(file.toString()))))
+                    throw Error(platform::db::err::FileNotFound, QStringLiteral("no database ") + file.toString());
                 BranchSet(Variant(id));
                 if (IsErrorValue(Variant(s.BranchDBFileName)))
                     throw Error(platform::db::err::ItemNotFound, QStringLiteral("branch without a database"));
@@ -213,6 +217,8 @@ int NewSchoolYearBranchRun()
     }
     SchoolYearArchiveCopy();
     {
+        // the stored texts and settings are read thousands of times: their database stays open
+        Database common = OpenDB(State().CommonDBPath, false, false);
         Database db = OpenDB(path, false, false);
         Transaction changes(db);
         for (long number = 86; number <= 95; ++number)

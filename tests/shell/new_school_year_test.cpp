@@ -229,18 +229,21 @@ TEST_F(NewSchoolYear, AnotherRunningInstanceStopsItBeforeAnythingChanges)
 TEST_F(NewSchoolYear, AFailedBranchIsRolledBackAndReportedAndTheDateStays)
 {
     exec(db(2), QStringLiteral("DROP TABLE LISTLINKS"));  // text 87 fails after 86 has run
+    exec(common_, QStringLiteral("INSERT INTO BRANCHES (BRANCH_ID, BRANCHNAME, MDBNAME, ACTIVE) "
+                                 "VALUES (4, 'Χαμένο', 'P004.MDB', 1)"));  // its database is missing
     const QStringList before = dump(db(2));
     SignalWatch watch(signalFile());
     EXPECT_EQ(NewSchoolYearRollOver(), NewSchoolYearOutcome::BranchesFailed);
     ASSERT_EQ(watch.texts.size(), 1);
-    EXPECT_TRUE(watch.texts.at(0).contains(QStringLiteral("παραρτήματα: 2")));
+    EXPECT_TRUE(watch.texts.at(0).contains(QStringLiteral("παραρτήματα: 2, 4")));
     EXPECT_FALSE(watch.signalSeen);  // the signal is gone before the operator is told
     EXPECT_EQ(dump(db(2)), before);
     EXPECT_EQ(rolledInto(1), 1);
     EXPECT_EQ(SettingGet(QStringLiteral("SchoolYearStartDate")).toDate(), QDate(2024, 9, 1));
     EXPECT_FALSE(QFile::exists(signalFile()));
     EXPECT_EQ(State().CurrentBranchID, 1);
-    EXPECT_TRUE(logLines_.filter(QStringLiteral("branch 2 left as it was")).size() == 1) << logLines_.join('\n').toStdString();
+    EXPECT_EQ(logLines_.filter(QStringLiteral("branch 2 left as it was")).size(), 1);
+    EXPECT_EQ(logLines_.filter(QStringLiteral("branch 4 left as it was")).size(), 1);
 }
 
 TEST_F(NewSchoolYear, TheYearEndChangesOfABranch)
