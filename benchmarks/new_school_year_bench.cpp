@@ -53,7 +53,10 @@ void BM_RollOverOneBranchWithoutCompaction(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * kEnrolments);
 }
-BENCHMARK(BM_RollOverOneBranchWithoutCompaction)->Unit(benchmark::kMillisecond)->Iterations(1)->Apply(bench::bestOfThree);
+BENCHMARK(BM_RollOverOneBranchWithoutCompaction)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Apply(bench::bestOfThree);
 
 void BM_RollOverOneBranchWhole(benchmark::State &state)
 {
@@ -77,8 +80,9 @@ void fillBranch(const QString &path)
     for (int rank = 1; rank <= 12; ++rank)
         db.execute(QStringLiteral("INSERT INTO PublicSchoolClass (ClassRank) VALUES (?)"), {Variant(rank)});
     for (int s = 1; s <= kEnrolments / 2; ++s)
-        db.execute(QStringLiteral("INSERT INTO M_MASTER (AGM, EPVNYMO, MARK1, PubSchoolClassID) VALUES (?, 'Μαθητής', ?, ?)"),
-                   {Variant(s), Variant(s % 7 == 0 ? QStringLiteral("@") : QStringLiteral(" ")), Variant(s % 13)});
+        db.execute(
+            QStringLiteral("INSERT INTO M_MASTER (AGM, EPVNYMO, MARK1, PubSchoolClassID) VALUES (?, 'Μαθητής', ?, ?)"),
+            {Variant(s), Variant(s % 7 == 0 ? QStringLiteral("@") : QStringLiteral(" ")), Variant(s % 13)});
     for (int e = 1; e <= kEnrolments; ++e) {
         const int student = (e + 1) / 2;
         db.execute(QStringLiteral("INSERT INTO M_ETHSIA (ETHSIA_ID, AGM, MAUHMA, XARAKTHRAS, ANEGGR, KAUHGHTHS) "
@@ -100,7 +104,8 @@ void fillBranch(const QString &path)
         db.execute(QStringLiteral("INSERT INTO GROUPS (GROUP_ID, NAME, CANCELLATION) VALUES (?, 'Ομάδα', ?)"),
                    {Variant(g), Variant(g % 5 == 0)});
         for (int m = 1; m <= 100; ++m)
-            db.execute(QStringLiteral("INSERT INTO M_GROUPLink (GROUP_ID, AGM) VALUES (?, ?)"), {Variant(g), Variant(m)});
+            db.execute(QStringLiteral("INSERT INTO M_GROUPLink (GROUP_ID, AGM) VALUES (?, ?)"),
+                       {Variant(g), Variant(m)});
     }
     for (int l = 1; l <= 1000; ++l)
         db.execute(QStringLiteral("INSERT INTO LISTLINKS (USER_CODE, AGM, ETHSIA_ID) VALUES ('H1$x', ?, ?)"),

@@ -115,11 +115,13 @@ void DatabaseAutoPack()
     // the work files of other running instances lie in SCRAP too
     if (!OtherInstancesRunning())
         scrapFolderEmpty();
-    DbPurgeDeleted(s.BranchDBPath, NullToDefault(SettingGet(QStringLiteral("DeletedMarkedRecordsExceptionTable"))).toString());
+    DbPurgeDeleted(s.BranchDBPath,
+                   NullToDefault(SettingGet(QStringLiteral("DeletedMarkedRecordsExceptionTable"))).toString());
     IntegrityMarksPurge();
     if (DbCompact(s.BranchDBPath, false) != 0) {
-        platform::ui::messageBox(QStringLiteral("Λάθος κατά τη διαδικασία αναδιάταξης.\nΕπικοινωνήστε με τον κατασκευαστή"),
-                                 platform::ui::Buttons::Ok, platform::ui::Icon::Critical);
+        platform::ui::messageBox(
+            QStringLiteral("Λάθος κατά τη διαδικασία αναδιάταξης.\nΕπικοινωνήστε με τον κατασκευαστή"),
+            platform::ui::Buttons::Ok, platform::ui::Icon::Critical);
     } else {
         SettingPut(QStringLiteral("LastPackDate"), Variant(platform::os::now()));
     }

@@ -45,7 +45,7 @@ NewSchoolYearStepHook g_stepHook;
 
 const QString kMarkTable = QStringLiteral("SchoolYearRollOvers");
 
-void log(const QString &text)
+void rollOverLog(const QString &text)
 {
     CoreLogWrite(QStringLiteral("New school year: ") + text);
 }
@@ -154,7 +154,7 @@ NewSchoolYearOutcome NewSchoolYearRollOver()
     // Alone: new instances are held back first, so none can start between the question and the end.
     const platform::os::RegistryLock alone = InstancesHoldBack();
     if (!alone.isHeld() || OtherInstancesRunning()) {
-        log(QStringLiteral("not started, other instances run"));
+        rollOverLog(QStringLiteral("not started, other instances run"));
         messageBox(GetMessage(kNewSchoolYearNotAloneMessage), Buttons::Ok, Icon::Exclamation);
         return NewSchoolYearOutcome::NotAlone;
     }
@@ -166,8 +166,10 @@ NewSchoolYearOutcome NewSchoolYearRollOver()
         WaitBoxShow(GetMessage(103));
         const qint32 starting = s.CurrentBranchID;
         const QDate entered = enteredSchoolYearStart();
-        log(QStringLiteral("to ") + entered.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" started"));
+        rollOverLog(QStringLiteral("to ") + entered.toString(QStringLiteral("dd/MM/yyyy")) +
+                    QStringLiteral(" started"));
         for (const qint32 id : activeBranches()) {
+            QString why;
             try {
                 // a branch whose database is missing would end the program at its first opening
                 const Variant file = BranchField(Variant(id), QStringLiteral("MDBNAME"));
@@ -177,17 +179,16 @@ NewSchoolYearOutcome NewSchoolYearRollOver()
                 if (IsErrorValue(Variant(s.BranchDBFileName)))
                     throw Error(platform::db::err::ItemNotFound, QStringLiteral("branch without a database"));
                 const int compacted = NewSchoolYearBranchRun();
-                log(QStringLiteral("branch ") + QString::number(id) + QStringLiteral(" done, compaction ") +
-                    QString::number(compacted));
+                rollOverLog(QStringLiteral("branch ") + QString::number(id) + QStringLiteral(" done, compaction ") +
+                            QString::number(compacted));
+                continue;
             } catch (const Error &e) {
-                failed.append(QString::number(id));
-                log(QStringLiteral("branch ") + QString::number(id) + QStringLiteral(" left as it was: Error ") +
-                    QString::number(e.number()) + QLatin1Char(' ') + e.description());
+                why = QStringLiteral("Error ") + QString::number(e.number()) + QLatin1Char(' ') + e.description();
             } catch (const std::exception &e) {
-                failed.append(QString::number(id));
-                log(QStringLiteral("branch ") + QString::number(id) + QStringLiteral(" left as it was: ") +
-                    QString::fromUtf8(e.what()));
+                why = QString::fromUtf8(e.what());
             }
+            failed.append(QString::number(id));
+            rollOverLog(QStringLiteral("branch ") + QString::number(id) + QStringLiteral(" left as it was: ") + why);
         }
         if (failed.isEmpty()) {
             SettingPut(QStringLiteral("SchoolYearStartDate"), Variant(entered));
@@ -210,8 +211,8 @@ int NewSchoolYearBranchRun()
     {
         Database db = OpenDB(path, false, false);
         if (hasEntered(db, entered)) {
-            log(QStringLiteral("branch ") + QString::number(State().CurrentBranchID) +
-                QStringLiteral(" has entered the school year already"));
+            rollOverLog(QStringLiteral("branch ") + QString::number(State().CurrentBranchID) +
+                        QStringLiteral(" has entered the school year already"));
             return 0;
         }
     }
@@ -265,8 +266,8 @@ void SchoolYearArchiveCopy()
         try {
             Database::backup(State().BranchDBPath, archive);
         } catch (const Error &e) {
-            log(QStringLiteral("archive ") + archive + QStringLiteral(": Error ") + QString::number(e.number()) +
-                QLatin1Char(' ') + e.description());
+            rollOverLog(QStringLiteral("archive ") + archive + QStringLiteral(": Error ") +
+                        QString::number(e.number()) + QLatin1Char(' ') + e.description());
         }
     }
     if (!FileExists(Variant(archive)))
@@ -282,14 +283,14 @@ void RollOverChargesDelete(Database &db)
         const Variant line = NullToDefault(rs.value(QStringLiteral("TEMPLATE_ID")));
         const std::optional<bool> preEnrolment = IsProEggr(db, qint32(line.toInt()));
         if (!preEnrolment) {
-            log(charge + QStringLiteral(" left as it is: no template line ") + line.toString());
+            rollOverLog(charge + QStringLiteral(" left as it is: no template line ") + line.toString());
             continue;
         }
         const Variant paid = rs.value(QStringLiteral("PISTVSH"));
         if (*preEnrolment && !paid.isNull() && paid.toMoney() > platform::Money()) {
             const Variant student = NullToDefault(rs.value(QStringLiteral("AGM")));
             if (!CheckMark1(db, student.toDouble())) {
-                log(charge + QStringLiteral(" left as it is: no student ") + student.toString());
+                rollOverLog(charge + QStringLiteral(" left as it is: no student ") + student.toString());
                 continue;
             }
         }
@@ -337,8 +338,8 @@ void EnrolmentsInDebtRefresh(Database &db)
 
 void CancelledGroupsUnlink(Database &db)
 {
-    Recordset groups = db.openRecordset(QStringLiteral("SELECT GROUP_ID, CANCELLATION FROM GROUPS"),
-                                        RecordsetType::Snapshot);
+    Recordset groups =
+        db.openRecordset(QStringLiteral("SELECT GROUP_ID, CANCELLATION FROM GROUPS"), RecordsetType::Snapshot);
     for (; !groups.eof(); groups.moveNext()) {
         const Variant cancelled = groups.value(QStringLiteral("CANCELLATION"));
         if (cancelled.isNull() || !cancelled.toBool())

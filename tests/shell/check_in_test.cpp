@@ -108,7 +108,8 @@ public:
     platform::ui::InputAnswer input(const platform::ui::InputRequest &r) override
     {
         asked.append(r);
-        return answers_.isEmpty() ? platform::ui::InputAnswer{true, QStringLiteral("01/09/2024")} : answers_.takeFirst();
+        return answers_.isEmpty() ? platform::ui::InputAnswer{true, QStringLiteral("01/09/2024")}
+                                  : answers_.takeFirst();
     }
     QString file(const platform::ui::FileRequest &) override { return {}; }
     QList<platform::ui::InputRequest> asked;
@@ -201,7 +202,8 @@ TEST_F(AutoPack, AfterItThePurgeTheMarksAndTheCompactionRunAndTheMomentIsKept)
     platform::os::ScopedFixedClock clock(QDateTime(QDate(2025, 3, 8), QTime(11, 0)));
     DatabaseAutoPack();
     EXPECT_TRUE(packed());
-    EXPECT_EQ(scalar(branch_, QStringLiteral("SELECT group_concat(R) FROM IntegrityCheck")).toString(), QStringLiteral("7"));
+    EXPECT_EQ(scalar(branch_, QStringLiteral("SELECT group_concat(R) FROM IntegrityCheck")).toString(),
+              QStringLiteral("7"));
     EXPECT_FALSE(QFile::exists(scrapFile_));
     EXPECT_EQ(line(QStringLiteral("LastPackDate")), QStringLiteral("08/03/2025 11:00:00"));
 }

@@ -31,8 +31,10 @@ const QStringList kBranchRows{
     "INSERT INTO M_MASTER (ID, AGM, EPVNYMO, MARK1, PubSchoolClassID) VALUES (1, 1, 'Άλφα', '@', 3)",
     "INSERT INTO M_MASTER (ID, AGM, EPVNYMO, MARK1, PubSchoolClassID) VALUES (2, 2, 'Βήτα', ' ', 6)",
     "INSERT INTO M_MASTER (ID, AGM, EPVNYMO, MARK1, PubSchoolClassID) VALUES (3, 3, 'Γάμμα', ' ', 0)",
-    "INSERT INTO PublicSchoolClass (ClassRank) VALUES (1)", "INSERT INTO PublicSchoolClass (ClassRank) VALUES (3)",
-    "INSERT INTO PublicSchoolClass (ClassRank) VALUES (4)", "INSERT INTO PublicSchoolClass (ClassRank) VALUES (6)",
+    "INSERT INTO PublicSchoolClass (ClassRank) VALUES (1)",
+    "INSERT INTO PublicSchoolClass (ClassRank) VALUES (3)",
+    "INSERT INTO PublicSchoolClass (ClassRank) VALUES (4)",
+    "INSERT INTO PublicSchoolClass (ClassRank) VALUES (6)",
     // enrolments: 10 special, enrolled this year; 11 general with a teacher; 12 special,
     // deregistered; 9 special deleted
     "INSERT INTO M_ETHSIA (ETHSIA_ID, AGM, MAUHMA, XARAKTHRAS, ANEGGR, KAUHGHTHS, INDEBT) "
@@ -59,11 +61,13 @@ const QStringList kBranchRows{
     "VALUES (103, 1, 10, 50, 20, '2025-05-01', 2)",
     "INSERT INTO M_DEBTS (M_DEBT_ID, AGM, ETHSIA_ID, XREVSH, PISTVSH, HMER_XRE, TEMPLATE_ID) "
     "VALUES (104, 777, 0, 20, 5, '2025-06-01', 1)",
-    "INSERT INTO IntegrityCheck (R) VALUES (103)", "INSERT INTO IntegrityCheck (R) VALUES (5000)",
+    "INSERT INTO IntegrityCheck (R) VALUES (103)",
+    "INSERT INTO IntegrityCheck (R) VALUES (5000)",
     // groups: 1 dissolved at the year's end, 2 kept
     "INSERT INTO GROUPS (GROUP_ID, NAME, CANCELLATION) VALUES (1, 'Χορωδία', 1)",
     "INSERT INTO GROUPS (GROUP_ID, NAME, CANCELLATION) VALUES (2, 'Ορχήστρα', 0)",
-    "INSERT INTO M_GROUPLink (GROUP_ID, AGM) VALUES (1, 1)", "INSERT INTO M_GROUPLink (GROUP_ID, AGM) VALUES (1, 2)",
+    "INSERT INTO M_GROUPLink (GROUP_ID, AGM) VALUES (1, 1)",
+    "INSERT INTO M_GROUPLink (GROUP_ID, AGM) VALUES (1, 2)",
     "INSERT INTO M_GROUPLink (GROUP_ID, AGM) VALUES (2, 1)",
     "INSERT INTO LISTLINKS (USER_CODE, AGM, ETHSIA_ID) VALUES ('H1$x', 1, 10)",
 };
@@ -74,8 +78,8 @@ QStringList dump(const QString &path)
     Database db = Database::openOwn(path);
     QStringList rows;
     for (const QString &table : db.tableNames()) {
-        Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM \"") + table + QStringLiteral("\" ORDER BY rowid"),
-                                        RecordsetType::Snapshot);
+        Recordset rs = db.openRecordset(
+            QStringLiteral("SELECT * FROM \"") + table + QStringLiteral("\" ORDER BY rowid"), RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext()) {
             QString row = table;
             for (int i = 0; i < rs.fieldCount(); ++i)
@@ -110,7 +114,8 @@ protected:
 public:
     static void setSchoolYear(const QString &text)
     {
-        exec(State().CommonDBPath, QStringLiteral("UPDATE SYSTEM_ZQ SET LINE_VALUE = ? WHERE LINE_NAME = 'SchoolYearStartDate'"),
+        exec(State().CommonDBPath,
+             QStringLiteral("UPDATE SYSTEM_ZQ SET LINE_VALUE = ? WHERE LINE_NAME = 'SchoolYearStartDate'"),
              {Variant(text)});
         State().SchoolYearStart = SettingGet(QStringLiteral("SchoolYearStartDate"));
     }
@@ -122,7 +127,8 @@ protected:
     Variant value(int branch, const QString &sql) const { return scalar(db(branch), sql); }
     qint64 rolledInto(int branch) const
     {
-        return value(branch, QStringLiteral("SELECT COUNT(*) FROM SchoolYearRollOvers WHERE SchoolYearStart = '2025-09-01'"))
+        return value(branch,
+                     QStringLiteral("SELECT COUNT(*) FROM SchoolYearRollOvers WHERE SchoolYearStart = '2025-09-01'"))
             .toInt();
     }
 
@@ -248,7 +254,9 @@ TEST_F(NewSchoolYear, AFailedBranchIsRolledBackAndReportedAndTheDateStays)
 
 TEST_F(NewSchoolYear, TheYearEndChangesOfABranch)
 {
-    exec(common_, QStringLiteral("UPDATE SYSTEM_ZQ SET LINE_VALUE = 'True' WHERE LINE_NAME = 'NewSchoolYearClearTeacherFromYpMau'"));
+    exec(common_,
+         QStringLiteral(
+             "UPDATE SYSTEM_ZQ SET LINE_VALUE = 'True' WHERE LINE_NAME = 'NewSchoolYearClearTeacherFromYpMau'"));
     EXPECT_EQ(NewSchoolYearBranchRun(), 0);
     struct Case {
         const char *what;
