@@ -197,7 +197,6 @@ CREATE TABLE M_DEBTS (
     DELETED YESNO DEFAULT 0
 );
 CREATE INDEX M_DEBTS_AGM ON M_DEBTS (AGM);
-
 CREATE INDEX M_DE_ETHSIA_ID ON M_DEBTS (ETHSIA_ID);
 
 -- History lines of enrolments (registrations, exams, deregistrations).
