@@ -34,12 +34,6 @@ qint32 whole(const Variant &v)
 
 }  // namespace
 
-QString BuiltInUserCode()
-{
-    const QString configured = platform::os::installationSetting(QStringLiteral("Operators/NoCodeUser"));
-    return configured.isEmpty() ? QStringLiteral("*NOCODE*") : configured;
-}
-
 bool VartoUserInfoGet(const QString &code)
 {
     WorkingState &s = State();

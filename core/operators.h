@@ -10,13 +10,11 @@
 // USERS row whose USER_CODE is BuiltInUserCode(): a mark that no hash can equal, so no typed
 // code ever reaches that operator.
 
+#include "lib/access_code.h"
+
 #include <QString>
 
 namespace varto {
-
-// The stored code of the built-in operator without a code: the installation setting
-// "Operators/NoCodeUser", "*NOCODE*" unless the installation says otherwise.
-QString BuiltInUserCode();
 
 // Loads the operator of that stored code into the working state (name, id, role and the role's
 // excluded operations) and gives True. A code held by no operator or by several ends the program

@@ -88,4 +88,16 @@ bool AccessCodeMatches(const QString &typed, const QString &stored)
     return diff == 0;
 }
 
+QString BuiltInUserCode()
+{
+    const QString configured = platform::os::installationSetting(QStringLiteral("Operators/NoCodeUser"));
+    return configured.isEmpty() ? QStringLiteral("*NOCODE*") : configured;
+}
+
+QString BuiltInAdminCodeHash()
+{
+    const QString configured = platform::os::installationSetting(QStringLiteral("Operators/BuiltInAdminCode"));
+    return AccessCodeHash(configured.isEmpty() ? QStringLiteral("ΛΥΜΠΕΘΟΖΑΝ") : configured);
+}
+
 }  // namespace varto

@@ -16,6 +16,14 @@ bool AccessCodeIsHashed(const QString &stored);
 // True when the typed code matches the stored hash.
 bool AccessCodeMatches(const QString &typed, const QString &stored);
 
+// The stored code of the built-in operator without a code: the installation setting
+// "Operators/NoCodeUser", "*NOCODE*" unless the installation says otherwise. A mark that no hash
+// can equal, so no typed code ever reaches that operator.
+QString BuiltInUserCode();
+// The stored form of the built-in administrator's code: the hash of the installation setting
+// "Operators/BuiltInAdminCode" (default ΛΥΜΠΕΘΟΖΑΝ).
+QString BuiltInAdminCodeHash();
+
 // The installation setting that holds the key of the hash (32 random bytes in hex).
 inline constexpr char kAccessCodeKeySetting[] = "Database/AccessCodeKey";
 

@@ -7,7 +7,8 @@
 -- Stored SQL texts, fetched by number. Placeholders "/&0/", "/&1/", ... are filled by the caller.
 CREATE TABLE PHRASES (
     ID INTEGER NOT NULL DEFAULT 0,
-    PHRASE LONGTEXT
+    PHRASE LONGTEXT,
+    Comments LONGTEXT
 );
 CREATE UNIQUE INDEX ID ON PHRASES (ID);
 
@@ -188,5 +189,42 @@ create table UNION_STUDENTS (ISDELETED YESNO, UNIONID text(50) CONSTRAINT UNIONI
 
 -- Duty reminders of the office; their dates are rolled forward by the duties module.
 CREATE TABLE DUTIES (
-    DUTY_ID INTEGER PRIMARY KEY AUTOINCREMENT
+    DUTY_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    TITLE TEXT(255),
+    DESCRIPTION LONGTEXT,
+    Icon INTEGER,
+    INTERVALTYPE INTEGER,
+    NEXTDUTYDATE DATETIME,
+    NEXTDUTYTIME DATETIME,
+    NEXTWARNDATE DATETIME,
+    NEXTWARNTIME DATETIME,
+    DELAYED YESNO DEFAULT 0,
+    LASTSHOWN DATETIME,
+    SHOWN YESNO DEFAULT 0,
+    WARNBEFORE INTEGER,
+    RELATIVETEXTFILE TEXT(255),
+    TEXTFORMCAPTION TEXT(255)
+);
+
+-- The fields that operators may put in their own student lists: the shown label, the column
+-- expression and its source. The rows come with the model.
+CREATE TABLE ReportFields (
+    ID INTEGER PRIMARY KEY,
+    FieldLabel TEXT(100),
+    FieldName TEXT(255),
+    TableName TEXT(255)
+);
+
+-- The list queries of the user reports. A row with Updatable off is the installation's own and
+-- keeps its text through every upgrade.
+CREATE TABLE QueriesToLists (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    Name TEXT(100),
+    Active YESNO DEFAULT 0,
+    Updatable YESNO DEFAULT 0,
+    Description TEXT(255),
+    Query LONGTEXT,
+    ListFieldHeader LONGTEXT,
+    FieldSeperator TEXT(10),
+    Comments LONGTEXT
 );

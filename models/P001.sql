@@ -303,6 +303,10 @@ CREATE TABLE DCardDetect (
     Accepted YESNO DEFAULT 0,
     InputDate DATETIME,
     InputTime DATETIME,
+    InTimeDT DATETIME,
+    OutDate DATETIME,
+    OutTime DATETIME,
+    OutTimeDT DATETIME,
     DELETED YESNO DEFAULT 0
 );
 
@@ -441,3 +445,46 @@ CREATE TABLE QueryDefs (
     Name TEXT(64) NOT NULL COLLATE NOCASE PRIMARY KEY,
     SQL LONGTEXT NOT NULL
 );
+
+-- Payment sources (cash, card, ...). MyDataCode: the e-invoice platform's code of the way of
+-- payment. Source 6 is the payment on credit.
+CREATE TABLE AS_PaymentSources (
+    ID INTEGER PRIMARY KEY,
+    Description TEXT(100),
+    Isdefault YESNO DEFAULT 0,
+    SortOrder INTEGER,
+    IsCredit YESNO DEFAULT 0,
+    DELETED YESNO DEFAULT 0,
+    MyDataCode TEXT(10)
+);
+
+-- The e-invoice platform's lists of taxes other than VAT: the kinds of tax, their categories and
+-- the codes of each kind.
+CREATE TABLE MDTaxTypes (
+    TaxTypeID INTEGER PRIMARY KEY,
+    Description TEXT(255)
+);
+CREATE TABLE MDTaxTypesCategories (
+    ID INTEGER PRIMARY KEY,
+    TaxTypeID INTEGER,
+    CategoryCode TEXT(10),
+    Description TEXT(255)
+);
+CREATE TABLE MDTaxTypeCodeList (
+    ID INTEGER PRIMARY KEY,
+    TaxTypeID INTEGER,
+    Code TEXT(10),
+    Description TEXT(255)
+);
+
+-- The chart of accounts. The myData fields classify an account's amounts for the e-invoice
+-- platform.
+CREATE TABLE ACCPLAN (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    KVDIKOS TEXT(50),
+    PERIGRAFH TEXT(255),
+    myDataCategory TEXT(50),
+    myDataCode TEXT(50),
+    myDataComments TEXT(255)
+);
+CREATE INDEX KVDIKOS ON ACCPLAN (KVDIKOS);

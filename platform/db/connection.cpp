@@ -236,6 +236,8 @@ std::shared_ptr<TableInfo> Connection::tableInfo(const QString &name)
         f.name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 1)));
         const QString decl = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 2)));
         f.type = fieldTypeOfDeclared(decl, &f.size);
+        f.declared = decl;
+        f.keyPosition = sqlite3_column_int(s.get(), 5);
         f.required = sqlite3_column_int(s.get(), 3) != 0;
         if (sqlite3_column_type(s.get(), 4) != SQLITE_NULL)
             f.defaultValue = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 4)));

@@ -453,6 +453,33 @@ QStringList Database::tableNames() const
     return names;
 }
 
+QList<Database::SchemaEntry> Database::schemaEntries() const
+{
+    Connection &c = conn();
+    detail::Statement s(c, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid"));
+    QList<SchemaEntry> out;
+    auto text = [&](int column) {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), column)));
+    };
+    while (detail::step(c, s.get()))
+        out.append({text(0), text(1), text(2), text(3)});
+    return out;
+}
+
+qint64 Database::counterLastValue(const QString &table) const
+{
+    Connection &c = conn();
+    {
+        detail::Statement has(c, QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'"));
+        if (!detail::step(c, has.get()))
+            return -1;
+    }
+    detail::Statement s(c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?1 COLLATE NOCASE"));
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(s.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    return detail::step(c, s.get()) ? sqlite3_column_int64(s.get(), 0) : -1;
+}
+
 TableDef Database::tableDef(const QString &table) const
 {
     Connection &c = conn();

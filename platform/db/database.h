@@ -75,6 +75,17 @@ public:
     // err::TableNotFound); new tables and indexes. An index is stored under "<table>_<name>" (the
     // engine wants index names unique in the file) and read back under <name>.
     QStringList tableNames() const;
+    // The schema's own rows (tables, indexes, views, in the order they were made), with the
+    // statements that made them ("" for the indexes the engine makes itself); and the last value
+    // that a counter of the table gave (-1 when it never gave one).
+    struct SchemaEntry {
+        QString type;  // "table", "index", "view"
+        QString name;
+        QString table;  // the table an index belongs to
+        QString sql;
+    };
+    QList<SchemaEntry> schemaEntries() const;
+    qint64 counterLastValue(const QString &table) const;
     TableDef tableDef(const QString &table) const;
     void createTable(const TableDef &def);
     void createIndex(const QString &table, const IndexInfo &index);

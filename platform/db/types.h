@@ -58,6 +58,8 @@ struct FieldInfo {
     int attributes = 0;  // AutoIncrement, Updatable
     bool required = false;  // NOT NULL
     QString defaultValue;  // the default as SQL text; empty when none
+    QString declared;  // the declared type as the schema has it ("TEXT(50)"); empty when not read from one
+    int keyPosition = 0;  // 1, 2, ... for the fields of the primary key in its order; 0 for others
     QString sourceTable;  // the table the value comes from; empty for a computed column
     QString sourceField;
 };
