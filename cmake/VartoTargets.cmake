@@ -83,3 +83,17 @@ function(varto_program target)
   varto_common_setup(${target})
   target_link_libraries(${target} PRIVATE ${A_LIBS})
 endfunction()
+
+# A side program of its own folder: every source of the folder but main.cpp makes the library
+# <target>_core (its work and windows, which the tests link through the global property
+# VARTO_TOOL_LIBS), and main.cpp the program.
+function(varto_side_program target)
+  set(core ${target}_core)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  add_library(${core} STATIC ${srcs})
+  varto_common_setup(${core})
+  target_link_libraries(${core} PUBLIC vartolib)
+  varto_program(${target} SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp LIBS ${core})
+  set_property(GLOBAL APPEND PROPERTY VARTO_TOOL_LIBS ${core})
+endfunction()

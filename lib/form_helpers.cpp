@@ -8,6 +8,7 @@
 #include "platform/ui/bound_controls.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/events.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/twips.h"
@@ -22,6 +23,7 @@
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace varto {
 
@@ -121,6 +123,14 @@ void FormCenter(QWidget *form, bool vertical, bool horizontal, int topOffset, in
                                                         ui::pixelsToTwipsX(outer.width(), frame), leftOffset),
                                                 frame));
     frame->move(p);
+}
+
+void FormCenterAndLoadOnce(QWidget *form, bool &loaded, const std::function<void()> &Form_Load)
+{
+    if (std::exchange(loaded, true))
+        return;
+    FormCenter(form, true, true);
+    ui::runHandler(form, QStringLiteral("Form_Load"), Form_Load);
 }
 
 QString FormCriticalTaskGuard(QWidget *form)

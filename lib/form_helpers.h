@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -61,6 +62,10 @@ void FormApplyFontRows(QWidget *form, const QList<FontRow> &rows);
 void ControlCenterInForm(QWidget *control, QWidget *form, bool vertical, bool horizontal, int topOffset = 0,
                          int leftOffset = 0);
 void FormCenter(QWidget *form, bool vertical, bool horizontal, int topOffset = 0, int leftOffset = 0);
+// For the show event of a program's centred window: at its first show (when `loaded` is still
+// false, which it then becomes) the window is centred on its screen and its load handler runs
+// through the handler wrapper; later shows do nothing.
+void FormCenterAndLoadOnce(QWidget *form, bool &loaded, const std::function<void()> &Form_Load);
 
 // Called from the deactivation of a form whose task must finish before anything else: when
 // another window came over it, the operator is told, the other window waits (open, disabled,

@@ -244,6 +244,27 @@ CreateResult createNewFile(const QString &path)
     return CreateResult::Created;
 }
 
+CreateResult renameToNewName(const QString &from, const QString &to, QString *error)
+{
+    const QByteArray source = QFile::encodeName(nativePath(from));
+    const QByteArray target = QFile::encodeName(nativePath(to));
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return CreateResult::Created;
+    if (errno == EEXIST || errno == ENOTEMPTY)
+        return CreateResult::Exists;
+    if (errno == EINVAL) {
+        // A file system without the no-replace rename (some network shares): look, then rename.
+        struct stat st;
+        if (::lstat(target.constData(), &st) == 0)
+            return CreateResult::Exists;
+        if (::rename(source.constData(), target.constData()) == 0)
+            return CreateResult::Created;
+    }
+    if (error)
+        *error = QString::fromLocal8Bit(strerror(errno));
+    return CreateResult::Failed;
+}
+
 bool appendToFile(const QString &path, const QByteArray &bytes)
 {
     const int fd =

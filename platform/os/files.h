@@ -62,6 +62,10 @@ bool renameOver(const QString &temporary, const QString &path, QString *error = 
 enum class CreateResult { Created, Exists, Failed };
 // Creates an empty file only when no entry of that name exists (one atomic step).
 CreateResult createNewFile(const QString &path);
+// Renames a file or folder to a name that no entry has yet, in one atomic step: Exists when the
+// name is taken (also by an empty folder, which a plain rename would replace); Failed, with
+// `error` when given, for any other reason. The entry keeps its old name unless Created.
+CreateResult renameToNewName(const QString &from, const QString &to, QString *error = nullptr);
 
 // Appends bytes in one write with the file opened for appending (created when missing), so that
 // lines appended by several programs at once never interleave. Whole or nothing: when the disk
