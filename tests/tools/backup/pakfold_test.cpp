@@ -269,6 +269,31 @@ TEST_F(Pakfold, TheCopyNeedsOneKilobyteAboveTheSourceSize)
     }
 }
 
+// A file whose content is not what its size said when it was copied (here a link to a file of
+// the system that reports no size) makes the copy not whole: it stays, and so do the older ones.
+TEST_F(Pakfold, ACopyThatDiffersFromItsSourceIsKeptAndSaidSo)
+{
+    writeFile(QStringLiteral("data/a.txt"), "a");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/status"), QDir(source_).filePath(QStringLiteral("status.txt"))));
+    writeFile(QStringLiteral("backups/2024_01_01-09.00/a.txt"), "old");
+    const platform::os::ScopedFixedClock clock(kNow);
+    const FreeSpace space(2048);  // room for one copy only
+    frm_T_BackUp form(vars());
+    form.show();
+    ScriptedPrompts prompts;
+    prompts.file(target_).answer(Answer::Ok).answer(Answer::Ok);
+    form.lblTargetFolder->click();
+    form.lblDoBackUp->click();
+    EXPECT_EQ(form.backUpResult(), std::optional<int>(BackUpSizesDiffer));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Προέκυψαν λάθη κατά την αντιγραφή\r\n"
+                                                 "Το μέγεθος του αντιγράφου δεν είναι ίδιο με αυτό του πρωτοτύπου"));
+    EXPECT_EQ(varto::TextRead(form.vars().iniPath), target_);
+    EXPECT_EQ(QDir(target_).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("2024_01_01-09.00"), kCopyName}));
+    EXPECT_TRUE(logLines().contains(QStringLiteral("Δεν είναι ίδια τα μεγέθη target και source") +
+                                    QDir(target_).filePath(kCopyName)));
+}
+
 TEST_F(Pakfold, TwoCopiesOfOneMinuteGetTwoFolders)
 {
     makeSource();
