@@ -11,6 +11,7 @@
 #include "support/full_disk.h"
 #include "support/scripted_prompts.h"
 #include "support/test_pictures.h"
+#include "support/unwritable_folder.h"
 
 #include <QDirIterator>
 #include <QPushButton>
@@ -391,6 +392,35 @@ TEST_F(Pakfold, OldCopiesGoOldestFirstAndOtherFoldersStay)
                            QStringLiteral("Αριθμός αντιγράφων που υπάρχουν στον δίσκο: 7"),
                            QStringLiteral("Σβήστηκε το αντίγραφο: ") + copies.at(0),
                            QStringLiteral("Σβήστηκε το αντίγραφο: ") + copies.at(1)}));
+}
+
+TEST_F(Pakfold, ACopyThatCannotBeRemovedStopsTheRemovalAndSaysSo)
+{
+    const qint64 base = QDateTime(QDate(2024, 1, 1), QTime(9, 0)).toSecsSinceEpoch();
+    const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                      QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                      QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QStringList copies;
+    for (int day = 1; day <= 3; ++day) {
+        copies.append(QStringLiteral("2024_01_0%1-09.00").arg(day));
+        writeFile(QStringLiteral("backups/") + copies.last() + QStringLiteral("/REPORTS/a.rtf"), "copy");
+        for (const QString &folder : {copies.last() + QStringLiteral("/REPORTS"), copies.last()})
+            QFile::setPermissions(QDir(target_).filePath(folder), open);
+        setModified(QDir(target_).filePath(copies.last()), base + day * 86400);
+    }
+    QFile::setPermissions(target_, open);
+    QFile::setPermissions(programFolder(), open);
+    ScriptedPrompts prompts;
+    prompts.answer(Answer::Ok);
+    {
+        const testsupport::UnwritableFolder locked(QDir(target_).filePath(copies.at(0) + QStringLiteral("/REPORTS")));
+        ASSERT_TRUE(locked.holds());
+        OldCopiesRemove(3 * kGB, kGB, target_);  // one allowed: two should go
+    }
+    EXPECT_EQ(QDir(target_).entryList(QDir::Dirs | QDir::NoDotAndDotDot), copies);  // stopped at the first
+    ASSERT_EQ(prompts.count(), 1);
+    EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Δεν σβήστηκε το αντίγραφο: \r\n75\r\n")));
+    EXPECT_TRUE(logLines().last().startsWith(QStringLiteral("Δεν σβήστηκε το αντίγραφο: 75 ")));
 }
 
 TEST_F(Pakfold, OldestSubfolderOfNothingIsEmpty)
