@@ -86,7 +86,7 @@ endfunction()
 
 # A side program of its own folder: every source of the folder but main.cpp makes the library
 # <target>_core (its work and windows, which the tests link through the global property
-# VARTO_TOOL_LIBS), and main.cpp the program.
+# VARTO_TOOL_LIBS), and main.cpp the program (which the tests run: VARTO_TOOL_PROGRAMS).
 function(varto_side_program target)
   set(core ${target}_core)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -96,4 +96,5 @@ function(varto_side_program target)
   target_link_libraries(${core} PUBLIC vartolib)
   varto_program(${target} SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp LIBS ${core})
   set_property(GLOBAL APPEND PROPERTY VARTO_TOOL_LIBS ${core})
+  set_property(GLOBAL APPEND PROPERTY VARTO_TOOL_PROGRAMS ${target})
 endfunction()

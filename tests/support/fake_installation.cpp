@@ -75,14 +75,19 @@ void FakeInstallation::copyModels(const QStringList &names) const
     }
 }
 
-QProcessEnvironment FakeInstallation::environment(const QString &scriptPath) const
+QProcessEnvironment SideProgramEnvironment(const QString &programFolder, const QString &scriptPath)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VARTO_PROGRAM_FOLDER"), workFolder);
+    env.insert(QStringLiteral("VARTO_PROGRAM_FOLDER"), programFolder);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (!scriptPath.isEmpty())
         env.insert(QString::fromLatin1(platform::ui::kTestScriptVariable), scriptPath);
     return env;
+}
+
+QProcessEnvironment FakeInstallation::environment(const QString &scriptPath) const
+{
+    return SideProgramEnvironment(workFolder, scriptPath);
 }
 
 }  // namespace testsupport

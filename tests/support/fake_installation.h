@@ -14,6 +14,10 @@
 
 namespace testsupport {
 
+// The environment of a side program run with that program folder: the test's registry root,
+// VARTO_PROGRAM_FOLDER, offscreen windows, and the test script when given.
+QProcessEnvironment SideProgramEnvironment(const QString &programFolder, const QString &scriptPath = QString());
+
 class FakeInstallation {
 public:
     struct Options {

@@ -6,13 +6,13 @@
 #include "tools/backup/backup.h"
 #include "tools/backup/frm_T_BackUp.h"
 
+#include "lib/side_program.h"
 #include "platform/ui/application.h"
-#include "platform/ui/prompts.h"
 
 int main(int argc, char **argv)
 {
     platform::ui::Application app(argc, argv);
-    platform::ui::setProgramTitle(QLatin1String(pakfold::kProgramTitle));
+    varto::SideProgramStart(QLatin1String(pakfold::kProgramTitle), QLatin1String(pakfold::kProgramTitle));
     // The whole command line, as one text: the arguments joined by blanks.
     const std::optional<pakfold::BackUpVars> vars = pakfold::PakfoldStart(app.arguments().mid(1).join(QLatin1Char(' ')));
     if (!vars)

@@ -7,13 +7,17 @@
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
 #include "platform/os/program_folder.h"
+#include "platform/ui/script_file.h"
 #include "support/db_fixture.h"
+#include "support/fake_installation.h"
 #include "support/full_disk.h"
 #include "support/scripted_prompts.h"
 #include "support/test_pictures.h"
 #include "support/unwritable_folder.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
+#include <QProcess>
 #include <QPushButton>
 #include <QThread>
 #include <QTest>
@@ -125,6 +129,30 @@ TEST_F(Pakfold, BadCommandLinesShowTheMessageWriteTheLogAndEnd)
                                            QLatin1String(kSeparatorLine)}));
         EXPECT_TRUE(logText().startsWith(QStringLiteral("05/03/2024 14:07:31; Εκκίνηση\r\n")));
     }
+}
+
+// The program itself, run as the main program runs it, ends on a bad line after its message.
+TEST_F(Pakfold, TheProgramEndsOnABadCommandLine)
+{
+    const QString script = writeFile(QStringLiteral("script.txt"), "answer 1\nanswer 1\nanswer 1\n");
+    const QProcessEnvironment env = testsupport::SideProgramEnvironment(programFolder(), script);
+    for (const QStringList &arguments : {QStringList{}, QStringList{QStringLiteral("Varto")},
+                                         QStringList{QStringLiteral("Varto|/data|more")}}) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Pakfold")), arguments);
+        ASSERT_TRUE(p.waitForFinished(30000)) << arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+    }
+    const QStringList shown = QString::fromUtf8(readFile(platform::ui::scriptTranscriptPath(script)))
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown.at(1).section(QLatin1Char('\t'), 2), QStringLiteral("Η γραμμή παραμέτρων είναι λανθασμένη\\nVarto"));
+    const QStringList log = logLines();
+    EXPECT_EQ(log.count(QStringLiteral("Εκκίνηση")), 3);
+    EXPECT_EQ(log.count(QStringLiteral("Το πρόγραμμα θα κλείσει")), 3);
+    EXPECT_TRUE(log.contains(QStringLiteral("Η γραμμή παραμέτρων είναι λανθασμένη Varto|/data|more")));
 }
 
 TEST_F(Pakfold, TheTitleNamesTheCaptionAndASafeIniFile)

@@ -3,11 +3,14 @@
 
 #include "platform/db/data_source.h"
 #include "platform/report/printer.h"
+#include "platform/ui/script_file.h"
 #include "support/db_fixture.h"
+#include "support/fake_installation.h"
 #include "support/fake_printers.h"
 #include "support/scripted_prompts.h"
 #include "support/test_pictures.h"
 
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -182,6 +185,28 @@ TEST_F(Sumra, APathThatIsNoBranchDatabaseShowsTheErrorAndNothingElse)
         EXPECT_EQ(form.Text1->toPlainText(), QString());
         EXPECT_EQ(form.DBGrid1->model()->rowCount(), 0);
     }
+}
+
+// The program itself takes its whole command line as the path, blanks included, and says when
+// there is no database there.
+TEST_F(Sumra, TheProgramReadsItsWholeCommandLineAsThePath)
+{
+    const QString script = writeFile(QStringLiteral("script.txt"), "answer 1\n");
+    const QProcessEnvironment env = testsupport::SideProgramEnvironment(programFolder(), script);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("SUMRA")),
+            {path(QStringLiteral("Σχολή")), QStringLiteral("Α/P001.MDB")});
+    ASSERT_TRUE(p.waitForStarted());
+    QString shown;
+    for (int i = 0; i < 300 && shown.isEmpty(); ++i) {
+        QTest::qWait(50);
+        shown = QString::fromUtf8(readFile(platform::ui::scriptTranscriptPath(script)));
+    }
+    p.kill();  // the window stays open, empty, until the operator closes it
+    p.waitForFinished(5000);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("message\t1\tΠαρουσιάστηκε σφάλμα 3044 : "))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QLatin1Char('\'') + path(QStringLiteral("Σχολή Α/P001.MDB")) + QLatin1Char('\'')));
 }
 
 TEST(SumraDays, ShowTheYearThenDayAndMonth)

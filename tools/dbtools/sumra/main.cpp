@@ -5,13 +5,13 @@
 
 #include "tools/dbtools/sumra/frmMain.h"
 
+#include "lib/side_program.h"
 #include "platform/ui/application.h"
-#include "platform/ui/prompts.h"
 
 int main(int argc, char **argv)
 {
     platform::ui::Application app(argc, argv);
-    platform::ui::setProgramTitle(QStringLiteral("SUMRA"));
+    varto::SideProgramStart(QStringLiteral("SUMRA"), QStringLiteral("SUMRA"));
     // The path may hold blanks: the whole command line is the path.
     sumra::frmMain form(app.arguments().mid(1).join(QLatin1Char(' ')));
     form.show();
