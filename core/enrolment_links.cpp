@@ -182,7 +182,7 @@ void EnrolmentLinksEncodeAll()
 {
     const WorkingState &s = State();
     CoreLogWrite(QStringLiteral("AllBranch Start"));
-    const QString signal = platform::os::joinPath(s.DataFolderPath, QStringLiteral("QuitOnProgress.SGN"));
+    const QString signal = platform::os::joinPath(s.DataFolderPath, QString::fromLatin1(kQuitOnProgressFile));
     const QString block = QStringLiteral("EncrAllBranch\r\n") +
                           platform::os::now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QStringLiteral("\r\n") +
                           s.InstanceGUID + QStringLiteral("\r\n") + platform::os::computerHostName() +

@@ -22,6 +22,10 @@ class Database;
 
 namespace varto {
 
+// Present in the data folder while an instance scrambles: other closing instances then leave the
+// scrambling, the exit statistics and the exit copies alone.
+inline constexpr char kQuitOnProgressFile[] = "QuitOnProgress.SGN";
+
 inline constexpr qint64 kLinkMultiplier = 7;
 inline constexpr qint64 kLinkAddend = 4093;
 

@@ -266,6 +266,11 @@ int placeCall(const QString &number, const QString &calledParty, const QString &
 
 }  // namespace
 
+QString ProgramFileInFolder(const QString &folder, const QString &name)
+{
+    return programInFolder(folder, name);
+}
+
 long WindowFindByTitlePart(const QString &titlePattern, bool caseAsIs)
 {
     const QString pattern = caseAsIs ? titlePattern : TextUpper(titlePattern);

@@ -32,6 +32,9 @@ void ProcessWaitEnd(const QString &exeName, double seconds);
 // returns the previous one.
 using WaitPause = std::function<void(int milliseconds)>;
 WaitPause SetWindowWaitPause(WaitPause pause);
+// The program file of a Windows program name ("Pakfold.exe") in the folder: as written, without
+// ".exe", or in another letter case; "" when the folder holds no such program.
+QString ProgramFileInFolder(const QString &folder, const QString &name);
 // Opens a document, folder or address with the desktop, or starts a program with the parameters
 // (a Windows command line, split into arguments; never a shell). The Windows programs that only
 // open a document (explorer, excel, winword, notepad, wordpad) hand their document to the
