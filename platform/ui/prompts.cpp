@@ -1,6 +1,7 @@
 #include "platform/ui/prompts.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -68,6 +69,15 @@ public:
         case FileDialogKind::Folder: return QFileDialog::getExistingDirectory(parent, r.title, r.directory);
         }
         return QString();
+    }
+
+    std::optional<QColor> color(const ColorRequest &r) override
+    {
+        QColorDialog dialog(r.initial, QApplication::activeWindow());
+        dialog.setWindowTitle(r.title);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.selectedColor();
     }
 };
 
@@ -150,6 +160,11 @@ QString saveFileName(const QString &title, const QString &directory, const QStri
 QString folderName(const QString &title, const QString &directory)
 {
     return answerer()->file({FileDialogKind::Folder, titleOr(title), directory, QString()});
+}
+
+std::optional<QColor> chooseColor(const QColor &initial, const QString &title)
+{
+    return answerer()->color({titleOr(title), initial});
 }
 
 }  // namespace platform::ui

@@ -3,9 +3,11 @@
 // program shows real Qt dialogs; a test installs an answerer that records each text shown and
 // hands back scripted answers.
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -45,6 +47,11 @@ struct FileRequest {
     QString filter;  // Qt filter text, e.g. "Εικόνες (*.jpg *.png)"
 };
 
+struct ColorRequest {
+    QString title;
+    QColor initial;  // the colour the dialog starts from
+};
+
 // Receives every prompt. The default answerer shows Qt dialogs.
 class Answerer {
 public:
@@ -53,6 +60,8 @@ public:
     virtual InputAnswer input(const InputRequest &request) = 0;
     // The chosen path, or "" when the operator cancelled.
     virtual QString file(const FileRequest &request) = 0;
+    // The chosen colour, or nothing when the operator cancelled.
+    virtual std::optional<QColor> color(const ColorRequest &request) = 0;
 };
 
 // Replaces the answerer; returns the previous one (nullptr means the dialog answerer).
@@ -71,6 +80,9 @@ QString inputBox(const QString &prompt, const QString &title = QString(), const 
 QString openFileName(const QString &title, const QString &directory, const QString &filter);
 QString saveFileName(const QString &title, const QString &directory, const QString &filter);
 QString folderName(const QString &title, const QString &directory);
+// The run time's colour dialog, starting from the initial colour: the colour chosen, or nothing
+// when the operator cancels.
+std::optional<QColor> chooseColor(const QColor &initial, const QString &title = QString());
 
 // The buttons of a set in their order, for answerers and for the dialog.
 QList<Answer> buttonsOf(Buttons buttons);

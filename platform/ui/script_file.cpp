@@ -33,6 +33,10 @@ public:
                     inputs_.push_back({false, QString()});
                 else if (word == QLatin1String("file"))
                     files_.push_back(rest);
+                else if (word == QLatin1String("color"))
+                    colors_.push_back(QColor(rest.trimmed()));
+                else if (word == QLatin1String("cancel-color"))
+                    colors_.push_back(std::nullopt);
             }
         }
     }
@@ -71,6 +75,17 @@ public:
         return a;
     }
 
+    std::optional<QColor> color(const ColorRequest &r) override
+    {
+        std::optional<QColor> a;
+        if (!colors_.empty()) {
+            a = colors_.front();
+            colors_.pop_front();
+        }
+        write(QStringLiteral("color"), a ? a->name() : QStringLiteral("(cancel)"), r.title);
+        return a;
+    }
+
 private:
     void write(const QString &kind, const QString &answer, QString text) const
     {
@@ -84,6 +99,7 @@ private:
     std::deque<Answer> answers_;
     std::deque<InputAnswer> inputs_;
     std::deque<QString> files_;
+    std::deque<std::optional<QColor>> colors_;
 };
 
 }  // namespace

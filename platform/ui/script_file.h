@@ -9,9 +9,11 @@
 //   input <text>    the next input box is accepted with the text (the rest of the line)
 //   cancel-input    the next input box is cancelled
 //   file <path>     the next file dialog chooses the path ("file" alone cancels)
-// A message box with nothing scripted for it gets its default button, an input box or file dialog
-// is cancelled. Every prompt is written to the transcript "<script file>.log" as it is answered,
-// one line each: the kind ("message", "input", "file"), a tab, the answer, a tab and the prompt's
+//   color <#rrggbb> the next colour dialog chooses the colour
+//   cancel-color    the next colour dialog is cancelled
+// A message box with nothing scripted for it gets its default button, an input box, file dialog
+// or colour dialog is cancelled. Every prompt is written to the transcript "<script file>.log" as it is answered,
+// one line each: the kind ("message", "input", "file", "color"), a tab, the answer, a tab and the prompt's
 // text with line ends written as "\n".
 
 #include <QString>

@@ -40,6 +40,18 @@ ScriptedPrompts &ScriptedPrompts::file(const QString &path)
     return *this;
 }
 
+ScriptedPrompts &ScriptedPrompts::color(const QColor &chosen)
+{
+    colors_.push_back(chosen);
+    return *this;
+}
+
+ScriptedPrompts &ScriptedPrompts::cancelColor()
+{
+    colors_.push_back(std::nullopt);
+    return *this;
+}
+
 ScriptedPrompts &ScriptedPrompts::answerAllWith(Answer a)
 {
     all_ = a;
@@ -107,6 +119,18 @@ QString ScriptedPrompts::file(const platform::ui::FileRequest &r)
     return p;
 }
 
+std::optional<QColor> ScriptedPrompts::color(const platform::ui::ColorRequest &r)
+{
+    texts_ << r.title;
+    if (colors_.empty()) {
+        ADD_FAILURE() << "unexpected colour dialog: " << r.title.toStdString();
+        return std::nullopt;
+    }
+    auto c = colors_.front();
+    colors_.pop_front();
+    return c;
+}
+
 namespace {
 // Used when a test installs no answerer of its own: every prompt is a failure.
 class StrictAnswerer final : public platform::ui::Answerer {
@@ -125,6 +149,11 @@ public:
     {
         ADD_FAILURE() << "unexpected file dialog: " << r.title.toStdString();
         return QString();
+    }
+    std::optional<QColor> color(const platform::ui::ColorRequest &r) override
+    {
+        ADD_FAILURE() << "unexpected colour dialog: " << r.title.toStdString();
+        return std::nullopt;
     }
 };
 StrictAnswerer g_strict;

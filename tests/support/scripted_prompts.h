@@ -27,6 +27,8 @@ public:
     ScriptedPrompts &input(const QString &text);  // an accepted input box
     ScriptedPrompts &cancelInput();
     ScriptedPrompts &file(const QString &path);  // "" cancels
+    ScriptedPrompts &color(const QColor &chosen);
+    ScriptedPrompts &cancelColor();
     // Every message box gets this answer when no scripted one is left (no failure).
     ScriptedPrompts &answerAllWith(platform::ui::Answer a);
 
@@ -39,11 +41,13 @@ public:
     platform::ui::Answer message(const platform::ui::MessageRequest &r) override;
     platform::ui::InputAnswer input(const platform::ui::InputRequest &r) override;
     QString file(const platform::ui::FileRequest &r) override;
+    std::optional<QColor> color(const platform::ui::ColorRequest &r) override;
 
 private:
     std::deque<platform::ui::Answer> answers_;
     std::deque<platform::ui::InputAnswer> inputs_;
     std::deque<QString> files_;
+    std::deque<std::optional<QColor>> colors_;
     std::optional<platform::ui::Answer> all_;
     std::vector<ShownMessage> messages_;
     QStringList texts_;

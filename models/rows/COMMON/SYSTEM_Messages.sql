@@ -66,3 +66,5 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1007, 'Το e-mail δ�
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1008, 'Η μετάβαση στο νέο σχολικό έτος γίνεται μόνο όταν το πρόγραμμα δεν εκτελείται σε κανέναν άλλο σταθμό.^Κλείστε το πρόγραμμα στους άλλους σταθμούς. Η μετάβαση θα προταθεί ξανά στην επόμενη εκκίνηση.');
 -- New school year not finished: the branches that failed (/&0/) stayed as they were.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1009, 'Η μετάβαση στο νέο σχολικό έτος δεν ολοκληρώθηκε για τα παραρτήματα: /&0/^Τα παραρτήματα αυτά έμειναν όπως ήταν. Η μετάβαση θα προταθεί ξανά στην επόμενη εκκίνηση.');
+-- A main-window command whose window or report is not part of this version yet (/&0/: its name).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1010, 'Το παράθυρο «/&0/» δεν υπάρχει ακόμη στο πρόγραμμα.');
