@@ -12,6 +12,9 @@ namespace varto {
 
 QString ExitBackUpFolderPath()
 {
+    const QString forced = qEnvironmentVariable("VARTO_EXIT_BACKUP_FOLDER");
+    if (!forced.isEmpty())
+        return QDir::cleanPath(forced);
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
         .filePath(QStringLiteral("Varto/QVXBackUp"));
 }

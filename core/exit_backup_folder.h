@@ -8,7 +8,8 @@
 
 namespace varto {
 
-// "<the operator's cache folder>/Varto/QVXBackUp" ($XDG_CACHE_HOME, else ~/.cache).
+// "<the operator's cache folder>/Varto/QVXBackUp" ($XDG_CACHE_HOME, else ~/.cache);
+// $VARTO_EXIT_BACKUP_FOLDER, when set, names the folder itself (tests, benchmarks).
 QString ExitBackUpFolderPath();
 
 // Makes the folder when it is missing, open to the operator alone, and gives its path; "" when it

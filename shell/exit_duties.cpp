@@ -2,7 +2,7 @@
 
 #include "core/core_log_hook.h"
 #include "core/enrolment_links.h"
-#include "core/exit_backup.h"
+#include "core/exit_backup_folder.h"
 #include "core/exit_statistics.h"
 #include "core/instances.h"
 #include "core/messages_counters.h"
@@ -124,7 +124,7 @@ void BackUpMDB()
     ExitLog(QStringLiteral("BackUp Started at ") + folder);
     QString current = FileNameWithoutExtension(s.BranchDBFileName) + QLatin1Char('_');
     try {
-        if (!ExitBackUpFolderEnsure())
+        if (ExitBackUpFolderEnsure().isEmpty())
             throw platform::Error(76, QStringLiteral("Path not found"));
         backUpOne(s.BranchDBPath, current, current);
         current = QStringLiteral("COMMON_");

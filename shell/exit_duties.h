@@ -46,7 +46,7 @@ void ExitQuestionDuties();
 // "Varto_<operator>|<data folder>".
 QString BackUpArgument();
 
-// Copies the branch database and COMMON.MDB into the exit back-up folder (core/exit_backup.h) as
+// Copies the branch database and COMMON.MDB into the exit back-up folder (core/exit_backup_folder.h) as
 // "<branch>_NNNNNN.BDB" and "COMMON_NNNNNN.BDB", each under the first free number, through the
 // engine's online back-up (encrypted as the originals). A failure is logged, message 146 is shown
 // and the copying stops; nothing is raised.

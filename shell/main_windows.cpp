@@ -6,6 +6,9 @@
 //
 // A command whose window is not registered says that the window is not in the program yet.
 #include "shell/main_commands.h"
+#include "students/students.h"
+
+#include <QWidget>
 
 namespace varto {
 
@@ -15,6 +18,8 @@ void MainWindowsRegisterAll()
     if (done)
         return;
     done = true;
+    MainWindowRegister(QStringLiteral("StudentsForm"),
+                       [](QWidget *parent) { return StudentsFormCreate(parent); });
 }
 
 }  // namespace varto

@@ -27,6 +27,11 @@ StudentsForm *StudentsFormInstance(bool create)
     return instance();
 }
 
+QWidget *StudentsFormCreate(QWidget *)
+{
+    return StudentsFormInstance(true);
+}
+
 void StudentsFormShow(QMdiArea *area)
 {
     if (!OperationAllowed(1))

@@ -2,6 +2,7 @@
 // What the rest of the program reaches of the student records: the one students' main form.
 
 class QMdiArea;
+class QWidget;
 
 namespace varto {
 
@@ -12,7 +13,12 @@ class StudentsForm;
 // releases it, so the next use makes a fresh one.
 StudentsForm *StudentsFormInstance(bool create = true);
 
-// The students command of the main window: checks operation 1 (the refusal message shown), then
+// The maker of the main window's students command (which checks operation 1 and puts the form in
+// its MDI area): the one form, made when none is open. The form keeps no parent of its own until
+// the MDI area takes it.
+QWidget *StudentsFormCreate(QWidget *parent);
+
+// The students command of a plain MDI area: checks operation 1 (the refusal message shown), then
 // shows the form as a child of the MDI area, made when needed, and brings it to the front, with
 // the hourglass meanwhile.
 void StudentsFormShow(QMdiArea *area);

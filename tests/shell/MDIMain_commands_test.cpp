@@ -249,10 +249,12 @@ TEST_F(MainCommands, TheWindowFadesInAtItsFirstActivationUnlessItIsAReportView)
     State().StartedFromView = true;
     load();
     EXPECT_EQ(main_->windowOpacity(), 1.0);
-    prompts_.answer(Answer::Ok);
     main_->Form_Activate();
     EXPECT_EQ(main_->windowOpacity(), 1.0);
-    EXPECT_EQ(prompts_.texts(), QStringList{notice("StudentsForm")});
+    // ... and opens the students' form, as the report view's caller expects.
+    ASSERT_NE(main_->MDIArea->activeSubWindow(), nullptr);
+    EXPECT_EQ(main_->MDIArea->activeSubWindow()->widget()->objectName(), QStringLiteral("StudentsForm"));
+    EXPECT_TRUE(prompts_.texts().isEmpty());
 }
 
 TEST_F(MainCommands, WithoutBackgroundPictureThePanelsStayLeftAndTheMoveButtonStoresTheEdge)
