@@ -7,6 +7,7 @@
 
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+#include <algorithm>
 
 namespace varto {
 
@@ -98,6 +99,13 @@ QString BuiltInAdminCodeHash()
 {
     const QString configured = platform::os::installationSetting(QStringLiteral("Operators/BuiltInAdminCode"));
     return AccessCodeHash(configured.isEmpty() ? QStringLiteral("ΛΥΜΠΕΘΟΖΑΝ") : configured);
+}
+
+int AccessRetryDelaySeconds(int refused)
+{
+    if (refused < 3)
+        return 0;
+    return refused - 3 >= 5 ? 30 : std::min(30, 1 << (refused - 3));
 }
 
 }  // namespace varto

@@ -23,6 +23,9 @@ QString BuiltInUserCode();
 // The stored form of the built-in administrator's code: the hash of the installation setting
 // "Operators/BuiltInAdminCode" (default ΛΥΜΠΕΘΟΖΑΝ).
 QString BuiltInAdminCodeHash();
+// The wait before the next try after `refused` refused codes or passwords in a row: none after
+// the first two, then 1, 2, 4 ... seconds, at most 30, so guessing takes long.
+int AccessRetryDelaySeconds(int refused);
 
 // The installation setting that holds the key of the hash (32 random bytes in hex).
 inline constexpr char kAccessCodeKeySetting[] = "Database/AccessCodeKey";

@@ -55,7 +55,8 @@ public:
     InputAnswer input(const InputRequest &r) override
     {
         bool ok = false;
-        const QString text = QInputDialog::getText(QApplication::activeWindow(), r.title, r.prompt, QLineEdit::Normal,
+        const QString text = QInputDialog::getText(QApplication::activeWindow(), r.title, r.prompt,
+                                                   r.masked ? QLineEdit::Password : QLineEdit::Normal,
                                                    r.defaultText, &ok);
         return {ok, ok ? text : QString()};
     }
@@ -142,6 +143,14 @@ Answer messageBox(const QString &text, Buttons buttons, Icon icon, const QString
 QString inputBox(const QString &prompt, const QString &title, const QString &defaultText, bool *accepted)
 {
     const InputAnswer a = answerer()->input({prompt, titleOr(title), defaultText});
+    if (accepted)
+        *accepted = a.accepted;
+    return a.accepted ? a.text : QString();
+}
+
+QString passwordBox(const QString &prompt, const QString &title, bool *accepted)
+{
+    const InputAnswer a = answerer()->input({prompt, titleOr(title), QString(), true});
     if (accepted)
         *accepted = a.accepted;
     return a.accepted ? a.text : QString();

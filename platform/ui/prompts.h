@@ -31,6 +31,7 @@ struct InputRequest {
     QString prompt;
     QString title;
     QString defaultText;
+    bool masked = false;  // a password: the typing is not shown
 };
 
 struct InputAnswer {
@@ -77,6 +78,8 @@ Answer messageBox(const QString &text, Buttons buttons = Buttons::Ok, Icon icon 
 // The run time's input box: the typed text, or "" when the operator cancels.
 QString inputBox(const QString &prompt, const QString &title = QString(), const QString &defaultText = QString(),
                  bool *accepted = nullptr);
+// An input box whose typing is masked (a password); the text is handed back and nowhere kept.
+QString passwordBox(const QString &prompt, const QString &title = QString(), bool *accepted = nullptr);
 QString openFileName(const QString &title, const QString &directory, const QString &filter);
 QString saveFileName(const QString &title, const QString &directory, const QString &filter);
 QString folderName(const QString &title, const QString &directory);
