@@ -11,6 +11,7 @@
 #include "platform/db/key.h"
 #include "platform/os/codepage.h"
 #include "platform/os/installation.h"
+#include "platform/os/network.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/twips.h"
 #include "support/data_folder_fixture.h"
@@ -356,6 +357,51 @@ TEST_F(TabscopeWindow, AHeadingClickSumsANumericColumnExactlyAndCopiesIt)
     EXPECT_EQ(form->viewer().data().currentRow(), 0);
     EXPECT_EQ(form->DBGrid1->currentIndex().row(), 0);
     EXPECT_TRUE(form->isEnabled());
+}
+
+TEST_F(TabscopeWindow, FoldersAreWalkedFromTheDrivesAndTheGridWritesItsEdits)
+{
+    const QString disk = path(QStringLiteral("disk"));
+    QDir().mkpath(disk);
+    platform::os::setMountTablePath(writeFile(QStringLiteral("mounts"), "/dev/sdb1 " + disk.toUtf8() + " ext4 rw 0 0\n"));
+    exec(p001_, QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, WHO TEXT(50))"));
+    exec(p001_, QStringLiteral("INSERT INTO T (WHO) VALUES ('α'), ('β'), ('γ')"));
+    ScriptedPrompts prompts;
+    std::unique_ptr<Form1> form = start(prompts);
+    platform::os::setMountTablePath(QString());
+    ASSERT_TRUE(form);
+    ASSERT_EQ(form->Drive1->count(), 2);
+    form->Drive1->setCurrentIndex(1);
+    EXPECT_EQ(form->dirPath(), disk);
+    form->setDirPath(data_);
+    QListWidgetItem *reports = form->Dir1->findItems(QStringLiteral("REPORTS"), Qt::MatchEndsWith).value(0);
+    ASSERT_TRUE(reports);
+    form->Dir1->setFocus();
+    form->Dir1->setCurrentItem(reports);
+    QTest::keyClick(form->Dir1, Qt::Key_Return);
+    EXPECT_EQ(form->dirPath(), QDir(data_).filePath(QStringLiteral("REPORTS")));
+    EXPECT_EQ(form->File1->count(), 1);
+    EXPECT_EQ(form->File1->item(0)->text(), QStringLiteral("TEMPLATE.MDB"));
+
+    openDatabase(*form, p001_);
+    clickItem(form->lstTables, QStringLiteral("T"));
+    QAbstractItemModel *grid = form->DBGrid1->model();
+    form->DBGrid1->setFocus();
+    form->DBGrid1->setCurrentIndex(grid->index(0, 1));
+    ASSERT_TRUE(grid->setData(grid->index(0, 1), QStringLiteral("άλφα")));
+    form->DBGrid1->setCurrentIndex(grid->index(1, 1));  // leaving the row writes it
+    EXPECT_EQ(scalar(p001_, QStringLiteral("SELECT WHO FROM T WHERE ID = 1")).toString(), QStringLiteral("άλφα"));
+
+    QTest::keyClick(form->DBGrid1, Qt::Key_Insert);
+    ASSERT_EQ(grid->rowCount(), 4);
+    ASSERT_TRUE(grid->setData(grid->index(3, 1), QStringLiteral("δ")));
+    form->DBGrid1->setCurrentIndex(grid->index(0, 1));
+    EXPECT_EQ(count(p001_, QStringLiteral("T WHERE WHO = 'δ'")), 1);
+
+    form->DBGrid1->selectRow(1);
+    QTest::keyClick(form->DBGrid1, Qt::Key_Delete);
+    EXPECT_EQ(scalar(p001_, QStringLiteral("SELECT group_concat(WHO) FROM T")).toString(), QStringLiteral("άλφα,γ,δ"));
+    EXPECT_EQ(prompts.count(), 1);
 }
 
 TEST_F(TabscopeWindow, TheWindowKeepsItsLeastSize)
