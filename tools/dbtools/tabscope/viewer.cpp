@@ -73,15 +73,18 @@ bool ColumnIsSummable(FieldType type)
 
 Money ColumnSum(platform::db::DataSource &data, int column)
 {
-    data.fetchAll();
-    const int rows = data.rowCount();
+    // The rows are read once more in a pass of their own, from the first to the last, rather than
+    // all into the grid's rows: a long result is summed without being kept.
+    platform::db::Recordset rs = data.database().openRecordset(data.recordSource(),
+                                                               platform::db::RecordsetType::ForwardOnly,
+                                                               data.parameters());
     // Whole numbers are exact as they are; other numbers are taken as their decimal value to the
     // ten-thousandth, as amounts are kept. The total is held wider than an amount, so only a
     // total beyond the amounts' range is an overflow.
     constexpr double limit = 9.2e14;
     __int128 total = 0;
-    for (int row = 0; row < rows; ++row) {
-        const Variant v = data.value(row, column);
+    for (; !rs.eof(); rs.moveNext()) {
+        const Variant v = rs.field(column).value();
         switch (v.type()) {
         case Variant::Type::Int: total += __int128(v.toInt()) * Money::kScale; break;
         case Variant::Type::Money: total += v.toMoney().raw(); break;

@@ -53,7 +53,8 @@ int ChangeStatementRun(const QString &databasePath, const QString &statement);
 // The column sum: the numeric field types whose heading click sums the column (byte not among
 // them, as the viewer always had it).
 bool ColumnIsSummable(platform::db::FieldType type);
-// The exact sum of the column over every row of the data source; Null (and values that are no
+// The exact sum of the column over every stored row of the data source's record source (write
+// pending edits first), the data source put back on its first row; Null (and values that are no
 // number, such as pictures) left out. Raises the overflow error beyond the amounts' range.
 platform::Money ColumnSum(platform::db::DataSource &data, int column);
 // The sum as it goes to the clipboard: two decimals in the fixed Greek form ("1.234,56").
