@@ -148,6 +148,16 @@ TEST_F(TabscopeWindow, AWrongPasswordOpensNothingAndTheRightOneListsTheTables)
     EXPECT_FALSE(tables.contains(QStringLiteral("sqlite_sequence")));
     EXPECT_EQ(form->Data1Caption->text(), p001_);
     EXPECT_EQ(prompts.count(), 1);  // the password only
+
+    // A file that is no database: its error, and the viewer goes on.
+    writeFile(QStringLiteral("data/Broken.mdb"), QByteArray(4096, 'x'));
+    prompts.answer(Answer::Ok);
+    openDatabase(*form, path(QStringLiteral("data/Broken.mdb")));
+    EXPECT_TRUE(prompts.lastText().contains(QString::number(platform::db::err::UnrecognizedFormat)) ||
+                prompts.lastText().contains(QString::number(platform::db::err::NotValidPassword)))
+        << prompts.lastText().toStdString();
+    EXPECT_EQ(form->lstTables->count(), 0);
+    EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(TabscopeWindow, ATableOf1234RowsShowsInTheGridWithItsCount)

@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
@@ -205,6 +206,9 @@ void Form1::showEvent(QShowEvent *event)
     if (loaded_)
         return;
     loaded_ = true;
+    // Centred on its screen at the start.
+    if (const QScreen *screen = screenOf(this))
+        move(screen->availableGeometry().center() - rect().center());
     runHandler(this, QStringLiteral("Form_Load"), [this] { Form_Load(); });
 }
 
