@@ -177,7 +177,10 @@ double DbRecordCount(const QString &sql, const QString &path)
     while (source.endsWith(QLatin1Char(';')))
         source.chop(1);
     // The engine counts; the rows themselves are not needed.
-    const bool table = !source.contains(QRegularExpression(QStringLiteral("\\s")));
+    // A table is a bare name, or a bracketed one (which may hold blanks).
+    const bool bracketed = source.startsWith(QLatin1Char('[')) && source.endsWith(QLatin1Char(']')) &&
+                           !source.mid(1, source.size() - 2).contains(QLatin1Char(']'));
+    const bool table = bracketed || !source.contains(QRegularExpression(QStringLiteral("\\s")));
     const QString name = source.startsWith(QLatin1Char('[')) ? source : platform::db::sqlIdentifier(source);
     const QString count = table ? QStringLiteral("SELECT count(*) FROM ") + name
                                 : QStringLiteral("SELECT count(*) FROM (\n") + source + QStringLiteral("\n)");

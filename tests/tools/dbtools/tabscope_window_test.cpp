@@ -185,6 +185,14 @@ TEST_F(TabscopeWindow, ATableOf1234RowsShowsInTheGridWithItsCount)
     EXPECT_EQ(model->rowCount(), 1234);
     form->resize(1400, 900);
     testsupport::saveTestPicture(form.get(), QStringLiteral("Tabscope_Form1"));
+
+    // A table whose name holds a blank opens and is counted too.
+    exec(p001_, QStringLiteral("CREATE TABLE [Νέοι μαθητές] (ID INTEGER PRIMARY KEY, N TEXT(9))"));
+    exec(p001_, QStringLiteral("INSERT INTO [Νέοι μαθητές] (N) VALUES ('α'), ('β')"));
+    openDatabase(*form, p001_);
+    clickItem(form->lstTables, QStringLiteral("Νέοι μαθητές"));
+    EXPECT_EQ(form->Text1->toPlainText(), QStringLiteral("SELECT * FROM [Νέοι μαθητές]"));
+    EXPECT_EQ(form->lblRecCOunt->text(), QStringLiteral("2"));
 }
 
 TEST_F(TabscopeWindow, OnlyOneAcceptedStatementRunsAndEveryRunIsSaved)
