@@ -64,28 +64,9 @@ QString folderWithFile(const QString &root, const QStringList &folders, const QS
     return entryAnyCase(at, file, false).isEmpty() ? QString() : at;
 }
 
-// The mount folders of the local disks: "/" first, then the others in the mount table's order.
-QStringList localDiskRoots()
-{
-    QStringList roots{QStringLiteral("/")};
-    for (const os::MountEntry &m : os::mountTable()) {
-        if (roots.contains(m.mountPoint))
-            continue;
-        // Kernel file systems (proc, sysfs, cgroup, ...) have no device file; "/" may be an
-        // overlay and still is the first disk.
-        if (!m.device.startsWith(QLatin1String("/dev/")))
-            continue;
-        if (os::driveTypeOf(m.type, m.device) != os::DriveType::Fixed)
-            continue;
-        if (QFileInfo(m.mountPoint).isDir())
-            roots.append(m.mountPoint);
-    }
-    return roots;
-}
-
 QString driveWalk(const QStringList &folders)
 {
-    for (const QString &root : localDiskRoots()) {
+    for (const QString &root : LocalDiskFolders()) {
         const QString found = folderWithFile(root, folders, QStringLiteral("Varto2000"));
         if (!found.isEmpty())
             return found;
@@ -137,6 +118,24 @@ QList<qlonglong> versionParts(const QString &version)
 }
 
 }  // namespace
+
+QStringList LocalDiskFolders()
+{
+    QStringList roots{QStringLiteral("/")};
+    for (const os::MountEntry &m : os::mountTable()) {
+        if (roots.contains(m.mountPoint))
+            continue;
+        // Kernel file systems (proc, sysfs, cgroup, ...) have no device file; "/" may be an
+        // overlay and still is the first disk.
+        if (!m.device.startsWith(QLatin1String("/dev/")))
+            continue;
+        if (os::driveTypeOf(m.type, m.device) != os::DriveType::Fixed)
+            continue;
+        if (QFileInfo(m.mountPoint).isDir())
+            roots.append(m.mountPoint);
+    }
+    return roots;
+}
 
 FinderWait SetFinderWait(FinderWait wait)
 {

@@ -13,6 +13,7 @@
 // case.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace varto {
@@ -20,6 +21,11 @@ namespace varto {
 inline constexpr char kMainProgramTitle[] = "Varto 2000";
 inline constexpr char kRegistryProgramName[] = "VartoRegistry";
 inline constexpr char kRegistryProgramOutput[] = "VartoReg.txt";
+
+// The mount folders of the local disks: "/" first, then the others of the mount table in its order
+// (device files of fixed disks only; network, removable, CD and RAM file systems passed over).
+// Side programs that offer drives list these.
+QStringList LocalDiskFolders();
 
 // The main program's folder without a trailing "/", or "". An empty record is filled in (from the
 // registry, else from the registry program) and handed back, so that a caller who keeps it and

@@ -60,7 +60,9 @@ public:
             a = inputs_.front();
             inputs_.pop_front();
         }
-        write(QStringLiteral("input"), a.accepted ? a.text : QStringLiteral("(cancel)"), r.prompt);
+        // A masked input is a password: the transcript says it was typed, not what.
+        const QString typed = r.masked ? QStringLiteral("(masked)") : a.text;
+        write(QStringLiteral("input"), a.accepted ? typed : QStringLiteral("(cancel)"), r.prompt);
         return a;
     }
 

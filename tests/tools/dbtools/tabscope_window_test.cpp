@@ -13,6 +13,7 @@
 #include "platform/os/installation.h"
 #include "platform/os/network.h"
 #include "platform/os/program_folder.h"
+#include "platform/ui/script_file.h"
 #include "platform/ui/twips.h"
 #include "support/data_folder_fixture.h"
 #include "support/recording_launcher.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -107,6 +109,62 @@ TEST_F(TabscopeWindow, UnreadableSettingsEndTheProgramWithTheirMessage)
     EXPECT_EQ(prompts.texts(), QStringList{platform::db::dbError(platform::db::err::SettingsUnreadable,
                                                                  platform::os::installationSettingsPath())
                                                .description()});
+    EXPECT_FALSE(QFile::exists(savedPath()));
+}
+
+// The program itself, run as the operator starts it, its prompts answered by a script; its exit
+// code and the transcript of its prompts.
+class TabscopeProgram : public testsupport::DbTest {
+protected:
+    int runProgram(const QByteArray &script, QStringList *transcript)
+    {
+        const QString scriptPath = writeFile(QStringLiteral("script.txt"), script);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("VARTO_PROGRAM_FOLDER"), programFolder());
+        env.insert(QString::fromLatin1(platform::ui::kTestScriptVariable), scriptPath);
+        p.setProcessEnvironment(env);
+        p.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Tabscope")), {});
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            return -1;
+        }
+        QFile log(platform::ui::scriptTranscriptPath(scriptPath));
+        if (log.open(QIODevice::ReadOnly))
+            *transcript = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+    QString savedPath() const { return QDir(programFolder()).filePath(QStringLiteral("Tabscope.MDB")); }
+};
+
+TEST_F(TabscopeProgram, WithoutTheSettingsItEndsWithTheirMessage)
+{
+    qputenv("VARTO_REGISTRY_ROOT", QFile::encodeName(path(QStringLiteral("no-settings"))));
+    QStringList transcript;
+    EXPECT_EQ(runProgram("answer 1\n", &transcript), 1);
+    ASSERT_EQ(transcript.size(), 1);
+    EXPECT_TRUE(transcript.at(0).startsWith(QStringLiteral("message\t")));
+    EXPECT_TRUE(transcript.at(0).endsWith(platform::db::dbError(platform::db::err::SettingsUnreadable,
+                                                                platform::os::installationSettingsPath())
+                                              .description()))
+        << transcript.at(0).toStdString();
+    EXPECT_FALSE(QFile::exists(savedPath()));
+}
+
+TEST_F(TabscopeProgram, WrongPasswordsOpenNothingAndAreNeverWrittenDown)
+{
+    QStringList transcript;
+    EXPECT_EQ(runProgram("input μάντεψα\nanswer 1\ninput guess-2\nanswer 1\ncancel-input\n", &transcript), 0);
+    ASSERT_EQ(transcript.size(), 5);
+    EXPECT_EQ(transcript.at(0), QStringLiteral("input\t(masked)\t") + text::PasswordPrompt);
+    EXPECT_TRUE(transcript.at(1).endsWith(text::PasswordWrong));
+    EXPECT_EQ(transcript.at(4), QStringLiteral("input\t(cancel)\t") + text::PasswordPrompt);
+    for (const QString &line : transcript) {
+        EXPECT_FALSE(line.contains(QStringLiteral("μάντεψα")));
+        EXPECT_FALSE(line.contains(QStringLiteral("guess-2")));
+    }
     EXPECT_FALSE(QFile::exists(savedPath()));
 }
 

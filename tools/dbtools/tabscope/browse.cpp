@@ -1,7 +1,7 @@
 #include "tools/dbtools/tabscope/browse.h"
 
+#include "lib/install_finder.h"
 #include "platform/os/files.h"
-#include "platform/os/network.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,29 +11,9 @@ namespace tabscope {
 
 namespace os = platform::os;
 
-namespace {
-
-bool isLocalDisk(const os::MountEntry &m)
-{
-    static const QStringList notDisks{QStringLiteral("cifs"),   QStringLiteral("smb3"),  QStringLiteral("smbfs"),
-                                      QStringLiteral("9p"),     QStringLiteral("tmpfs"), QStringLiteral("ramfs"),
-                                      QStringLiteral("iso9660"), QStringLiteral("udf"),  QStringLiteral("squashfs")};
-    const QString type = m.type.toLower();
-    if (type.startsWith(QLatin1String("nfs")) || type.startsWith(QLatin1String("fuse")) || notDisks.contains(type))
-        return false;
-    // Disks are block devices; proc, sysfs, cgroups and the like are not.
-    return m.device.startsWith(QLatin1String("/dev/"));
-}
-
-}  // namespace
-
 QStringList DriveFolders()
 {
-    QStringList drives{QStringLiteral("/")};
-    for (const os::MountEntry &m : os::mountTable())
-        if (isLocalDisk(m) && !drives.contains(m.mountPoint))
-            drives << m.mountPoint;
-    return drives;
+    return varto::LocalDiskFolders();
 }
 
 QString FolderOfWindowsPath(const QString &windowsPath)

@@ -11,8 +11,8 @@
 
 namespace tabscope {
 
-// "/" and the mount folders of the other local disks of the mount table, in its order (network
-// shares, CDs, RAM and system file systems left out).
+// "/" and the mount folders of the other local disks of the mount table, in its order (the
+// installation finder's list).
 QStringList DriveFolders();
 // The folder of a Windows path on these drives, names in any letter case; "" when it is missing.
 QString FolderOfWindowsPath(const QString &windowsPath);
