@@ -235,8 +235,9 @@ TEST_F(TabscopeWindow, ATableOf1234RowsShowsInTheGridWithItsCount)
     EXPECT_EQ(form->lblRecCOunt->text(), QStringLiteral("1234"));
     QAbstractItemModel *model = form->DBGrid1->model();
     ASSERT_GT(model->rowCount(), 0);
-    EXPECT_EQ(model->data(model->index(0, 2)).toString(), QStringLiteral("Παπαδοπούλου 1"));
-    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("EPVNYMO"));
+    const int surname = form->viewer().data().fieldIndex(QStringLiteral("EPVNYMO"));
+    EXPECT_EQ(model->data(model->index(0, surname)).toString(), QStringLiteral("Παπαδοπούλου 1"));
+    EXPECT_EQ(model->headerData(surname, Qt::Horizontal).toString(), QStringLiteral("EPVNYMO"));
     form->DBGrid1->scrollToBottom();
     while (model->canFetchMore({}))
         model->fetchMore({});
@@ -332,7 +333,8 @@ TEST_F(TabscopeWindow, AChangeRunsOnlyAfterYesAndWhollyOrNotAtAll)
     EXPECT_EQ(prompts.lastText(), QStringLiteral("Records Affected: 3"));
     EXPECT_EQ(count(p001_, QStringLiteral("M_MASTER WHERE ONOMA = 'Χ'")), 3);
     // The grid shows the change.
-    EXPECT_EQ(form->DBGrid1->model()->data(form->DBGrid1->model()->index(0, 3)).toString(), QStringLiteral("Χ"));
+    const int name = form->viewer().data().fieldIndex(QStringLiteral("ONOMA"));
+    EXPECT_EQ(form->DBGrid1->model()->data(form->DBGrid1->model()->index(0, name)).toString(), QStringLiteral("Χ"));
 
     // The second row breaks the rule: the first keeps its value too.
     prompts.answer(Answer::Yes).answer(Answer::Ok);
