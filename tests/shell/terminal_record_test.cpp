@@ -11,6 +11,7 @@
 #include "platform/ui/twips.h"
 #include "shell/terminal_record.h"
 #include "support/fake_printers.h"
+#include "support/scripted_prompts.h"
 
 #include <QFile>
 #include <QScreen>
@@ -128,6 +129,19 @@ TEST_F(TerminalRecordTest, PrinterNamesAreFoundAgainOnlyOnTerminalServers)
     EXPECT_EQ(field(QStringLiteral("PrinterApod")), Variant(QStringLiteral("Receipts"))) << "no marker: the current printer";
     EXPECT_EQ(field(QStringLiteral("MainFormX")), Variant(9000));
     EXPECT_EQ(rows(QStringLiteral("ΓΡΑΜΜΑΤΕΙΑ-1")), 1);
+
+    // Another program writing to the table: the row keeps its names after the lock's message.
+    exec(common_, QStringLiteral("UPDATE TERMINALS SET PrinterGeneral = 'Laser (3)'"));
+    {
+        auto other = platform::db::Database::openOwn(common_);
+        platform::db::Transaction held(other);
+        testsupport::ScriptedPrompts prompts;
+        prompts.answer(platform::ui::Answer::Ok);
+        TerminalRecordPrepare();
+        EXPECT_EQ(prompts.count(), 1);
+        EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Message number 3260"))) << prompts.lastText().toStdString();
+    }
+    EXPECT_EQ(field(QStringLiteral("PrinterGeneral")), Variant(QStringLiteral("Laser (3)")));
 
     // A marker of the installation's own.
     varto::SettingPut(QStringLiteral("Sys_RDPPrinterAdditionalStringStartBy"), Variant(QStringLiteral(" on ")));
