@@ -61,8 +61,9 @@ public:
     virtual InputAnswer input(const InputRequest &request) = 0;
     // The chosen path, or "" when the operator cancelled.
     virtual QString file(const FileRequest &request) = 0;
-    // The chosen colour, or nothing when the operator cancelled.
-    virtual std::optional<QColor> color(const ColorRequest &request) = 0;
+    // The chosen colour, or nothing when the operator cancelled (what an answerer that is never
+    // asked for colours answers).
+    virtual std::optional<QColor> color(const ColorRequest &) { return std::nullopt; }
 };
 
 // Replaces the answerer; returns the previous one (nullptr means the dialog answerer).
