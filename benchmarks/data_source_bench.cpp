@@ -1,5 +1,6 @@
 // A list of 100,000 students in a grid: the data source and its table model open with the first
 // rows only, the rest read as the view scrolls; against reading every row at open.
+#include "bench_installation.h"
 #include "platform/db/data_source.h"
 #include "platform/db/database.h"
 #include "platform/os/installation.h"
@@ -45,8 +46,7 @@ BENCHMARK(BM_ReadEveryRowOf100000)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QTemporaryDir tmp;
-    qputenv("VARTO_REGISTRY_ROOT", QFile::encodeName(tmp.filePath(QStringLiteral("registry"))));
-    platform::os::setInstallationSetting(QStringLiteral("Database/Password"), QStringLiteral("benchmark password"));
+    bench::installationPrepare(tmp);
     g_db = tmp.filePath(QStringLiteral("P001.MDB"));
     {
         auto db = platform::db::Database::create(g_db);

@@ -6,6 +6,7 @@
 // - BM_RawSelect10000_*: the floor, straight on the engine with one connection kept open: a
 //   statement prepared once and run with a bound value, or prepared and finalized per call with
 //   the value in its text (as GetField's criteria are).
+#include "bench_installation.h"
 #include "lib/db_access.h"
 #include "platform/db/database.h"
 #include "platform/db/key.h"
@@ -115,8 +116,7 @@ BENCHMARK(BM_OpenClose)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     QTemporaryDir tmp;
-    qputenv("VARTO_REGISTRY_ROOT", QFile::encodeName(tmp.filePath(QStringLiteral("registry"))));
-    platform::os::setInstallationSetting(QStringLiteral("Database/Password"), QStringLiteral("benchmark password"));
+    bench::installationPrepare(tmp);
     g_db = tmp.filePath(QStringLiteral("COMMON.MDB"));
     {
         auto db = platform::db::Database::create(g_db);

@@ -1,5 +1,6 @@
 // The exit's scrambling of the enrolment links of three databases of 20,000 enrolments each, and
 // the restore of one of them when it is made current. Each iteration starts from fresh copies.
+#include "bench_installation.h"
 #include "core/enrolment_links.h"
 #include "core/working_state.h"
 #include "lib/model_databases.h"
@@ -57,8 +58,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir tmp;
-    qputenv("VARTO_REGISTRY_ROOT", QFile::encodeName(tmp.filePath(QStringLiteral("registry"))));
-    platform::os::setInstallationSetting(QStringLiteral("Database/Password"), QStringLiteral("benchmark password"));
+    bench::installationPrepare(tmp);
     g_masters = tmp.filePath(QStringLiteral("masters"));
     g_data = tmp.filePath(QStringLiteral("data"));
     QDir().mkpath(g_masters);

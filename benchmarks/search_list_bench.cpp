@@ -1,6 +1,7 @@
 // The quick search of the students' form: 100,000 students in an open recordset, a four-letter key
 // typed, the list box filled with the matching lines (surname, first name, father's name), with a
 // window system running.
+#include "bench_installation.h"
 #include "core/saved_queries.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -37,8 +38,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir tmp;
-    qputenv("VARTO_REGISTRY_ROOT", QFile::encodeName(tmp.filePath(QStringLiteral("registry"))));
-    platform::os::setInstallationSetting(QStringLiteral("Database/Password"), QStringLiteral("benchmark password"));
+    bench::installationPrepare(tmp);
     auto db = platform::db::Database::create(tmp.filePath(QStringLiteral("P001.MDB")));
     db.execute(
         QStringLiteral("CREATE TABLE M_MASTER (ID INTEGER PRIMARY KEY AUTOINCREMENT, AGM DOUBLE, EPVNYMO TEXT(50), "

@@ -1,6 +1,7 @@
 // The structure upgrade of a branch database whose charges table differs from the model (a field
 // the model lacks): 200,000 M_DEBTS rows rebuilt into the model's table, the indexes made and the
 // file compacted, in one transaction. Target: at most 5 s.
+#include "bench_installation.h"
 #include "bench_common.h"
 
 #include "tools/upgrade/structure_upgrade.h"
@@ -53,8 +54,7 @@ BENCHMARK(BM_BranchDatabaseRebuiltToTheModel)->Unit(benchmark::kMillisecond)->It
 int main(int argc, char **argv)
 {
     QTemporaryDir tmp;
-    qputenv("VARTO_REGISTRY_ROOT", QFile::encodeName(tmp.filePath(QStringLiteral("registry"))));
-    platform::os::setInstallationSetting(QStringLiteral("Database/Password"), QStringLiteral("benchmark password"));
+    bench::installationPrepare(tmp);
     g_model = tmp.filePath(QStringLiteral("Pmodel.mdb"));
     g_prepared = tmp.filePath(QStringLiteral("prepared.MDB"));
     g_target = tmp.filePath(QStringLiteral("P001.MDB"));

@@ -1,6 +1,7 @@
 // The restore copy that a bulk change asks for first: a branch database of 200,000 charges (with
 // the students and enrolments they belong to), encrypted, copied through UndoCopyMake into the
 // UNDO folder and recorded in the common database. Target: at most 2 s a copy.
+#include "bench_installation.h"
 #include "core/undo_copies.h"
 #include "core/working_state.h"
 #include "lib/model_databases.h"
@@ -60,8 +61,7 @@ BENCHMARK(BM_UndoCopyOfBranchDatabase)->Unit(benchmark::kMillisecond)->MinTime(5
 int main(int argc, char **argv)
 {
     QTemporaryDir tmp;
-    qputenv("VARTO_REGISTRY_ROOT", QFile::encodeName(tmp.filePath(QStringLiteral("registry"))));
-    platform::os::setInstallationSetting(QStringLiteral("Database/Password"), QStringLiteral("benchmark password"));
+    bench::installationPrepare(tmp);
     const QString data = tmp.filePath(QStringLiteral("data"));
     QDir().mkpath(data + QStringLiteral("/UNDO"));
     varto::WorkingState &s = varto::State();
