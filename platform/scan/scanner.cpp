@@ -16,6 +16,10 @@ namespace {
 
 constexpr int kPollMs = 30;
 constexpr SANE_Int kReadChunk = 256 * 1024;
+// Backends that read on a thread of their own may end it asynchronously at the cancel; a reader
+// ended while it is still starting (inside the allocator) leaves the allocator locked and the
+// program hangs. A device that fails at once is given this long before the scan is ended.
+constexpr unsigned long kFailedReadSettleMs = 100;
 
 const QString kSaneHome = QStringLiteral("http://www.sane-project.org/");
 const QString kSaneDownload = QStringLiteral("http://www.sane-project.org/download.html");
@@ -184,6 +188,8 @@ Acquired acquireOn(const QByteArray &deviceName, const std::atomic<bool> &cancel
             if (cancelled)
                 status = SANE_STATUS_CANCELLED;
             if (status != SANE_STATUS_EOF) {
+                if (!cancelled)
+                    QThread::msleep(kFailedReadSettleMs);
                 result = failure(status);
                 break;
             }
