@@ -1,6 +1,7 @@
 // The students' main form on a school of 100,000 students: opening the window, a typed surname
-// or number (search pause 0, Enter) to the card drawn with its grids filled, the next student, and
-// the extended search over three fields.
+// or number (search pause 0, Enter) to the card drawn with its grids filled and laid out (the two
+// students searched have 6 special lessons with teachers, 60 charges, some on credit or in
+// money-order lists, and 4 groups), the next student, and the extended search over three fields.
 #include "bench_data.h"
 #include "core/working_state.h"
 #include "lib/db_access.h"
@@ -58,7 +59,9 @@ void BM_SurnamePrefixToCard(benchmark::State &state)
     int i = 0;
     for (auto _ : state)
         typeAndEnter(f, names[i++ % 2]);
-    state.counters["grid_rows"] = f->Grd_Debts->model()->rowCount();
+    state.counters["charges"] = f->Grd_Debts->model()->rowCount();
+    state.counters["lessons"] = f->Grd_ETHSIA->model()->rowCount();
+    state.counters["groups"] = f->Grd_Groups->model()->rowCount();
     delete f;
 }
 BENCHMARK(BM_SurnamePrefixToCard)->Unit(benchmark::kMillisecond)->Apply(bench::bestOfThree);
@@ -144,6 +147,32 @@ int main(int argc, char **argv)
                                   "HMER_XRE, DEBTORDER) WITH RECURSIVE k(d) AS (SELECT 1 UNION ALL SELECT d + 1 FROM k WHERE d < 6) "
                                   "SELECT AGM, ETHSIA_ID, 1, MAUHMA, 'Δόση ' || d, 45.5, 10, 20, '2025-0' || (d + 3) || '-01', d "
                                   "FROM M_ETHSIA, k WHERE XARAKTHRAS = 'Ε'"));
+        // The two students searched: 5 more special lessons with teachers (6 in all), 10 charges
+        // each (60), some paid on credit or sent in money-order lists, and 4 groups.
+        db.execute(QStringLiteral("INSERT INTO K_MASTER (TEACH_CODE, EPVNYMO, ONOMA, PATRVNYMO) "
+                                  "WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM k WHERE x < 6) "
+                                  "SELECT x, 'Διδάσκουσα' || x, 'Ελένη', 'Νίκος' FROM k"));
+        db.execute(QStringLiteral("INSERT INTO K_ETHSIA (K_ET_ID, TEACH_CODE) SELECT TEACH_CODE, TEACH_CODE FROM K_MASTER"));
+        db.execute(QStringLiteral("UPDATE M_ETHSIA SET KAUHGHTHS = 1 WHERE AGM IN (99999, 54321)"));
+        db.execute(QStringLiteral("INSERT INTO M_ETHSIA (AGM, MASTER_ID, SCHOOL_ID, MAUHMA, XARAKTHRAS, ANEGGR, KAUHGHTHS) "
+                                  "WITH RECURSIVE k(x) AS (SELECT 2 UNION ALL SELECT x + 1 FROM k WHERE x < 6) "
+                                  "SELECT AGM, ID, 1, 'Μάθημα ' || x, 'Ε', CASE WHEN x % 2 THEN '+' ELSE '-' END, x "
+                                  "FROM M_MASTER, k WHERE AGM IN (99999, 54321)"));
+        db.execute(QStringLiteral("DELETE FROM M_DEBTS WHERE AGM IN (99999, 54321)"));
+        db.execute(QStringLiteral("INSERT INTO M_DEBTS (AGM, ETHSIA_ID, SCHOOL_ID, MAUHMA, AITIA, XREVSH, DISCOUNT, PISTVSH, "
+                                  "HMER_XRE, DEBTORDER) WITH RECURSIVE k(d) AS (SELECT 1 UNION ALL SELECT d + 1 FROM k WHERE d < 10) "
+                                  "SELECT AGM, ETHSIA_ID, 1, MAUHMA, 'Δόση ' || d, 45.5, 0, 45.5 * (d % 2), "
+                                  "'2025-' || substr('0' || d, -2) || '-01', d FROM M_ETHSIA, k "
+                                  "WHERE AGM IN (99999, 54321) AND XARAKTHRAS = 'Ε'"));
+        db.execute(QStringLiteral("INSERT INTO O_TAMEIO (M_DEBT_ID, ONCREDIT, CANCELED) SELECT M_DEBT_ID, 1, 0 "
+                                  "FROM M_DEBTS WHERE AGM IN (99999, 54321) AND DEBTORDER = 3"));
+        db.execute(QStringLiteral("INSERT INTO MoneyOrders (M_DEBT_ID) SELECT M_DEBT_ID "
+                                  "FROM M_DEBTS WHERE AGM IN (99999, 54321) AND DEBTORDER = 5"));
+        db.execute(QStringLiteral("INSERT INTO GROUPS (GROUP_ID, NAME, CATEGORY, TEACH_CODE, SCHOOL_ID) VALUES "
+                                  "(1, 'Χορωδία', 1, 0, 1), (2, 'Ορχήστρα', 0, 2, 1), (3, 'Τρίο', 0, 3, 1), "
+                                  "(4, 'Μουσική δωματίου', 0, 4, 1)"));
+        db.execute(QStringLiteral("INSERT INTO M_GROUPLink (GROUP_ID, AGM) SELECT GROUP_ID, AGM FROM GROUPS, M_MASTER "
+                                  "WHERE AGM IN (99999, 54321)"));
         t.commit();
     }
     benchmark::Initialize(&argc, argv);

@@ -2,7 +2,7 @@
 
 #include "core/text_log.h"
 #include "core/working_state.h"
-#include "enrolment/message_tip.h"
+#include "core/message_tip.h"
 #include "lib/db_maintenance.h"
 #include "lib/fatal_error.h"
 #include "lib/files.h"

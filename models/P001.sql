@@ -307,7 +307,8 @@ CREATE TABLE DCardDetect (
     OutDate DATETIME,
     OutTime DATETIME,
     OutTimeDT DATETIME,
-    DELETED YESNO DEFAULT 0
+    DELETED YESNO DEFAULT 0,
+    M_DEBT_IDConnection INTEGER
 );
 
 -- The school years that the branch has entered: one row per new-school-year roll-over, written in
@@ -488,3 +489,42 @@ CREATE TABLE ACCPLAN (
     myDataComments TEXT(255)
 );
 CREATE INDEX KVDIKOS ON ACCPLAN (KVDIKOS);
+
+-- Lines of money documents (cash lines), one per charge paid (M_DEBT_ID, 0 for none) or per
+-- account line. ONCREDIT: the line is still owed on credit; AutoCreated: made by the automatic
+-- issue of receipts or a collection import; IsMoneyRefund: a credit-note line.
+CREATE TABLE O_TAMEIO (
+    O_TAMEIO_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    O_APOD_ID INTEGER,
+    M_DEBT_ID INTEGER DEFAULT 0,
+    StartAmount DOUBLE,
+    ONCREDIT YESNO DEFAULT 0,
+    AutoCreated YESNO DEFAULT 0,
+    IsMoneyRefund YESNO DEFAULT 0,
+    CANCELED YESNO DEFAULT 0
+);
+CREATE INDEX O_TAMEIO_M_DEBT_ID ON O_TAMEIO (M_DEBT_ID);
+
+-- Charges sent to the collection service in money-order lists: a charge with any row here counts
+-- as sent.
+CREATE TABLE MoneyOrders (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    M_DEBT_ID INTEGER
+);
+CREATE INDEX MoneyOrders_M_DEBT_ID ON MoneyOrders (M_DEBT_ID);
+
+-- Money-order runs; PeriodEndDate is the last day a run covered.
+CREATE TABLE MoneyOrderActions (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    PeriodEndDate DATETIME
+);
+
+-- Debt scenarios: the sets of debt-template lines that an enrolment is charged from. IsExpress
+-- marks a scenario of the express charge; AutoDayChangeOnEdit: the scenario's due days follow a
+-- changed due day.
+CREATE TABLE TEMPLATE_DebtScenarios (
+    SCENE_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    DESCRIPTION TEXT(50),
+    IsExpress YESNO DEFAULT 0,
+    AutoDayChangeOnEdit YESNO DEFAULT 0
+);

@@ -1,72 +1,93 @@
 #include "settings/frmT_MessageShow.h"
 
+#include "core/message_tip.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/twips.h"
 
-#include <QCursor>
-#include <QGuiApplication>
-#include <QLabel>
+#include <QFrame>
 #include <QMouseEvent>
-#include <QScreen>
+#include <QPlainTextEdit>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace varto {
 
+using namespace platform::ui;
+
 frmT_MessageShow::frmT_MessageShow(QWidget *parent)
-    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint), Label1(new QLabel(this)), Timer1(new QTimer(this))
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+      Shape1(new QFrame(this)), txt(new QPlainTextEdit(this)), Timer1(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmT_MessageShow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#frmT_MessageShow { background: #FFFFE1; border: 1px solid #808080; }"));
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignCenter);
-    // a click on the text closes the note as a click beside it does
-    Label1->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(10);
-    Label1->setFont(font);
-    auto *layout = new QVBoxLayout(this);
-    const int margin = platform::ui::twipsToPixelsX(90, this);
-    layout->setContentsMargins(margin, margin, margin, margin);
-    layout->addWidget(Label1);
-    resize(platform::ui::twipsToPixelsX(4500, this), platform::ui::twipsToPixelsY(1200, this));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAutoFillBackground(true);
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(224, 224, 224));
+    setPalette(grey);
+
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setFrameShape(QFrame::NoFrame);
+    Shape1->setAutoFillBackground(true);
+    QPalette white = Shape1->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Base, Qt::white);
+    Shape1->setPalette(white);
+
+    txt->setObjectName(QStringLiteral("txt"));
+    txt->setReadOnly(true);
+    txt->setFrameShape(QFrame::NoFrame);
+    txt->setPalette(white);
+    txt->setTextInteractionFlags(Qt::NoTextInteraction);  // no caret in the read-only text
+    txt->setFocusPolicy(Qt::NoFocus);
+    txt->setContextMenuPolicy(Qt::NoContextMenu);
+    txt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont fixed(QStringLiteral("DejaVu Sans Mono"));
+    fixed.setStyleHint(QFont::Monospace);
+    fixed.setPointSizeF(9.75);
+    txt->setFont(fixed);
+    txt->viewport()->installEventFilter(this);
+    Shape1->lower();
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
-    QObject::connect(Timer1, &QTimer::timeout, this, &QWidget::close);
+    connectHandler(Timer1, &QTimer::timeout, this, "Timer1_Timer", [this] { close(); });
+
+    resize(twipsToPixelsX(kMessageTipWidthTwips, this), twipsToPixelsY(kMessageTipHeightTwips, this));
 }
 
-void frmT_MessageShow::Show(const QString &text, double seconds, double heightTwips, double widthTwips)
+void frmT_MessageShow::Form_Resize()
 {
-    Label1->setText(text);
-    QSize size = this->size();
-    if (widthTwips > 0)
-        size.setWidth(platform::ui::twipsToPixelsX(widthTwips, this));
-    if (heightTwips > 0)
-        size.setHeight(platform::ui::twipsToPixelsY(heightTwips, this));
-    else  // the own height, grown when the text needs more lines
-        size.setHeight(qMax(size.height(), layout()->heightForWidth(size.width())));
-    resize(size);
+    const int frameWidth = pixelsToTwipsX(width(), this) - 100;
+    const int frameHeight = pixelsToTwipsY(height(), this) - 100;
+    Shape1->setGeometry(twipsToPixels({0, 0, frameWidth, frameHeight}, this));
+    txt->setGeometry(twipsToPixels({150, 150, std::max(frameWidth - 250, 0), std::max(frameHeight - 250, 0)}, this));
+    update();
+}
 
-    const QPoint pointer = QCursor::pos();
-    QScreen *screen = QGuiApplication::screenAt(pointer);
-    const QRect area = (screen ? screen : platform::ui::screenOf(this))->availableGeometry();
-    QPoint place = pointer;
-    place.setX(qBound(area.left(), place.x(), qMax(area.left(), area.right() + 1 - size.width())));
-    place.setY(qBound(area.top(), place.y(), qMax(area.top(), area.bottom() + 1 - size.height())));
-    move(place);
+void frmT_MessageShow::Form_Click()
+{
+    close();
+}
 
-    Timer1->start(int((seconds > 0 ? seconds : 3.0) * 1000));
-    show();
-    raise();
+void frmT_MessageShow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    runHandler(this, "Form_Resize", [this] { Form_Resize(); });
 }
 
 void frmT_MessageShow::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    close();
+    runHandler(this, "Form_Click", [this] { Form_Click(); });
+}
+
+bool frmT_MessageShow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txt->viewport() && event->type() == QEvent::MouseButtonPress) {
+        runHandler(this, "txt_Click", [this] { Form_Click(); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace varto

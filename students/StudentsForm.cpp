@@ -17,6 +17,10 @@
 #include "platform/ui/handlers.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/twips.h"
+#include "core/message_tip.h"
+#include "lib/recordset_export.h"
+#include "students/card_grids.h"
+#include "students/card_menus.h"
 #include "students/student_card.h"
 
 #include <QAction>
@@ -39,6 +43,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QStyle>
+#include <QCursor>
+#include <QItemSelectionModel>
 
 namespace varto {
 
@@ -254,27 +260,7 @@ StudentsForm::StudentsForm(QWidget *parent) : QWidget(parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(false);
 
-    // Popup menus of the card; their commands are added by the card's commands.
-    const auto head = [this](const char *name, const QString &title) {
-        auto *m = new QMenu(title, this);
-        m->setObjectName(QString::fromLatin1(name));
-        return m;
-    };
-    PopUpStudent = head("PopUpStudent", QStringLiteral("Σπουδαστής"));
-    PopUp_Grd_ETHSIA = head("PopUp_Grd_ETHSIA", QStringLiteral("Ειδικό Μάθημα"));
-    PopUp_Grd_YPMAU = head("PopUp_Grd_YPMAU", QStringLiteral("Γενικό Μάθημα"));
-    mnuStudDebts = head("mnuStudDebts", QStringLiteral("Οικονομικά"));
-    mnuGroups = head("mnuGroups", QStringLiteral("Ομάδες"));
-    const std::pair<QMenu *, const char *> items[] = {
-        {PopUp_Grd_ETHSIA, "NewLesson"},     {PopUpStudent, "EditStudent"},         {PopUpStudent, "DestroyStudent"},
-        {PopUpStudent, "mnuStudentCardPrint"}, {PopUpStudent, "mnuPresents"},       {PopUp_Grd_ETHSIA, "mnuPresence"},
-        {PopUp_Grd_YPMAU, "mnuYmPresence"},  {PopUpStudent, "mnuAitEggr"},          {PopUp_Grd_ETHSIA, "mnuAitEgrOneLesson"},
-        {PopUp_Grd_YPMAU, "mnuAitEggrOneYpLesson"}, {PopUpStudent, "mnuStudReport"}, {PopUpStudent, "mnuStudReportFromY"}};
-    for (const auto &[menu, name] : items) {
-        QAction *a = menu->addAction(QString::fromLatin1(name));
-        a->setObjectName(QString::fromLatin1(name));
-        cardItems.append(a);
-    }
+    menusBuild();
 
     // Data sources: the current student's row, and the card's lists.
     const auto source = [this](const char *name) {
@@ -293,13 +279,30 @@ StudentsForm::StudentsForm(QWidget *parent) : QWidget(parent)
     dt_M_Documents = source("dt_M_Documents");
     for (DataSource *s : {Dt_M_ETHSIA, Dt_M_YPMAU, Dt_M_DEBTS, Dt_GROUPS, Dt_M_HMERES, Dt_M_Lessons, dt_M_Documents})
         s->setReadOnly(s != Dt_M_ETHSIA && s != Dt_M_HMERES && s != dt_M_Documents);
-    const std::pair<QTableView *, DataSource *> grids[] = {{Grd_ETHSIA, Dt_M_ETHSIA}, {Grd_YPMAU, Dt_M_YPMAU},
-                                                           {Grd_Debts, Dt_M_DEBTS},   {Grd_Groups, Dt_GROUPS},
-                                                           {DBGrid1, Dt_M_HMERES},    {DBGridDocuments, dt_M_Documents}};
-    for (const auto &[grid, src] : grids) {
+    const std::pair<QTableView *, DataSource *> lists[] = {{DBGrid1, Dt_M_HMERES}, {DBGridDocuments, dt_M_Documents}};
+    for (const auto &[grid, src] : lists) {
         auto *model = new DataTableModel(src, grid);
         grid->setModel(model);
         models_.append(model);
+    }
+    // The card's grids hold their sources' rows as texts with marks; a refresh of a source fills
+    // its grid afresh (and so undoes the marks until the next layout).
+    const std::pair<QTableView *, DataSource *> cardGrids[] = {
+        {Grd_ETHSIA, Dt_M_ETHSIA}, {Grd_YPMAU, Dt_M_YPMAU}, {Grd_Debts, Dt_M_DEBTS}, {Grd_Groups, Dt_GROUPS}};
+    for (const auto &[view, src] : cardGrids) {
+        auto *grid = new CardGrid(view);
+        grids_.insert(view, grid);
+        view->setModel(grid);
+        view->setSelectionMode(QAbstractItemView::NoSelection);  // the row marker shows the choice
+        grid->onLayout = [this, view = view] { gridShow(view); };
+        QObject::connect(src, &DataSource::reset, grid, [grid, src = src] { grid->fillFrom(*src); });
+        QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, grid,
+                         [grid](const QModelIndex &current) {
+                             if (current.isValid()) {
+                                 grid->setRow(current.row() + CardGrid::kFixedRows);
+                                 grid->setCol(current.column());
+                             }
+                         });
     }
     bindControl(Lbl_AGMNumber, Dt_M_Master, QStringLiteral("AGM"));
     bindControl(Label1, Dt_M_Master, QStringLiteral("MARK1"));
@@ -345,6 +348,21 @@ StudentsForm::StudentsForm(QWidget *parent) : QWidget(parent)
         onLostFocus(Text1[i], [this, i] { Text1_LostFocus(i); });
         onKeyPress(Text1[i], [this, i](int &KeyAscii) { Text1_KeyPress(i, KeyAscii); });
         onKeyDown(Text1[i], [this, i](int &KeyCode, int Shift) { Text1_KeyDown(i, KeyCode, Shift); });
+    }
+    // Mouse releases over the card. A grid hands over its positions within the whole grid.
+    using Handler = void (StudentsForm::*)(int, int, double, double);
+    const std::pair<QWidget *, Handler> releases[] = {
+        {lblStudent, &StudentsForm::lblStudent_MouseUp}, {StudentPhoto, &StudentsForm::StudentPhoto_MouseUp},
+        {StudImgSex, &StudentsForm::StudImgSex_MouseUp}, {Grd_ETHSIA, &StudentsForm::Grd_ETHSIA_MouseUp},
+        {Grd_YPMAU, &StudentsForm::Grd_YPMAU_MouseUp},   {Grd_Groups, &StudentsForm::Grd_Groups_MouseUp},
+        {Grd_Debts, &StudentsForm::Grd_Debts_MouseUp},   {imgFolder, &StudentsForm::imgFolder_MouseUp}};
+    for (const auto &[control, handler] : releases) {
+        auto *view = qobject_cast<QTableView *>(control);
+        onMouseUp(control, [this, view, handler = handler](int button, int shift, QPointF pos) {
+            if (view)
+                pos += QPointF(view->viewport()->geometry().topLeft());
+            (this->*handler)(button, shift, pos.x(), pos.y());
+        });
     }
 }
 
@@ -764,7 +782,445 @@ void StudentsForm::Text1_KeyDown(int Index, int &KeyCode, int Shift)
 
 void StudentsForm::HiddenDebtEditShow() {}
 
-void StudentsForm::CheckMenus() {}
+// ---------------------------------------------------------------------------------------------
+// The popup menus
+
+namespace {
+
+// The menu tree of the card: each head with its items in order ("-" a separator, "{" after an
+// item opens its submenu, "}" closes it).
+struct MenuLine {
+    const char *name;
+    const char *caption;
+};
+struct MenuHead {
+    QMenu *StudentsForm::*member;
+    const char *name;
+    const char *caption;
+    std::initializer_list<MenuLine> items;
+};
+
+const MenuLine kSeparator{"-", ""};
+const MenuLine kSubEnd{"}", ""};
+
+}  // namespace
+
+void StudentsForm::menusBuild()
+{
+    const MenuHead heads[] = {
+        {&StudentsForm::PopUpStudent,
+         "PopUpStudent",
+         "Μαθητής",
+         {{"mnuStudCancel", "« Άκυρο »"},
+          kSeparator,
+          {"Eggrafh", "Εγγραφή Νέου σπουδαστή"},
+          {"EditStudent", "Αλλαγή στοιχείων σπουδαστή"},
+          kSeparator,
+          {"DestroyStudent", "Καταστροφή της καρτέλας"},
+          kSeparator,
+          {"mnuAitEggr", "Εκτύπωση Αίτησης Εγγραφής"},
+          kSeparator,
+          {"mnuStudentCardPrint", "Εκτύπωση Kάρτας Σπουδαστή"},
+          {"mnuPresents", "Παρουσίες με κάρτα"}}},
+        {&StudentsForm::PopUp_Grd_ETHSIA,
+         "PopUp_Grd_ETHSIA",
+         "Ειδικό Μάθημα",
+         {{"mnuLessonName", "ΕΠΙΚΕΦΑΛΙΔΑ"},
+          kSeparator,
+          {"mnuDebtExpress", "Χρέωση - Είσπραξη €xpress"},
+          kSeparator,
+          {"EditLesson", "Διόρθωση"},
+          {"Renewal", "Επανεγγραφή"},
+          {"NewLesson", "Νέο Ειδικό μάθημα"},
+          kSeparator,
+          {"mnuPresence", "Παρουσία"},
+          {"mnuAbsence", "Απουσία"},
+          kSeparator,
+          {"StudentHistory", "Ιστορικό"},
+          {"mnuPapers", "Πιστοποιητικά - Εκτυπώσεις"},
+          {"{", ""},
+          {"mnuStudReport", "Δημιουργία εγγράφων χρήστη"},
+          kSeparator,
+          {"mnuAitEgrOneLesson", "Αίτηση Εγγραφής"},
+          {"mnuCertificate", "Βεβαίωση σπουδών"},
+          {"mnuTitle", "Τίτλος σπουδών"},
+          kSeparator,
+          {"mnuCardLessonPrint", "Κάρτα μαθήματος (εκτύπωση)"},
+          kSubEnd,
+          kSeparator,
+          {"StudentExams", "Εξετάσεις"},
+          {"{", ""},
+          {"mnuDoExam", "Καταχώρηση εξέτασης"},
+          kSeparator,
+          {"mnuCancelExam", "Ακύρωση τελευταίας εξέτασης"},
+          kSubEnd,
+          kSeparator,
+          {"Book_Off", "Διακοπή φοίτησης"},
+          {"DestroyLesson", "Σβήσιμο"}}},
+        {&StudentsForm::PopUp_Grd_YPMAU,
+         "PopUp_Grd_YPMAU",
+         "Γενικό Μάθημα",
+         {{"mnu_YPMAU_LessonName", "ΕΠΙΚΕΦΑΛΙΔΑ"},
+          kSeparator,
+          {"mnuDebtExpressYpMath", "Χρέωση - Είσπραξη €xpress"},
+          {"mnuAddYpMauDebt", "Χρέωση, Διδάσκων - Αμοιβή"},
+          kSeparator,
+          {"mnuYmPresence", "Παρουσία"},
+          {"mnuYmAbcense", "Απουσία"},
+          kSeparator,
+          {"mnu_Std_YpMau_exams", "Εξετάσεις"},
+          {"mnu_Std_YpMau_Active", "Ενεργό /  Ανενεργό"},
+          kSeparator,
+          {"mnuStudReportFromY", "Δημιουργία Εγγράφων Χρήστη"},
+          {"mnuAitEggrOneYpLesson", "Αίτηση Εγγραφής"},
+          {"mnuPrintYpMau", "Εκτύπωση"},
+          kSeparator,
+          {"mnu_Std_YpMau_Destroy", "Σβήσιμο"}}},
+        {&StudentsForm::mnuStudDebts,
+         "mnuStudDebts",
+         "Οικονομικά",
+         {{"mnuDebtCancel", "« Άκυρο »"},
+          kSeparator,
+          {"mnuStudPayment", "Εισπράξη - Εκδ. παραστατικού"},
+          {"mnuRefundInvoice", "Πίστωση - Έκδοση Πιστωτικού"},
+          {"mnuAutoAPY", "Μαζική έκδοση παραστατικών"},
+          kSeparator,
+          {"mnuStudDebtEdit", "Διόρθωση"},
+          {"mnuStudDebtTotals", "Συνολική εικόνα"},
+          kSeparator,
+          {"mnuStudOldDebts", "Αναδρομή"},
+          {"{", ""},
+          {"mnuStudOldYearDebt", "Πίνακας ανά σχ. έτος"},
+          {"mnuStudOldYearPayments", "Όλες οι εισπράξεις"},
+          kSubEnd,
+          {"mnuDebtPrints", "Εκτυπώσεις"},
+          {"{", ""},
+          {"mnuPrintDebt", "Πρόχειρη"},
+          {"mnuPrintDebtOfficial", "Αναλυτική"},
+          {"mnuPrintDebtSumLesson", "Καρτέλα"},
+          kSubEnd}},
+        {&StudentsForm::mnuGroups,
+         "mnuGroups",
+         "Ομάδες",
+         {{"mnuGroupName", "ΕΠΙΚΕΦΑΛΙΔΑ"},
+          kSeparator,
+          {"mnuGroupAdd", "Προσθήκη"},
+          kSeparator,
+          {"mnuGroupDelete", "Αφαίρεση"}}},
+        {&StudentsForm::mnuPopScanOpen,
+         "mnuPopScanOpen",
+         "Φάκελος Εγγράφων Σπουδαστή",
+         {{"mnumnuPopScanOpenCancel", "« Άκυρο »"},
+          kSeparator,
+          {"mnuStudFolderOpen", "Άνοιγμα φακέλου"},
+          {"mnuStudFolderScan", "Σάρωση εγγράφου"},
+          {"mnuStudComments2", "Εκτυπώσιμα σχόλια"}}},
+        {&StudentsForm::mnuNoLessonsInCurSchool,
+         "mnuNoLessonsInCurSchool",
+         "Πρώτο Νέο Ειδικό Μάθημα στην τρέχουσα σχολή",
+         {{"mnuOtherSchoolLessonInfo", "« Πληροφορίες »"},
+          kSeparator,
+          {"mnuFirstNewLessonOnCurrentSchool", "Νέο ειδικό μάθημα"}}},
+    };
+    for (const MenuHead &h : heads) {
+        auto *head = new QMenu(QString::fromUtf8(h.caption), this);
+        head->setObjectName(QString::fromLatin1(h.name));
+        head->menuAction()->setObjectName(head->objectName());
+        this->*h.member = head;
+        menuItems_.insert(head->objectName(), head->menuAction());
+        QList<QMenu *> open{head};
+        QAction *last = nullptr;
+        for (const MenuLine &l : h.items) {
+            const QString name = QString::fromLatin1(l.name);
+            if (name == QLatin1String("-")) {
+                open.last()->addSeparator();
+            } else if (name == QLatin1String("{")) {
+                auto *sub = new QMenu(last->text(), open.last());
+                sub->setObjectName(last->objectName());
+                open.last()->insertMenu(last, sub);
+                open.last()->removeAction(last);
+                menuItems_.insert(sub->objectName(), sub->menuAction());
+                sub->menuAction()->setObjectName(sub->objectName());
+                delete last;
+                open.append(sub);
+            } else if (name == QLatin1String("}")) {
+                open.removeLast();
+            } else {
+                last = open.last()->addAction(QString::fromUtf8(l.caption));
+                last->setObjectName(name);
+                menuItems_.insert(name, last);
+            }
+        }
+    }
+    // What the card's enable switch turns on and off with the student, beside the heads.
+    for (const char *name : {"NewLesson", "EditStudent", "DestroyStudent", "mnuStudentCardPrint", "mnuPresents",
+                             "mnuPresence", "mnuYmPresence", "mnuAitEggr", "mnuAitEgrOneLesson", "mnuAitEggrOneYpLesson",
+                             "mnuStudReport", "mnuStudReportFromY"})
+        cardItems.append(MenuItem(QString::fromLatin1(name)));
+}
+
+void StudentsForm::CheckMenus()
+{
+    const auto current = [](DataSource *s, const char *field) {
+        return s->rowCount() > 0 && s->currentRow() >= 0 ? s->value(s->currentRow(), QString::fromLatin1(field))
+                                                         : platform::Variant::null();
+    };
+    CardMenuInput in;
+    in.student = Dt_M_Master->rowCount() > 0;
+    in.lessonRow = Dt_M_ETHSIA->rowCount() > 0;
+    if (in.lessonRow) {
+        in.lessonName = current(Dt_M_ETHSIA, "MAUHMA");
+        in.aneggr = current(Dt_M_ETHSIA, "ANEGGR");
+        in.lastIstId = current(Dt_M_ETHSIA, "LASTISTID");
+    }
+    in.generalRow = Dt_M_YPMAU->rowCount() > 0;
+    if (in.generalRow) {
+        in.generalName = current(Dt_M_YPMAU, "MAUHMA");
+        in.generalActive = current(Dt_M_YPMAU, "ACTIVE");
+        in.generalInDebt = current(Dt_M_YPMAU, "INDEBT");
+        in.generalEdited = current(Dt_M_YPMAU, "EDITED");
+    }
+    in.groupRow = Dt_GROUPS->rowCount() > 0;
+    if (in.groupRow)
+        in.groupName = current(Dt_GROUPS, "Name");
+    in.charges = Dt_M_DEBTS->rowCount() > 0;
+    in.expressScenario = DbRecordCount(QStringLiteral("select * from TEMPLATE_DebtScenarios where IsExpress <> 0"),
+                                       State().BranchDBPath) > 0;
+    in.enrolledRows = in.student && StudentIsEnrolled(Dt_M_Master->value(0, QStringLiteral("AGM")).toDouble());
+    in.autoReceipts = SettingGet(QStringLiteral("ApodAutoEnable")).toBool();
+
+    const CardMenuStates states = CardMenusFor(in);
+    for (auto it = states.captions.cbegin(); it != states.captions.cend(); ++it)
+        if (QAction *a = MenuItem(it.key()))
+            a->setText(it.value());
+    for (auto it = states.enabled.cbegin(); it != states.enabled.cend(); ++it) {
+        if (it.key() == QLatin1String("cmdHmAdd")) {
+            cmdHmAdd->setEnabled(it.value());
+        } else if (QAction *a = MenuItem(it.key())) {
+            a->setEnabled(it.value());
+            if (QMenu *m = a->menu())
+                m->setEnabled(it.value());
+        }
+    }
+    for (auto it = states.visible.cbegin(); it != states.visible.cend(); ++it)
+        if (QAction *a = MenuItem(it.key()))
+            a->setVisible(it.value());
+}
+
+void StudentsForm::PopupMenu(QMenu *menu)
+{
+    menu->exec(QCursor::pos());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The grids
+
+CardGrid *StudentsForm::GridOf(const QTableView *grid) const
+{
+    return grids_.value(grid);
+}
+
+void StudentsForm::gridShow(QTableView *view)
+{
+    const CardGrid *g = GridOf(view);
+    if (!g)
+        return;
+    for (int c = 0; c < g->cols(); ++c) {
+        const int w = g->colWidth(c);
+        view->setColumnHidden(c, w == 0);
+        if (w > 0)
+            view->setColumnWidth(c, twipsToPixelsX(w, this));
+    }
+    if (g->rowHeight(0) > 0)
+        view->horizontalHeader()->setFixedHeight(twipsToPixelsY(g->rowHeight(0), this));
+    for (int r = CardGrid::kFixedRows; r < g->rows(); ++r)
+        if (g->rowHeight(r) > 0)
+            view->setRowHeight(r - CardGrid::kFixedRows, twipsToPixelsY(g->rowHeight(r), this));
+    view->clearSpans();
+    if (g->mergeColumn0()) {
+        int start = CardGrid::kFixedRows;
+        for (int r = CardGrid::kFixedRows + 1; r <= g->rows(); ++r) {
+            if (r < g->rows() && g->text(r, 0) == g->text(start, 0))
+                continue;
+            if (r - start > 1)
+                view->setSpan(start - CardGrid::kFixedRows, 0, r - start, 1);
+            start = r;
+        }
+    }
+}
+
+void StudentsForm::LessonsGridLayout()
+{
+    varto::LessonsGridLayout(*GridOf(Grd_ETHSIA), CardGridLookupsOfBranch());
+    CheckMenus();
+}
+
+void StudentsForm::ExamsGridLayout()
+{
+    varto::ExamsGridLayout(*GridOf(Grd_YPMAU), CardGridLookupsOfBranch());
+    CheckMenus();
+}
+
+void StudentsForm::DebtsGridLayout()
+{
+    varto::DebtsGridLayout(*GridOf(Grd_Debts), CardGridLookupsOfBranch());
+}
+
+void StudentsForm::GroupsGridLayout()
+{
+    varto::GroupsGridLayout(*GridOf(Grd_Groups), CardGridLookupsOfBranch());
+    CheckMenus();
+}
+
+void StudentsForm::GridSymbolCell(QTableView *grid, int colouredColumn)
+{
+    if (CardGrid *g = GridOf(grid))
+        varto::GridSymbolCell(*g, colouredColumn);
+    CheckMenus();
+}
+
+int StudentsForm::gridRowAt(QTableView *view, double y) const
+{
+    const int top = view->viewport()->geometry().top();
+    if (y < top)
+        return 0;
+    const int r = view->rowAt(int(y) - top);
+    return r < 0 ? -1 : r + CardGrid::kFixedRows;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse releases
+
+void StudentsForm::studentPopup(QWidget *control, int Button, double X, double Y)
+{
+    if (Button == 1 && X >= 0 && Y >= 0 && X <= control->width() && Y <= control->height())
+        PopupMenu(PopUpStudent);
+}
+
+void StudentsForm::lblStudent_MouseUp(int Button, int Shift, double X, double Y)
+{
+    Q_UNUSED(Shift);
+    studentPopup(lblStudent, Button, X, Y);
+}
+
+void StudentsForm::StudentPhoto_MouseUp(int Button, int Shift, double X, double Y)
+{
+    Q_UNUSED(Shift);
+    // A release over the sex picture, which lies on the photo, is that picture's.
+    if (StudImgSex->isVisible() && StudImgSex->geometry().contains(QPoint(int(X), int(Y))))
+        return;
+    studentPopup(StudentPhoto, Button, X, Y);
+}
+
+void StudentsForm::StudImgSex_MouseUp(int Button, int Shift, double X, double Y)
+{
+    Q_UNUSED(Shift);
+    studentPopup(StudImgSex, Button, X, Y);
+}
+
+bool StudentsForm::lessonsGridMouseUp(QTableView *view, DataSource *source, int colouredColumn, int Button, double Y)
+{
+    if (Button != 1 || Y < 0 || Y > view->height())
+        return false;
+    const CardGrid *g = GridOf(view);
+    if (source->rowCount() > 0)
+        source->setCurrentRow(std::clamp(g->row() - CardGrid::kFixedRows, 0, source->rowCount() - 1));
+    GridSymbolCell(view, colouredColumn);
+    return true;
+}
+
+void StudentsForm::Grd_ETHSIA_MouseUp(int Button, int Shift, double X, double Y)
+{
+    Q_UNUSED(Shift);
+    Q_UNUSED(X);
+    if (!lessonsGridMouseUp(Grd_ETHSIA, Dt_M_ETHSIA, kLessonsMarkColumn, Button, Y))
+        return;
+    // An enrolment of another school of the branch has the other-school menu.
+    const bool otherSchool =
+        Dt_M_ETHSIA->rowCount() > 0 &&
+        !Dt_M_ETHSIA->value(Dt_M_ETHSIA->currentRow(), QStringLiteral("IsCurSchool")).toBool();
+    PopupMenu(otherSchool ? mnuNoLessonsInCurSchool : PopUp_Grd_ETHSIA);
+}
+
+void StudentsForm::Grd_YPMAU_MouseUp(int Button, int Shift, double X, double Y)
+{
+    Q_UNUSED(Shift);
+    Q_UNUSED(X);
+    if (lessonsGridMouseUp(Grd_YPMAU, Dt_M_YPMAU, kExamsMarkColumn, Button, Y))
+        PopupMenu(PopUp_Grd_YPMAU);
+}
+
+void StudentsForm::Grd_Groups_MouseUp(int Button, int Shift, double X, double Y)
+{
+    Q_UNUSED(Shift);
+    Q_UNUSED(X);
+    if (lessonsGridMouseUp(Grd_Groups, Dt_GROUPS, kGroupsMarkColumn, Button, Y))
+        PopupMenu(mnuGroups);
+}
+
+void StudentsForm::Grd_Debts_MouseUp(int Button, int Shift, double X, double Y)
+{
+    Q_UNUSED(X);
+    if (Y < 0 || Y > Grd_Debts->height())
+        return;
+    if (Button == 2 && Shift == 3 && SettingGet(QStringLiteral("Sys_IncludeExtendedD")).toBool()) {
+        const int r = gridRowAt(Grd_Debts, Y);
+        if (r >= 0)
+            GridOf(Grd_Debts)->setRow(r);
+        if (r > 0)
+            HiddenDebtEditShow();
+        return;
+    }
+    if (Button == 2) {
+        const int r = gridRowAt(Grd_Debts, Y);
+        if (r > 0 && Dt_M_DEBTS->rowCount() > 0)
+            chargeTipShow(r);
+    }
+    if (Button == 1)
+        PopupMenu(mnuStudDebts);
+}
+
+void StudentsForm::imgFolder_MouseUp(int Button, int Shift, double X, double Y)
+{
+    Q_UNUSED(Shift);
+    if (Button == 1 && X >= 0 && Y >= 0 && X <= imgFolder->width() && Y <= imgFolder->height())
+        PopupMenu(mnuPopScanOpen);
+}
+
+void StudentsForm::chargeTipShow(int row)
+{
+    const CardGrid *g = GridOf(Grd_Debts);
+    ChargeTipInput in;
+    in.reason = g->text(row, kDebtReasonColumn);
+    const double agm = Dt_M_Master->rowCount() > 0 ? Dt_M_Master->value(0, QStringLiteral("AGM")).toDouble() : 0;
+    // The charge's key is read as a whole number and bound; any other text finds nothing.
+    const std::optional<qint64> charge = GridCellInteger(g->text(row, kDebtIdColumn));
+    const QString branch = State().BranchDBPath;
+    const auto rowsText = [&branch](const QString &sql, const QList<platform::Variant> &params, const QString &sep) {
+        platform::db::Database db = OpenDB(branch, false, true);
+        platform::db::Recordset rs = db.openRecordset(sql, platform::db::RecordsetType::Snapshot, params);
+        return RecordsetToText(rs, false, sep, false, 0, QStringLiteral("NULL"));
+    };
+    in.presencesShown = SettingGet(QStringLiteral("DebtsChargeByPresencesShow")).toBool();
+    if (in.presencesShown && charge)
+        in.presences = rowsText(QStringLiteral("SELECT strftime('%d/%m/%Y', InputDate) || '-' || strftime('%H:%M:%S', "
+                                               "InputTime) FROM DCardDetect WHERE M_DEBT_IDConnection = ?"),
+                                {platform::Variant(*charge)}, QStringLiteral(";"));
+    bool dateRead = false;
+    const QString dateText = g->text(row, kDebtDateColumn).trimmed();
+    const QDate date = dateText.isEmpty() ? QDate() : platform::Variant(dateText).toDate(&dateRead);
+    if (dateRead && date.isValid()) {
+        in.chargeDate = date;
+        const QString lessons = SettingGet(QStringLiteral("LessonsIDListChargedByPresentation")).toString().trimmed();
+        in.nextDate = NextFeeDateGet(qint32(agm), date, lessons);
+        in.presenceList = CardDetectionsGet(qint32(agm), date, in.nextDate, QStringLiteral("DATELIST")).toString();
+    }
+    if (charge) {
+        const BoundSql q = GetSQL(176, {platform::Variant(*charge)});
+        in.receipts = rowsText(q.sql, q.params, QStringLiteral(", "));
+    }
+    MessageTipShow(ChargeTipText(in), 10, 5000, 0);
+}
 
 long StudentsForm::PresencesPerCycle(long lessonID)
 {
@@ -858,6 +1314,12 @@ void StudentsForm::MainStudRefresh()
     for (DataSource *s : {Dt_M_ETHSIA, Dt_M_YPMAU, Dt_M_DEBTS, Dt_GROUPS, Dt_M_HMERES, Dt_M_Lessons})
         if (!s->recordSource().isEmpty())
             s->refresh();
+    // The four layouts, and the menus once for all of them.
+    const CardGridLookups lookups = CardGridLookupsOfBranch();
+    varto::LessonsGridLayout(*GridOf(Grd_ETHSIA), lookups);
+    varto::ExamsGridLayout(*GridOf(Grd_YPMAU), lookups);
+    varto::DebtsGridLayout(*GridOf(Grd_Debts), lookups);
+    varto::GroupsGridLayout(*GridOf(Grd_Groups), lookups);
     CheckMenus();
     enrolled_ = Dt_M_Master->rowCount() > 0 && StudentIsEnrolled(Dt_M_Master->value(0, QStringLiteral("AGM")).toDouble());
     Line_Diagr->setVisible(!enrolled_);

@@ -6,6 +6,8 @@
 
 #include "students/student_list.h"
 
+#include <QHash>
+
 #include <QList>
 #include <QWidget>
 
@@ -31,6 +33,8 @@ class DataTableModel;
 }  // namespace platform::db
 
 namespace varto {
+
+class CardGrid;
 
 class StudentsForm : public QWidget {
 public:
@@ -90,10 +94,40 @@ public:
     QTextEdit *StudRichTextBox = nullptr;
     QCheckBox *chkWriteComments = nullptr;
 
-    // Popup menu heads and the items that follow the card's state.
+    // The popup menus of the card (heads and every item, by name) and the items that the card's
+    // enable switch turns on and off with the student.
     QMenu *PopUpStudent = nullptr, *PopUp_Grd_ETHSIA = nullptr, *PopUp_Grd_YPMAU = nullptr;
-    QMenu *mnuStudDebts = nullptr, *mnuGroups = nullptr;
+    QMenu *mnuStudDebts = nullptr, *mnuGroups = nullptr, *mnuPopScanOpen = nullptr;
+    QMenu *mnuNoLessonsInCurSchool = nullptr;
     QList<QAction *> cardItems;
+    // An item of the card's menus by name (a submenu by its action); nullptr for an unknown name.
+    QAction *MenuItem(const QString &name) const { return menuItems_.value(name); }
+
+    // The cells of the four grids as laid out (the models of Grd_ETHSIA, Grd_YPMAU, Grd_Debts,
+    // Grd_Groups).
+    CardGrid *GridOf(const QTableView *grid) const;
+
+    // The layouts of the four grids on the rows their data sources hold now, and the row marker of
+    // a grid (which sets the menus).
+    void LessonsGridLayout();
+    void ExamsGridLayout();
+    void DebtsGridLayout();
+    void GroupsGridLayout();
+    void GridSymbolCell(QTableView *grid, int colouredColumn);
+
+    // Mouse releases over the card: the button (1 left, 2 right), the shift state (1 Shift, 2 Ctrl)
+    // and the position in pixels within the control (a grid's header included).
+    void lblStudent_MouseUp(int Button, int Shift, double X, double Y);
+    void StudentPhoto_MouseUp(int Button, int Shift, double X, double Y);
+    void StudImgSex_MouseUp(int Button, int Shift, double X, double Y);
+    void Grd_ETHSIA_MouseUp(int Button, int Shift, double X, double Y);
+    void Grd_YPMAU_MouseUp(int Button, int Shift, double X, double Y);
+    void Grd_Groups_MouseUp(int Button, int Shift, double X, double Y);
+    void Grd_Debts_MouseUp(int Button, int Shift, double X, double Y);
+    void imgFolder_MouseUp(int Button, int Shift, double X, double Y);
+
+    // Shows a popup menu at the pointer and returns once it is closed and its command has run.
+    void PopupMenu(QMenu *menu);
 
     // Data sources of the card.
     platform::db::DataSource *Dt_M_Master = nullptr;
@@ -140,6 +174,16 @@ private:
     void showCurrentRow();
     void setSearchBoxGrey(bool grey);
     void placeOnMaster(QWidget *w, const QRect &twips);
+    void menusBuild();
+    void gridShow(QTableView *view);
+    // The grid row under a position of the grid (0 the header row); -1 below the last row.
+    int gridRowAt(QTableView *view, double y) const;
+    // The row choice of a grid's left release within its height; false when the release counts
+    // for nothing.
+    bool lessonsGridMouseUp(QTableView *view, platform::db::DataSource *source, int colouredColumn, int Button,
+                            double Y);
+    void chargeTipShow(int row);
+    void studentPopup(QWidget *control, int Button, double X, double Y);
 
     StudentList masterList_;
     int position_ = -1;
@@ -148,6 +192,8 @@ private:
     bool loaded_ = false;
     bool enrolled_ = false;
     QList<platform::db::DataTableModel *> models_;
+    QHash<QString, QAction *> menuItems_;
+    QHash<const QTableView *, CardGrid *> grids_;
 };
 
 }  // namespace varto

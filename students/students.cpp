@@ -55,4 +55,19 @@ void StudentsFormShow(QMdiArea *area)
     sub->raise();
 }
 
+namespace {
+
+void onOpenForm(void (StudentsForm::*layout)())
+{
+    if (StudentsForm *f = StudentsFormInstance(false))
+        (f->*layout)();
+}
+
+}  // namespace
+
+void LessonsGridLayout() { onOpenForm(&StudentsForm::LessonsGridLayout); }
+void ExamsGridLayout() { onOpenForm(&StudentsForm::ExamsGridLayout); }
+void DebtsGridLayout() { onOpenForm(&StudentsForm::DebtsGridLayout); }
+void GroupsGridLayout() { onOpenForm(&StudentsForm::GroupsGridLayout); }
+
 }  // namespace varto

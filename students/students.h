@@ -23,4 +23,12 @@ QWidget *StudentsFormCreate(QWidget *parent);
 // the hourglass meanwhile.
 void StudentsFormShow(QMdiArea *area);
 
+// The layouts of the card's grids (special lessons, general lessons, charges, groups) on the rows
+// that their data sources of the open students' form hold now: a window that refreshed one of the
+// form's data sources lays its grid out again. Without an open form they do nothing.
+void LessonsGridLayout();
+void ExamsGridLayout();
+void DebtsGridLayout();
+void GroupsGridLayout();
+
 }  // namespace varto

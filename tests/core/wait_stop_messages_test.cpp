@@ -5,7 +5,7 @@
 
 #include "core/core_state_fixture.h"
 #include "core/working_state.h"
-#include "enrolment/message_tip.h"
+#include "core/message_tip.h"
 #include "lib/fatal_error.h"
 #include "settings/frmT_Message.h"
 #include "settings/frmT_MessageShow.h"
@@ -24,6 +24,9 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
+#include <QFrame>
+#include <QPlainTextEdit>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
@@ -107,30 +110,118 @@ TEST_F(WaitBox, ShowsWithoutBlockingAndAnEmptyCaptionKeepsTheText)
     EXPECT_EQ(box->Label1->text(), QStringLiteral("Παρακαλώ περιμένετε")) << "a new load starts from its own text";
 }
 
-TEST(MessageTip, ANoteAtThePointerThatGoesAwayByItself)
+namespace {
+
+// The tips on the screen now.
+QList<frmT_MessageShow *> openTips()
 {
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QCursor::setPos(screen.bottomRight());
-    MessageTipShow(QStringLiteral("Εκτελούνται εργασίες"), 0.2);
-    QPointer<frmT_MessageShow> tip;
+    QList<frmT_MessageShow *> tips;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *t = dynamic_cast<frmT_MessageShow *>(w); t && t->isVisible())
-            tip = t;
-    ASSERT_FALSE(tip.isNull());
-    EXPECT_EQ(tip->Label1->text(), QStringLiteral("Εκτελούνται εργασίες"));
-    EXPECT_TRUE(screen.contains(tip->frameGeometry())) << "kept inside the screen";
+            tips.append(t);
+    return tips;
+}
+
+}  // namespace
+
+TEST(MessageTip, OpensBesideThePointerWithinTheScreen)
+{
+    const QSize tip(5745, 3495);
+    const QRect screen(0, 0, 19200, 14400);
+    // near the right edge: left of the pointer; near the bottom: above it, its lower edge at it
+    EXPECT_EQ(MessageTipPlace({18000, 3000}, tip, screen), QPoint(18000 - 5745, 3400));
+    EXPECT_EQ(MessageTipPlace({3000, 12000}, tip, screen), QPoint(3000, 12000 - 3495));
+    EXPECT_EQ(MessageTipPlace({18000, 12000}, tip, screen), QPoint(18000 - 5745, 12000 - 3495));
+    // mid-screen: at x and 400 twips below the pointer
+    EXPECT_EQ(MessageTipPlace({9600, 7200}, tip, screen), QPoint(9600, 7600));
+    // the bottom test counts the 400 twips and the tip's height
+    EXPECT_EQ(MessageTipPlace({9600, 14400 - 3895}, tip, screen).y(), 14400 - 3495);
+    EXPECT_EQ(MessageTipPlace({9600, 14400 - 3896}, tip, screen).y(), 14400 - 3896 + 400);
+    EXPECT_EQ(MessageTipPlace({9600, 10000}, QSize(5745, 5000), screen).y(), 10000 - 5000);
+    // places beyond 16 bits
+    EXPECT_EQ(MessageTipPlace({40000, 100}, tip, QRect(0, 0, 57600, 14400)), QPoint(40000, 500));
+
+    for (const auto &[seconds, ms] : std::vector<std::pair<double, int>>{
+             {0, 3000}, {10, 10000}, {2.5, 2500}, {40, 40000}, {86400, 86400000}, {-1, 0}})
+        EXPECT_EQ(MessageTipIntervalMs(seconds), ms) << seconds;
+}
+
+TEST(MessageTip, ANoteAtThePointerThatGoesAwayByItself)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect area = screen->geometry();
+    QCursor::setPos(area.center());
+    MessageTipShow(QStringLiteral("Εκτελούνται εργασίες\r\nδεύτερη γραμμή"), 0.2);
+    ASSERT_EQ(openTips().size(), 1);
+    QPointer<frmT_MessageShow> tip = openTips().first();
+    EXPECT_EQ(tip->txt->toPlainText(), QStringLiteral("Εκτελούνται εργασίες\nδεύτερη γραμμή"));
+    EXPECT_TRUE(tip->txt->isReadOnly());
+    EXPECT_EQ(tip->Timer1->interval(), 200);
+    EXPECT_EQ(tip->size(), QSize(platform::ui::twipsToPixelsX(5745, tip), platform::ui::twipsToPixelsY(3495, tip)))
+        << "the designed size";
+    EXPECT_EQ(tip->pos().x(), QCursor::pos().x());
+    EXPECT_EQ(tip->pos().y(), QCursor::pos().y() + platform::ui::twipsToPixelsY(400, tip));
+    // the white frame 100 twips short of the window, the text 150 twips in from its corner
+    EXPECT_EQ(tip->Shape1->geometry(), platform::ui::twipsToPixels({0, 0, 5645, 3395}, tip));
+    EXPECT_EQ(tip->txt->geometry(), platform::ui::twipsToPixels({150, 150, 5395, 3145}, tip));
     EXPECT_FALSE(testsupport::saveTestPicture(tip, QStringLiteral("frmT_MessageShow")).isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return tip.isNull(); }, 3000)) << "closed after its time";
 
-    // 3 seconds when no time is given; a click closes it before that; a size in twips
-    auto *clicked = new frmT_MessageShow;
-    QPointer<frmT_MessageShow> watch = clicked;
-    clicked->Show(QStringLiteral("Κλικ"), 0, 1440, 2880);
-    EXPECT_EQ(clicked->Timer1->interval(), 3000);
-    EXPECT_EQ(clicked->size(),
-              QSize(platform::ui::twipsToPixelsX(2880, clicked), platform::ui::twipsToPixelsY(1440, clicked)));
-    QTest::mouseClick(clicked->Label1, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.isNull(); }, 1000));
+    // near the bottom right corner with a height: left of and above the pointer
+    QCursor::setPos(area.bottomRight() - QPoint(5, 5));
+    MessageTipShow(QStringLiteral("Κάτω δεξιά"), 0, 5000, 0);
+    ASSERT_EQ(openTips().size(), 1);
+    tip = openTips().first();
+    EXPECT_EQ(tip->Timer1->interval(), 3000);
+    EXPECT_EQ(tip->height(), platform::ui::twipsToPixelsY(5000, tip));
+    EXPECT_EQ(tip->width(), platform::ui::twipsToPixelsX(5745, tip)) << "keeps its designed width";
+    EXPECT_LT(tip->geometry().right(), QCursor::pos().x());
+    EXPECT_LE(tip->geometry().bottom(), QCursor::pos().y());
+    // a click on the text closes it at once
+    QTest::mouseClick(tip->txt->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tip.isNull(); }, 1000));
+}
+
+TEST(MessageTip, TwoTipsLiveOnTheirOwnTimersAndAClickClosesOne)
+{
+    QCursor::setPos(QGuiApplication::primaryScreen()->geometry().center());
+    MessageTipShow(QStringLiteral("πρώτο"), 0.3);
+    MessageTipShow(QStringLiteral("δεύτερο"), 0.8);
+    MessageTipShow(QStringLiteral("τρίτο"), 5);
+    QList<frmT_MessageShow *> tips = openTips();
+    ASSERT_EQ(tips.size(), 3);
+    QPointer<frmT_MessageShow> first, second, third;
+    for (frmT_MessageShow *t : tips)
+        (t->txt->toPlainText() == QStringLiteral("πρώτο") ? first
+         : t->txt->toPlainText() == QStringLiteral("δεύτερο") ? second
+                                                               : third) = t;
+    QTest::mouseClick(third, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return third.isNull(); }, 500)) << "a click on the window closes it";
+    EXPECT_FALSE(first.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 2000));
+    EXPECT_FALSE(second.isNull()) << "the second keeps its own time";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second.isNull(); }, 2000));
+}
+
+TEST(MessageTip, OverAModalWindowItShowsTakesClicksAndClosesByItself)
+{
+    QDialog modal;
+    modal.setModal(true);
+    modal.resize(300, 200);
+    modal.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == &modal; }, 1000));
+    QCursor::setPos(QGuiApplication::primaryScreen()->geometry().center());
+    MessageTipShow(QStringLiteral("με ανοιχτό παράθυρο"), 0.3);
+    ASSERT_EQ(openTips().size(), 1);
+    QPointer<frmT_MessageShow> tip = openTips().first();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tip.isNull(); }, 2000)) << "closed by its timer";
+
+    MessageTipShow(QStringLiteral("κλικ"), 10);
+    ASSERT_EQ(openTips().size(), 1);
+    tip = openTips().first();
+    QTest::mouseClick(tip->txt->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tip.isNull(); }, 1000)) << "the modal window does not hold its clicks";
+    EXPECT_TRUE(modal.isVisible());
 }
 
 // ---- maker's messages ----

@@ -9,7 +9,9 @@
 #include "platform/db/data_source.h"
 #include "platform/db/database.h"
 #include "platform/ui/twips.h"
+#include "settings/frmT_MessageShow.h"
 #include "students/StudentsForm.h"
+#include "students/card_grids.h"
 #include "students/student_card.h"
 #include "students/student_list.h"
 #include "students/students.h"
@@ -32,6 +34,9 @@
 #include <QFrame>
 #include <QMenu>
 #include <QTableView>
+#include <QAction>
+#include <QHeaderView>
+#include <QPlainTextEdit>
 
 using namespace varto;
 using platform::Money;
@@ -574,6 +579,219 @@ TEST_F(StudentsFormTest, EnterAndArrowsWalkTheScheduleBoxes)
     QTest::keyClick(f->Text1[2], Qt::Key_Up);
     QApplication::processEvents();
     EXPECT_TRUE(f->Text1[1]->hasFocus());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The card's grids and menus
+
+class StudentCardTest : public StudentsFormTest {
+protected:
+    // Αλεξίου (12): in school 1 Κιθάρα (ended, teacher) and Πιάνο, in school 2 Βιολί; a general
+    // lesson; three charges of Πιάνο (settled and on credit, 0,50 owed, open with a date); a
+    // category. Βλάχου (13) has nothing.
+    void addCard()
+    {
+        addStudent({12, QStringLiteral("Αλεξίου"), QStringLiteral("Μαρία"), QStringLiteral("Κώστας")});
+        addStudent({13, QStringLiteral("Βλάχου"), QStringLiteral("Ιωάννα"), QStringLiteral("Κώστας"), false});
+        exec(branch_, QStringLiteral("INSERT INTO K_MASTER (TEACH_CODE, EPVNYMO, ONOMA, PATRVNYMO) "
+                                     "VALUES (1, 'Παπαδοπουλοπούλου', 'Αικατερίνη', 'Γεώργιος')"));
+        exec(branch_, QStringLiteral("INSERT INTO K_ETHSIA (K_ET_ID, TEACH_CODE) VALUES (1, 1)"));
+        exec(branch_, QStringLiteral("INSERT INTO M_ETHSIA (AGM, SCHOOL_ID, MAUHMA, XARAKTHRAS, ANEGGR, HMEG, KAUHGHTHS, "
+                                     "LASTISTID) VALUES (12, 1, 'Κιθάρα', 'Ε', '-', '2024-09-01', 1, 4), "
+                                     "(12, 2, 'Βιολί', 'Ε', '+', '2023-09-01', 0, NULL), "
+                                     "(12, 1, 'Θεωρία', 'Υ', '+', NULL, 0, NULL)"));
+        exec(branch_, QStringLiteral("INSERT INTO M_DEBTS (M_DEBT_ID, AGM, SCHOOL_ID, MAUHMA, AITIA, XREVSH, DISCOUNT, "
+                                     "PISTVSH, HMER_XRE, DEBTORDER) VALUES "
+                                     "(1, 12, 1, 'Πιάνο', 'Δόση 1', 50, 0, 50, '2025-09-01', 1), "
+                                     "(2, 12, 1, 'Πιάνο', 'Δόση 2', 50, 0, 49.5, '2025-09-15', 2), "
+                                     "(3, 12, 1, 'Πιάνο', 'Δόση 3', 50, 0, 0, '2025-10-01', 3)"));
+        exec(branch_, QStringLiteral("INSERT INTO O_APOD (ID, AR_APOD) VALUES (1, 'Α12')"));
+        exec(branch_, QStringLiteral("INSERT INTO O_TAMEIO (O_APOD_ID, M_DEBT_ID, StartAmount, ONCREDIT) "
+                                     "VALUES (1, 1, 50, 1)"));
+        exec(branch_, QStringLiteral("INSERT INTO GROUPS (GROUP_ID, NAME, CATEGORY, TEACH_CODE) VALUES (1, 'Χορωδία', 1, 0)"));
+        exec(branch_, QStringLiteral("INSERT INTO M_GROUPLink (GROUP_ID, AGM) VALUES (1, 12)"));
+    }
+
+    // Runs the action and gives the name of the popup menu it showed (closed at once), "" when none.
+    static QString popupOf(const std::function<void()> &action)
+    {
+        QString shown;
+        QTimer look;
+        look.setInterval(5);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (QWidget *p = QApplication::activePopupWidget()) {
+                shown = p->objectName();
+                p->close();
+            }
+        });
+        look.start();
+        action();
+        QApplication::processEvents();
+        return shown;
+    }
+
+    static QStringList tipTexts()
+    {
+        QStringList texts;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *t = dynamic_cast<frmT_MessageShow *>(w); t && t->isVisible())
+                texts.append(t->txt->toPlainText());
+        return texts;
+    }
+    static void closeTips()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *t = dynamic_cast<frmT_MessageShow *>(w))
+                t->close();
+        QApplication::processEvents();
+    }
+
+    static QPoint cellCentre(QTableView *view, int gridRow, int column)
+    {
+        return view->visualRect(view->model()->index(gridRow - CardGrid::kFixedRows, column)).center();
+    }
+};
+
+TEST_F(StudentCardTest, TheRefreshLaysOutTheFourGridsAndSetsTheMenus)
+{
+    addCard();
+    StudentsForm *f = open();
+    const CardGrid *lessons = f->GridOf(f->Grd_ETHSIA);
+    ASSERT_EQ(lessons->rows(), 4);
+    EXPECT_EQ(lessons->text(0, 2), QStringLiteral("Μάθημα"));
+    EXPECT_EQ(lessons->text(1, 2), QStringLiteral("Κιθάρα"));
+    EXPECT_TRUE(lessons->look(1, 2).strikeOut);
+    EXPECT_EQ(lessons->text(1, 4), QStringLiteral("Παπαδοπουλοπούλου Α"));
+    EXPECT_EQ(lessons->text(2, 4), QStringLiteral("Χωρίς διδάσκοντα"));
+    EXPECT_TRUE(lessons->look(3, 2).italic) << "another school's lesson";
+    EXPECT_TRUE(f->Grd_ETHSIA->isColumnHidden(12));
+    EXPECT_EQ(f->Grd_ETHSIA->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Μάθημα"));
+
+    const CardGrid *debts = f->GridOf(f->Grd_Debts);
+    ASSERT_EQ(debts->rows(), 4);
+    EXPECT_EQ(debts->look(1, 1).fore, GridColour(0xFF));
+    EXPECT_EQ(debts->text(1, 10), QStringLiteral("Επί πιστώσει"));
+    EXPECT_FALSE(debts->look(2, 1).fore.isValid()) << "0,50 owed";
+    EXPECT_EQ(debts->text(2, 4), QStringLiteral("0,50"));
+    EXPECT_EQ(f->Grd_Debts->rowSpan(0, 0), 3) << "one lesson cell over its charges";
+    EXPECT_EQ(f->GridOf(f->Grd_Groups)->text(1, 3), QStringLiteral("κανένας"));
+    EXPECT_EQ(f->GridOf(f->Grd_YPMAU)->text(1, 3), QStringLiteral("Θεωρία"));
+
+    EXPECT_EQ(f->MenuItem(QStringLiteral("mnuLessonName"))->text(), QStringLiteral("••• Κιθάρα •••"));
+    EXPECT_TRUE(f->MenuItem(QStringLiteral("Renewal"))->isEnabled());
+    EXPECT_FALSE(f->MenuItem(QStringLiteral("Book_Off"))->isEnabled());
+    EXPECT_TRUE(f->MenuItem(QStringLiteral("mnuCancelExam"))->isEnabled());
+    EXPECT_EQ(f->MenuItem(QStringLiteral("mnuGroupName"))->text(), QStringLiteral("• Χορωδία..."));
+    EXPECT_FALSE(f->MenuItem(QStringLiteral("mnuDebtExpress"))->isVisible()) << "no express scenario";
+    EXPECT_EQ(f->MenuItem(QStringLiteral("mnuStudOldYearDebt"))->text(), QStringLiteral("Πίνακας ανά σχ. έτος"));
+    f->StudentsMainTab->setCurrentIndex(2);
+    testsupport::saveTestPicture(f->window(), QStringLiteral("StudentsForm-charges"));
+
+    // Another window refreshes the charges and lays their grid out again; an express scenario
+    // shows the express items at the next check.
+    exec(branch_, QStringLiteral("UPDATE O_TAMEIO SET CANCELED = 1"));
+    exec(branch_, QStringLiteral("INSERT INTO TEMPLATE_DebtScenarios (DESCRIPTION, IsExpress) VALUES ('Γρήγορη', 1)"));
+    f->Dt_M_DEBTS->refresh();
+    EXPECT_EQ(f->GridOf(f->Grd_Debts)->text(0, 0), QStringLiteral("MAUHMA")) << "the refresh undoes the layout";
+    DebtsGridLayout();
+    EXPECT_EQ(f->GridOf(f->Grd_Debts)->look(1, 1).fore, GridColour(0x808080)) << "settled, no longer on credit";
+    f->CheckMenus();
+    EXPECT_TRUE(f->MenuItem(QStringLiteral("mnuDebtExpress"))->isVisible());
+    EXPECT_TRUE(f->MenuItem(QStringLiteral("mnuDebtExpressYpMath"))->isVisible());
+}
+
+TEST_F(StudentCardTest, ALeftReleaseChoosesTheRowAndShowsItsMenu)
+{
+    addCard();
+    StudentsForm *f = open();
+    QTableView *g = f->Grd_ETHSIA;
+    f->StudentsMainTab->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_EQ(popupOf([&] { QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(g, 3, 5)); }),
+              QStringLiteral("mnuNoLessonsInCurSchool"))
+        << "a lesson of another school";
+    EXPECT_EQ(f->Dt_M_ETHSIA->currentRow(), 2);
+    const CardGrid *grid = f->GridOf(g);
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(grid->text(r, 0), r == 3 ? QString::fromUtf16(kMarkArrow) : QStringLiteral(" ")) << r;
+    EXPECT_EQ(grid->row(), 3);
+    EXPECT_EQ(grid->col(), 5) << "the grid's column stays";
+    EXPECT_EQ(f->MenuItem(QStringLiteral("mnuLessonName"))->text(), QStringLiteral("••• Βιολί •••"));
+
+    EXPECT_EQ(popupOf([&] { QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(g, 2, 2)); }),
+              QStringLiteral("PopUp_Grd_ETHSIA"));
+    EXPECT_EQ(f->Dt_M_ETHSIA->currentRow(), 1);
+    EXPECT_EQ(f->MenuItem(QStringLiteral("mnuLessonName"))->text(), QStringLiteral("••• Πιάνο •••"));
+    EXPECT_FALSE(f->MenuItem(QStringLiteral("Renewal"))->isEnabled());
+    EXPECT_TRUE(f->MenuItem(QStringLiteral("mnuCardLessonPrint"))->isEnabled());
+
+    // outside the grid's height, or another button: nothing
+    EXPECT_EQ(popupOf([&] { f->Grd_ETHSIA_MouseUp(1, 0, 10, g->height() + 1); }), QString());
+    EXPECT_EQ(popupOf([&] { f->Grd_ETHSIA_MouseUp(1, 0, 10, -1); }), QString());
+    EXPECT_EQ(popupOf([&] { f->Grd_ETHSIA_MouseUp(2, 0, 10, 30); }), QString());
+    EXPECT_EQ(f->Dt_M_ETHSIA->currentRow(), 1);
+    // below the last row: the row chosen before
+    EXPECT_EQ(popupOf([&] { f->Grd_ETHSIA_MouseUp(1, 0, 10, g->height() - 2); }), QStringLiteral("PopUp_Grd_ETHSIA"));
+    EXPECT_EQ(f->Dt_M_ETHSIA->currentRow(), 1);
+
+    EXPECT_EQ(popupOf([&] { f->Grd_YPMAU_MouseUp(1, 0, 10, 30); }), QStringLiteral("PopUp_Grd_YPMAU"));
+    EXPECT_EQ(popupOf([&] { f->Grd_Groups_MouseUp(1, 0, 10, 30); }), QStringLiteral("mnuGroups"));
+    // the student's name: a left release inside it, edges included
+    EXPECT_EQ(popupOf([&] { f->lblStudent_MouseUp(1, 0, f->lblStudent->width(), f->lblStudent->height()); }),
+              QStringLiteral("PopUpStudent"));
+    EXPECT_EQ(popupOf([&] { f->lblStudent_MouseUp(1, 0, f->lblStudent->width() + 1, 0); }), QString());
+    EXPECT_EQ(popupOf([&] { f->lblStudent_MouseUp(2, 0, 1, 1); }), QString());
+
+    // a student without lessons: the lesson menu with its empty heading
+    f->Bt_Next->click();
+    EXPECT_EQ(popupOf([&] { f->Grd_ETHSIA_MouseUp(1, 0, 10, 30); }), QStringLiteral("PopUp_Grd_ETHSIA"));
+    EXPECT_EQ(f->MenuItem(QStringLiteral("mnuLessonName"))->text(), QStringLiteral("« Χωρίς μάθημα »"));
+    EXPECT_EQ(f->MenuItem(QStringLiteral("mnu_YPMAU_LessonName"))->text(), QStringLiteral("« Άκυρο »"));
+    EXPECT_FALSE(f->MenuItem(QStringLiteral("mnuDebtExpressYpMath"))->isVisible());
+}
+
+TEST_F(StudentCardTest, ARightReleaseOnAChargeTellsItsReceipts)
+{
+    addCard();
+    StudentsForm *f = open();
+    f->StudentsMainTab->setCurrentIndex(2);
+    QApplication::processEvents();
+    QTableView *g = f->Grd_Debts;
+    closeTips();
+    // the header row: no tip
+    f->Grd_Debts_MouseUp(2, 0, 10, 2);
+    EXPECT_TRUE(tipTexts().isEmpty());
+    QTest::mouseClick(g->viewport(), Qt::RightButton, {}, cellCentre(g, 1, 1));
+    QStringList tips = tipTexts();
+    ASSERT_EQ(tips.size(), 1);
+    EXPECT_TRUE(tips[0].startsWith(QStringLiteral("Δόση 1\n\nπαρουσίες από: 01/09/2025 μέχρι: "))) << tips[0].toStdString();
+    EXPECT_TRUE(tips[0].contains(QStringLiteral("Αποδείξεις:\nΑ12, 50"))) << tips[0].toStdString();
+    EXPECT_EQ(f->GridOf(g)->row(), 1) << "the tip does not choose the row";
+    closeTips();
+
+    // a date cell that reads as no date: the tip without the period
+    f->GridOf(g)->setText(3, kDebtDateColumn, QStringLiteral("αύριο"));
+    f->Grd_Debts_MouseUp(2, 0, 10, cellCentre(g, 3, 1).y() + g->viewport()->y());
+    tips = tipTexts();
+    ASSERT_EQ(tips.size(), 1);
+    EXPECT_FALSE(tips[0].contains(QStringLiteral("παρουσίες από"))) << tips[0].toStdString();
+    EXPECT_TRUE(tips[0].startsWith(QStringLiteral("Δόση 3\n\n\nΑποδείξεις:")));
+    closeTips();
+
+    // Ctrl+Shift+right: the hidden editor's gesture when the setting allows it, else a plain tip
+    const double y2 = cellCentre(g, 2, 1).y() + g->viewport()->y();
+    f->Grd_Debts_MouseUp(2, 3, 10, y2);
+    EXPECT_EQ(tipTexts().size(), 1);
+    closeTips();
+    setSetting(QStringLiteral("Sys_IncludeExtendedD"), QStringLiteral("True"));
+    f->Grd_Debts_MouseUp(2, 3, 10, y2);
+    EXPECT_TRUE(tipTexts().isEmpty());
+    EXPECT_EQ(f->GridOf(g)->row(), 2) << "the row under the pointer becomes the grid's row";
+
+    EXPECT_EQ(popupOf([&] { f->Grd_Debts_MouseUp(1, 0, 10, y2); }), QStringLiteral("mnuStudDebts"));
+    EXPECT_EQ(popupOf([&] { f->Grd_Debts_MouseUp(1, 0, 10, g->height() + 1); }), QString());
+    f->Grd_Debts_MouseUp(2, 0, 10, g->height() + 1);
+    EXPECT_TRUE(tipTexts().isEmpty());
 }
 
 }  // namespace

@@ -178,3 +178,8 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (135, 'SELECT * FROM M_MASTER WHERE NOT 
 -- The documents of a student (/&0/ AGM) kept in the school (/&1/) and branch (/&2/), with the
 -- names of their kinds, earliest expiry first.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (149, 'SELECT AS_Documents.Name, M_DOCUMENTS.ExpireDate, M_DOCUMENTS.Comments, M_DOCUMENTS.User, M_DOCUMENTS.ID, M_DOCUMENTS.AS_Documents_ID, M_DOCUMENTS.AGM FROM M_DOCUMENTS LEFT JOIN AS_Documents ON AS_Documents.ID = M_DOCUMENTS.AS_Documents_ID WHERE M_DOCUMENTS.AGM = /&0/ AND M_DOCUMENTS.SCHOOL_ID = /&1/ AND M_DOCUMENTS.BRANCH_ID = /&2/ AND NOT M_DOCUMENTS.DELETED ORDER BY M_DOCUMENTS.ExpireDate, M_DOCUMENTS.ID');
+
+-- text 176 runs on P001
+-- The documents that paid a charge (/&0/ M_DEBT_ID): number and amount of each of its cash lines
+-- that is not cancelled, in the order they were written.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (176, 'SELECT O_APOD.AR_APOD, O_TAMEIO.StartAmount FROM O_TAMEIO LEFT JOIN O_APOD ON O_APOD.ID = O_TAMEIO.O_APOD_ID WHERE O_TAMEIO.M_DEBT_ID = /&0/ AND NOT O_TAMEIO.CANCELED ORDER BY O_TAMEIO.O_TAMEIO_ID');
