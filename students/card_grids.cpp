@@ -234,6 +234,15 @@ QVariant CardGrid::headerData(int section, Qt::Orientation orientation, int role
     return roleOf(cells_[0][section], role);
 }
 
+bool ChargeSettled(const QString &balanceText)
+{
+    const std::optional<Money> balance = Money::fromText(balanceText);
+    if (!balance)
+        return false;
+    const std::optional<Money> cents = Money::fromText(balance->toGreekText());
+    return cents && *cents <= Money();
+}
+
 int GridCellIndex(int row, int column, int columns)
 {
     return row * columns + column;
@@ -486,12 +495,8 @@ void DebtsGridLayout(CardGrid &grid, const CardGridLookups &lookups)
         lesson.bold = true;
         lesson.fore = GridColour(kGridBlue);
         GridCellLook &reason = grid.lookOf(r, kDebtReasonColumn);
-        // Settled: nothing owed, to the cent.
-        if (const std::optional<Money> balance = Money::fromText(grid.text(r, 4))) {
-            const std::optional<Money> shown = Money::fromText(balance->toGreekText());
-            if (shown && *shown <= Money())
-                reason.fore = GridColour(kGridSettled);
-        }
+        if (ChargeSettled(grid.text(r, 4)))
+            reason.fore = GridColour(kGridSettled);
         if (const std::optional<qint64> k = GridCellInteger(grid.text(r, kDebtIdColumn))) {
             if (onCredit.contains(*k)) {
                 reason.fore = GridColour(kGridRed);

@@ -162,6 +162,10 @@ inline constexpr int kLessonsMarkColumn = 2, kExamsMarkColumn = 3, kGroupsMarkCo
 // Columns of the charges grid that other windows read.
 inline constexpr int kDebtLessonColumn = 0, kDebtReasonColumn = 1, kDebtDateColumn = 7, kDebtIdColumn = 9;
 
+// A charge is settled when its balance (the text of its balance cell), to the cent, is 0,00 or
+// less; a text that is no amount is not settled. The charges of earlier years take the same rule.
+bool ChargeSettled(const QString &balanceText);
+
 // A whole number read from a cell (blanks around allowed); nullopt for any other text.
 std::optional<qint64> GridCellInteger(const QString &text);
 

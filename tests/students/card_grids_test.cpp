@@ -187,6 +187,11 @@ TEST(CardGrids, ChargesShowSettledOnCreditAndMoneyOrders)
     EXPECT_EQ(g.text(2, 4), QStringLiteral("0,50"));
     EXPECT_EQ(g.text(4, 4), QStringLiteral("-3,00"));
     EXPECT_EQ(g.text(1, 0), QStringLiteral("Πιάνο")) << "no marker column";
+
+    for (const auto &[balance, settled] : std::vector<std::pair<const char *, bool>>{
+             {"0", true}, {"0,00", true}, {"0,004", true}, {"-0,01", true}, {"0,01", false}, {"0,5", false},
+             {"0,499", false}, {"", false}, {"άγνωστο", false}})
+        EXPECT_EQ(ChargeSettled(QString::fromUtf8(balance)), settled) << balance;
 }
 
 TEST(CardGrids, GroupsShowCategoriesAndResponsibleTeachers)
