@@ -45,12 +45,6 @@ QString recordKey(const QString &title)
     return QStringLiteral("SOFTWARE\\Kelsoria\\") + title + QStringLiteral("\\Application");
 }
 
-QString programVersion()
-{
-    const QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());
-    return QStringLiteral("%1.%2.%3").arg(v.majorVersion()).arg(v.minorVersion()).arg(v.microVersion());
-}
-
 }  // namespace
 
 bool RegKeyExists(quint32 rootKey, const QString &subKey)
@@ -106,7 +100,7 @@ void ProgramRegistryRecordWrite()
     for (quint32 root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
         QString exe = os::programName() + QStringLiteral(".EXE");
         QString path = folder;
-        QString version = programVersion();
+        QString version = ProgramVersionText();
         RegStringWrite(root, key, QStringLiteral("EXEName"), exe);
         RegStringWrite(root, key, QStringLiteral("FolderPath"), path);
         RegStringWrite(root, key, QStringLiteral("Version"), version);
@@ -125,6 +119,12 @@ QString ProgramRegistryRecordRead(const QString &programTitle, bool fromCurrentU
         values << RegStringRead(root, key, QString::fromLatin1(name));
     const QString record = values.join(QLatin1Char(';'));
     return record == QLatin1String(";;;") ? QString() : record;
+}
+
+QString ProgramVersionText()
+{
+    const QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());
+    return QStringLiteral("%1.%2.%3").arg(v.majorVersion()).arg(v.minorVersion()).arg(v.microVersion());
 }
 
 }  // namespace varto

@@ -34,4 +34,7 @@ void ProgramRegistryRecordWrite();
 // under the user key or the machine key; "" when there is no record.
 QString ProgramRegistryRecordRead(const QString &programTitle, bool fromCurrentUser);
 
+// The running program's version: major, ".", minor, ".", revision.
+QString ProgramVersionText();
+
 }  // namespace varto

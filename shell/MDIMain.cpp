@@ -20,6 +20,7 @@
 #include "platform/ui/pointer.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/twips.h"
+#include "shell/branch_current.h"
 #include "shell/exit_duties.h"
 #include "shell/main_commands.h"
 #include "shell/main_layout.h"
@@ -143,6 +144,7 @@ MDIMain::MDIMain(QWidget *parent) : QMainWindow(parent)
     MDIArea->viewport()->setMouseTracking(true);
     MDIArea->viewport()->installEventFilter(this);
     sidePanelsPlace(kAlignLeft);
+    setWindowTitle(MainWindowCaption());
 
     mainWindow() = this;
 }

@@ -57,6 +57,11 @@ public:
     // brings them back (false).
     void ListReportObjectSuppress(bool flag);
 
+    // The two display options that report callers switch off: the group tree of the old viewer
+    // (its panel and its button). This viewer has no group tree, so there is nothing to hide; the
+    // callers make this one call, after the members, where they switched them off.
+    void GroupTreeOff() {}
+
     // Lays the report out again and shows it, after a change of the definition; a report that
     // cannot be laid out is reported to the operator.
     void ReportRefresh();

@@ -9,15 +9,14 @@
 #include "platform/ui/form_builder.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/window_drag.h"
 #include "shell/frmCRView.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
-#include <QWindow>
 
 namespace varto {
 
@@ -72,8 +71,8 @@ frmT_ExportDialog::frmT_ExportDialog(frmCRView *viewer)
     for (int i = 0; i < cmdOkCancel.size(); ++i)
         connectHandler(cmdOkCancel[i], &QPushButton::clicked, this, "cmdOkCancel_Click", [this, i] { cmdOkCancel_Click(i); });
     connectHandler(imgClose, &QToolButton::clicked, this, "imgClose_Click", [this] { imgClose_Click(); });
-    Image1->installEventFilter(this);
-    Label1->installEventFilter(this);
+    platform::ui::dragWindowBy(Image1);
+    platform::ui::dragWindowBy(Label1);
 }
 
 frmT_ExportDialog::~frmT_ExportDialog() = default;
@@ -112,65 +111,6 @@ void frmT_ExportDialog::cmdOkCancel_Click(int Index)
 void frmT_ExportDialog::imgClose_Click()
 {
     cmdOkCancel_Click(1);
-}
-
-void frmT_ExportDialog::Image1_MouseDown(int Button, int /*Shift*/, QPointF /*pos*/)
-{
-    if (Button == 1)
-        dragStart();
-}
-
-void frmT_ExportDialog::Label1_MouseDown(int Button, int /*Shift*/, QPointF /*pos*/)
-{
-    if (Button == 1)
-        dragStart();
-}
-
-void frmT_ExportDialog::dragStart()
-{
-    // The window has no title bar: the window system moves it as if its title bar were held;
-    // where the system cannot, the window follows the mouse itself.
-    if (QWindow *w = windowHandle(); w && w->startSystemMove())
-        return;
-    dragging_ = true;
-    dragOffset_ = pressedAt_ - frameGeometry().topLeft();
-}
-
-bool frmT_ExportDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Image1 || watched == Label1) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            auto *m = static_cast<QMouseEvent *>(event);
-            pressedAt_ = m->globalPosition().toPoint();
-            const int button = m->button() == Qt::LeftButton ? 1 : m->button() == Qt::RightButton ? 2 : 4;
-            const int shift = (m->modifiers() & Qt::ShiftModifier ? 1 : 0) |
-                              (m->modifiers() & Qt::ControlModifier ? 2 : 0) |
-                              (m->modifiers() & Qt::AltModifier ? 4 : 0);
-            if (watched == Image1)
-                platform::ui::runHandler(this, "Image1_MouseDown",
-                                         [&] { Image1_MouseDown(button, shift, m->position()); });
-            else
-                platform::ui::runHandler(this, "Label1_MouseDown",
-                                         [&] { Label1_MouseDown(button, shift, m->position()); });
-            return dragging_;
-        }
-        case QEvent::MouseMove:
-            if (dragging_) {
-                move(static_cast<QMouseEvent *>(event)->globalPosition().toPoint() - dragOffset_);
-                return true;
-            }
-            break;
-        case QEvent::MouseButtonRelease:
-            if (dragging_) {
-                dragging_ = false;
-                return true;
-            }
-            break;
-        default: break;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 QString frmT_ExportDialog::ReportExportRun()

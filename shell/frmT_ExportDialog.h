@@ -11,8 +11,6 @@
 
 #include <QDialog>
 #include <QList>
-#include <QPoint>
-#include <QPointF>
 
 class QLabel;
 class QListWidget;
@@ -51,24 +49,16 @@ public:
     void Form_Load();
     void cmdOkCancel_Click(int Index);
     void imgClose_Click();
-    void Image1_MouseDown(int Button, int Shift, QPointF pos);
-    void Label1_MouseDown(int Button, int Shift, QPointF pos);
     // Writes the report in the chosen format and opens the file; the path written, or "" when
     // nothing was written.
     QString ReportExportRun();
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void dragStart();
-
     frmCRView *viewer_;
     bool loaded_ = false;
-    bool dragging_ = false;
-    QPoint pressedAt_;  // global position of the last press
-    QPoint dragOffset_;
 };
 
 }  // namespace varto

@@ -5,7 +5,10 @@
 //     MainWindowRegister(QStringLiteral("frmK_Main"), [](QWidget *parent) { return TeachersMainCreate(parent); });
 //
 // A command whose window is not registered says that the window is not in the program yet.
+#include "shell/frmT_BranchSelect.h"
+#include "shell/frmT_Info.h"
 #include "shell/main_commands.h"
+#include "shell/menu_reports.h"
 #include "students/students.h"
 
 #include <QWidget>
@@ -20,6 +23,11 @@ void MainWindowsRegisterAll()
     done = true;
     MainWindowRegister(QStringLiteral("StudentsForm"),
                        [](QWidget *parent) { return StudentsFormCreate(parent); });
+    MainWindowRegister(QStringLiteral("frmT_BranchSelect"), [](QWidget *parent) { return new frmT_BranchSelect(parent); });
+    MainWindowRegister(QStringLiteral("frmT_Info"), [](QWidget *parent) { return new frmT_Info(parent); });
+    MainProcedureRegister(QStringLiteral("IncomeForecastPrint"), [] { IncomeForecastPrint(); });
+    MainProcedureRegister(QStringLiteral("ExamListSpecialPrint"), [] { ExamListSpecialPrint(); });
+    MainProcedureRegister(QStringLiteral("ExamListGeneralPrint"), [] { ExamListGeneralPrint(); });
 }
 
 }  // namespace varto

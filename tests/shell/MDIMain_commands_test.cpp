@@ -178,6 +178,7 @@ TEST_F(MainCommands, SetsStatisticsAndTheProceduresOfReports)
     trigger("mnuExamList");
     main_->lblMenu_Click(10);
     EXPECT_EQ(printed, 2);
+    MainTargetUnregister(QStringLiteral("ExamListGeneralPrint"));  // a procedure not plugged in says so
     trigger("mnuExamListGen");
     EXPECT_EQ(prompts_.lastText(), notice("ExamListGeneralPrint"));
 }
