@@ -3,6 +3,7 @@
 // The target is 5 s for the whole.
 #include "bench_data.h"
 
+#include "platform/db/recordset.h"
 #include "platform/report/layout.h"
 #include "platform/report/recordset_source.h"
 #include "platform/report/render.h"
@@ -17,6 +18,7 @@
 namespace {
 
 using namespace platform::report;
+using platform::Variant;
 
 constexpr int kCharges = 20000;
 
