@@ -327,24 +327,110 @@ CREATE TABLE PublicSchoolClass (
 );
 CREATE INDEX CLASSRANK ON PublicSchoolClass (ClassRank);
 
--- Teachers.
+-- Teachers. EPVNYMO_INDEX is the surname in search form (TextGreekUpper); lists sort and search on
+-- it. FYLO: yes for a man. FAMILY_STATUS is an FS_ID of FAMILY_STATUS. BRANCH_CODE is the branch
+-- that added the teacher. Readers leave out the rows marked DELETED.
 CREATE TABLE K_MASTER (
     TEACH_CODE INTEGER PRIMARY KEY AUTOINCREMENT,
     EPVNYMO TEXT(50),
+    EPVNYMO_INDEX TEXT(50),
     ONOMA TEXT(50),
-    PATRVNYMO TEXT(50),
-    ADVSMSPHONE TEXT(50)
+    PATRVNYMO TEXT(14),
+    BIRTHDATE DATETIME,
+    ADT TEXT(50),
+    ODOS TEXT(50),
+    TK TEXT(6),
+    POLH TEXT(50),
+    THLEFVNA TEXT(50),
+    FAX TEXT(50),
+    AFM TEXT(12),
+    DOY TEXT(50),
+    EMAIL TEXT(255),
+    IPAGE TEXT(255),
+    ADVSPEECHPHONE TEXT(50),
+    ADVSMSPHONE TEXT(50),
+    K_MA_ACTIVE YESNO DEFAULT 0,
+    FYLO YESNO DEFAULT 0,
+    FAMILY_STATUS INTEGER,
+    ONOMA_SYZ TEXT(50),
+    CHILDREN SMALLINT,
+    AMT TEXT(20),
+    COMMENTS LONGTEXT,
+    BRANCH_CODE INTEGER,
+    PHOTO BLOB,
+    MARK1 TEXT(1),
+    DELETED YESNO DEFAULT 0
 );
 CREATE UNIQUE INDEX TEACH_CODE ON K_MASTER (TEACH_CODE);
+CREATE INDEX K_MA_EPVNYMO_INDEX ON K_MASTER (EPVNYMO_INDEX);
+
+-- The family states that a teacher's card offers; no window writes them.
+CREATE TABLE FAMILY_STATUS (
+    FS_ID INTEGER PRIMARY KEY,
+    STATUS TEXT(50)
+);
+
+-- The titles of a teacher for a lesson (K_ETHSIA.TITLOS); no window writes them.
+CREATE TABLE K_RANKS (
+    ID INTEGER PRIMARY KEY,
+    RANK TEXT(50)
+);
 
 -- A teacher's lessons; an enrolment's teacher (KAUHGHTHS) is a K_ET_ID. EPIBLEPVN is the
--- supervising teacher's TEACH_CODE, 0 when there is none.
+-- supervising teacher's TEACH_CODE, 0 when there is none. TITLOS is an ID of K_RANKS. The rates
+-- (per hour, per student, per month) and the deductions (percent, amount a month) feed the pay run.
+-- BRANCH and SCHOOL: where the row was added.
 CREATE TABLE K_ETHSIA (
     K_ET_ID INTEGER PRIMARY KEY AUTOINCREMENT,
     TEACH_CODE INTEGER,
-    EPIBLEPVN INTEGER
+    MAUHMA TEXT(25),
+    TITLOS INTEGER,
+    EPIBLEPVN INTEGER,
+    ANA_VRA DOUBLE,
+    ANA_MAUHTH DOUBLE,
+    ANA_MHNA DOUBLE,
+    KRATHS_POS DOUBLE,
+    KRATHS_DRX DOUBLE,
+    YPPO_REGIST TEXT(255),
+    COMMENTS LONGTEXT,
+    BRANCH TEXT(20),
+    SCHOOL INTEGER,
+    DIDAKTRA DOUBLE,
+    PISTVSH DOUBLE,
+    MAX_AR_MAU DOUBLE,
+    DIAGRAFES DOUBLE,
+    DELETED YESNO DEFAULT 0
 );
 CREATE UNIQUE INDEX K_ET_ID ON K_ETHSIA (K_ET_ID);
+CREATE INDEX K_ET_TEACH_CODE ON K_ETHSIA (TEACH_CODE);
+
+-- A teacher's reductions for absence (BONUS no) and bonuses (BONUS yes). K_ET_ID is the lesson
+-- chosen when the row was added; an entry of a group has ISGROUP yes and the group's GROUP_ID in
+-- LESSON_ID (0 for a lesson entry); MAUHMA is the lesson's or group's name. From and To are the
+-- times "hh:mm" as text, as the schedule rows keep theirs.
+CREATE TABLE K_ABSENCE (
+    K_AB_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    TEACH_CODE INTEGER,
+    K_ET_ID INTEGER,
+    Date DATETIME,
+    "From" TEXT(5),
+    "To" TEXT(5),
+    POSON CURRENCY,
+    AITIA TEXT(50),
+    BONUS YESNO DEFAULT 0,
+    ISGROUP YESNO DEFAULT 0,
+    LESSON_ID INTEGER DEFAULT 0,
+    MAUHMA TEXT(50),
+    DELETED YESNO DEFAULT 0
+);
+CREATE UNIQUE INDEX K_AB_ID ON K_ABSENCE (K_AB_ID);
+CREATE INDEX K_AB_TEACH_CODE ON K_ABSENCE (TEACH_CODE);
+
+-- The months of the pay run's month choice: number 1 to 12 and name.
+CREATE TABLE AS_MONTHS (
+    MonthNO INTEGER PRIMARY KEY,
+    MonthName TEXT(20)
+);
 
 -- Classes (levels) of the lessons; GREEK is the name shown.
 CREATE TABLE LEVELS (

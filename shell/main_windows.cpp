@@ -10,6 +10,7 @@
 #include "shell/main_commands.h"
 #include "shell/menu_reports.h"
 #include "students/students.h"
+#include "teachers/teachers.h"
 
 #include <QWidget>
 
@@ -28,6 +29,7 @@ void MainWindowsRegisterAll()
     MainProcedureRegister(QStringLiteral("IncomeForecastPrint"), [] { IncomeForecastPrint(); });
     MainProcedureRegister(QStringLiteral("ExamListSpecialPrint"), [] { ExamListSpecialPrint(); });
     MainProcedureRegister(QStringLiteral("ExamListGeneralPrint"), [] { ExamListGeneralPrint(); });
+    MainWindowRegister(QStringLiteral("frmK_Main"), [](QWidget *parent) { return TeachersMainCreate(parent); });
 }
 
 }  // namespace varto

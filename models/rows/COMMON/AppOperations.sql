@@ -40,3 +40,18 @@ INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (85, 'Προηγού
 INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (86, 'Αλλαγή παραρτήματος', 'Επιλογή σχολής και παραρτήματος');
 INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (87, 'Αλλαγή σχολής', 'Επιλογή σχολής και παραρτήματος');
 INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (138, 'Μετάβαση στο νέο σχολικό έτος', 'Εργασίες έναρξης');
+INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (106, 'Νέος καθηγητής', 'Καθηγητές');
+INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (107, 'Διόρθωση στοιχείων καθηγητή', 'Καθηγητές');
+INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (108, 'Διαγραφή καθηγητή', 'Καθηγητές');
+INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (109, 'Νέο μάθημα καθηγητή', 'Καθηγητές');
+INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (110, 'Διόρθωση μαθήματος καθηγητή', 'Καθηγητές');
+INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (111, 'Διαγραφή μαθήματος καθηγητή', 'Καθηγητές');
+INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (112, 'Φάκελος εγγράφων καθηγητή', 'Καθηγητές');
+INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (113, 'SMS σε καθηγητή', 'Καθηγητές');
+INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (114, 'Εκτυπώσεις καθηγητών', 'Καθηγητές');
+INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (115, 'Καρτέλα «Μαθήματα»', 'Καθηγητές');
+INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (116, 'Καρτέλα «Μαθητές / Ομάδες»', 'Καθηγητές');
+INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (117, 'Καρτέλα «Οικονομικά»', 'Καθηγητές');
+INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (118, 'Καρτέλα «Μειώσεις»', 'Καθηγητές');
+INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (119, 'Καρτέλα «Επιπλέον»', 'Καθηγητές');
+INSERT INTO AppOperations (ID, Name, TeamDefinition) VALUES (120, 'Καρτέλα «Μισθοδοσία»', 'Καθηγητές');

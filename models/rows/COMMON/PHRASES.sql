@@ -184,3 +184,52 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (149, 'SELECT AS_Documents.Name, M_DOCUM
 -- The documents that paid a charge (/&0/ M_DEBT_ID): number and amount of each of its cash lines
 -- that is not cancelled, in the order they were written.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (176, 'SELECT O_APOD.AR_APOD, O_TAMEIO.StartAmount FROM O_TAMEIO LEFT JOIN O_APOD ON O_APOD.ID = O_TAMEIO.O_APOD_ID WHERE O_TAMEIO.M_DEBT_ID = /&0/ AND NOT O_TAMEIO.CANCELED ORDER BY O_TAMEIO.O_TAMEIO_ID');
+
+-- text 28 runs on P001
+-- The teachers' list, every teacher that is not deleted, in the order of the surname's search key.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (28, 'SELECT * FROM K_MASTER WHERE NOT DELETED ORDER BY EPVNYMO_INDEX, ONOMA, TEACH_CODE');
+
+-- text 141 runs on P001
+-- The teachers' list, active teachers only (K_MA_ACTIVE), whole rows as text 28 gives them.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (141, 'SELECT * FROM K_MASTER WHERE NOT DELETED AND K_MA_ACTIVE ORDER BY EPVNYMO_INDEX, ONOMA, TEACH_CODE');
+
+-- text 29 runs on P001
+-- A teacher's lessons (/&0/ the TEACH_CODE) in the school /&1/, by lesson name.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (29, 'SELECT * FROM K_ETHSIA WHERE TEACH_CODE = /&0/ AND SCHOOL = /&1/ AND NOT DELETED ORDER BY MAUHMA, K_ET_ID');
+
+-- text 32 runs on P001
+-- A teacher's students (/&0/ the TEACH_CODE) in the school /&1/: the enrolments of this school year
+-- ("+") whose teacher is one of the teacher's lessons, with the student's full name.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (32, 'SELECT M_MASTER.EPVNYMO || '' '' || M_MASTER.ONOMA AS ONOMEPVN, M_ETHSIA.MAUHMA AS MAUHMA, M_ETHSIA.AGM AS AGM, M_ETHSIA.ETHSIA_ID AS ETHSIA_ID FROM (M_ETHSIA INNER JOIN K_ETHSIA ON M_ETHSIA.KAUHGHTHS = K_ETHSIA.K_ET_ID) INNER JOIN M_MASTER ON M_MASTER.AGM = M_ETHSIA.AGM WHERE K_ETHSIA.TEACH_CODE = /&0/ AND M_ETHSIA.SCHOOL_ID = /&1/ AND M_ETHSIA.ANEGGR = ''+'' AND NOT M_ETHSIA.DELETED AND NOT M_MASTER.DELETED ORDER BY M_MASTER.EPVNYMO_INDEX, M_MASTER.ONOMA, M_ETHSIA.MAUHMA');
+
+-- text 33 runs on P001
+-- A teacher's groups (/&0/ the TEACH_CODE) in the school /&1/ that are not cancelled, by name.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (33, 'SELECT GROUP_ID, NAME FROM GROUPS WHERE TEACH_CODE = /&0/ AND SCHOOL_ID = /&1/ AND NOT CANCELLATION ORDER BY INDEX_NAME, NAME, GROUP_ID');
+
+-- text 37 runs on P001
+-- A teacher's reductions for absence (/&0/ the TEACH_CODE), the latest first.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (37, 'SELECT * FROM K_ABSENCE WHERE TEACH_CODE = /&0/ AND NOT BONUS AND NOT DELETED ORDER BY Date DESC, "From" DESC, K_AB_ID DESC');
+
+-- text 38 runs on P001
+-- A teacher's bonuses (/&0/ the TEACH_CODE), the latest first.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (38, 'SELECT * FROM K_ABSENCE WHERE TEACH_CODE = /&0/ AND BONUS AND NOT DELETED ORDER BY Date DESC, "From" DESC, K_AB_ID DESC');
+
+-- text 30 runs on P001
+-- What keeps a teacher (/&0/ the TEACH_CODE) from being deleted: every enrolment that is not
+-- deleted, of any school and any mark, whose teacher is one of the teacher's lessons, and every
+-- group of the teacher that is not cancelled.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (30, 'SELECT ''Εγγραφή'' AS KIND, M_ETHSIA.ETHSIA_ID AS ID FROM M_ETHSIA INNER JOIN K_ETHSIA ON M_ETHSIA.KAUHGHTHS = K_ETHSIA.K_ET_ID WHERE K_ETHSIA.TEACH_CODE = /&0/ AND NOT M_ETHSIA.DELETED UNION ALL SELECT ''Ομάδα'' AS KIND, GROUP_ID AS ID FROM GROUPS WHERE TEACH_CODE = /&0/ AND NOT CANCELLATION');
+
+-- text 31 runs on P001
+-- After a teacher (/&0/ the TEACH_CODE) is marked deleted: the teacher's lessons are marked too.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (31, 'UPDATE K_ETHSIA SET DELETED = 1 WHERE TEACH_CODE = /&0/');
+
+-- text 39 runs on P001
+-- After a teacher (/&0/ the TEACH_CODE) is marked deleted, and the lessons by text 31: the
+-- teacher's reductions for absence and bonuses are marked too.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (39, 'UPDATE K_ABSENCE SET DELETED = 1 WHERE TEACH_CODE = /&0/');
+
+-- text 36 runs on P001
+-- What keeps a teacher's lesson (/&0/ the K_ET_ID) from being deleted: the enrolments that are not
+-- deleted and name it as their teacher.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (36, 'SELECT ETHSIA_ID, AGM, MAUHMA FROM M_ETHSIA WHERE KAUHGHTHS = /&0/ AND NOT DELETED');

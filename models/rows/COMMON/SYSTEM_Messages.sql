@@ -68,3 +68,26 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1008, 'Η μετάβα
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1009, 'Η μετάβαση στο νέο σχολικό έτος δεν ολοκληρώθηκε για τα παραρτήματα: /&0/^Τα παραρτήματα αυτά έμειναν όπως ήταν. Η μετάβαση θα προταθεί ξανά στην επόμενη εκκίνηση.');
 -- A main-window command whose window or report is not part of this version yet (/&0/: its name).
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1010, 'Το παράθυρο «/&0/» δεν υπάρχει ακόμη στο πρόγραμμα.');
+-- A time that is not "hh:mm" (hours 0 to 23, minutes 0 to 59).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (15, 'Η ώρα δεν είναι σωστή.^Γράψτε την ώρα σε μορφή ωω:λλ, για παράδειγμα 09:30.');
+-- An amount with characters other than digits, "." and one ",".
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (32, 'Το ποσόν δεν είναι σωστό.^Γράψτε μόνο ψηφία και το πολύ ένα κόμμα για τα δεκαδικά.');
+-- The teachers' window: the question before a teacher is deleted (22) and its title (23, /&0/ the name).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (22, 'Να διαγραφεί ο καθηγητής;^Μαζί του διαγράφονται τα μαθήματά του, οι μειώσεις και τα επιπλέον του.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (23, 'Διαγραφή καθηγητή: /&0/');
+-- A teacher (/&0/ the name) that /&1/ enrolments or groups still name is not deleted.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (24, 'Ο καθηγητής /&0/ δεν μπορεί να διαγραφεί.^Υπάρχουν /&1/ εγγραφές μαθητών ή ομάδες που αναφέρονται σε αυτόν.');
+-- A lesson (/&0/ its name) that /&1/ enrolments still name is not deleted.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (25, 'Το μάθημα /&0/ δεν μπορεί να διαγραφεί.^Υπάρχουν /&1/ εγγραφές μαθητών σε αυτό.');
+-- The question before a teacher's lesson is deleted (26) and its title (27, /&0/ the lesson).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (26, 'Να διαγραφεί το μάθημα από τα μαθήματα του καθηγητή;');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (27, 'Διαγραφή μαθήματος: /&0/');
+-- The question before a reduction or bonus is deleted (28) and its title (29, /&0/ "Μείωσης" or "Επιπλέον").
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (28, 'Να διαγραφεί η γραμμή που έχετε επιλέξει;');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (29, 'Διαγραφή γραμμής /&0/');
+-- The teacher's card was saved by another operator while this one was open: nothing was written.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1011, 'Τα στοιχεία του καθηγητή άλλαξαν από άλλο χρήστη αφού ανοίξατε την καρτέλα.^Δεν αποθηκεύτηκε τίποτα. Πατήστε Άκυρο και ανοίξτε ξανά την καρτέλα για να δείτε τα νέα στοιχεία.');
+-- The teacher of an open card is no longer in the database (removed for good elsewhere).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1012, 'Ο καθηγητής δεν υπάρχει πια στο αρχείο· ίσως αφαιρέθηκε οριστικά από άλλο χρήστη.^Η καρτέλα κλείνει χωρίς αποθήκευση.');
+-- A date typed into a list that is not a date of the calendar (dd/mm/yyyy).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1013, 'Η ημερομηνία δεν είναι σωστή.^Γράψτε την ημερομηνία σε μορφή ηη/μμ/εεεε.');

@@ -1,0 +1,37 @@
+#include "teachers/teachers.h"
+
+#include "teachers/frmK_Main.h"
+
+#include <QPointer>
+
+namespace varto {
+
+namespace {
+
+QPointer<frmK_Main> &instance()
+{
+    static QPointer<frmK_Main> form;
+    return form;
+}
+
+}  // namespace
+
+// The duty reminders come with the duties' own windows; until then there is nothing to roll
+// forward or to show, and the main window's calls find nothing due.
+void DutiesRefreshDates() {}
+
+void DutiesShowDue() {}
+
+frmK_Main *TeachersMainInstance(bool create)
+{
+    if (!instance() && create)
+        instance() = new frmK_Main;
+    return instance();
+}
+
+QWidget *TeachersMainCreate(QWidget *)
+{
+    return TeachersMainInstance(true);
+}
+
+}  // namespace varto
