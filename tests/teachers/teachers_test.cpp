@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 
 using namespace varto;
 using platform::Money;
@@ -626,4 +627,36 @@ TEST_F(TeachersWindowTest, RightsHideTheMoneyTabAndRefuseANewTeacher)
     EXPECT_EQ(prompts.count(), 1);
     EXPECT_TRUE(prompts.lastText().contains(QStringLiteral("106"))) << prompts.lastText().toStdString();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(TeachersWindowTest, TheNewButtonOpensTheCardModallyAndEditRedrawsTheList)
+{
+    frmK_Main *f = open();
+    bool seen = false;
+    QTimer::singleShot(50, [&seen] {
+        auto *d = dynamic_cast<frmK_New *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        seen = d->PrpAction == QLatin1String("NEW");
+        d->Text1[0]->setText(QStringLiteral("Μουσική"));
+        d->Text1[1]->setText(QStringLiteral("Ελένη"));
+        d->Text1[3]->setText(QStringLiteral("01/02/1980"));
+        d->Save->click();
+    });
+    f->Command1[0]->click();
+    EXPECT_TRUE(seen);
+    const qint32 code = qint32(scalar(branch(), QStringLiteral("SELECT MAX(TEACH_CODE) FROM K_MASTER")).toInt());
+    EXPECT_EQ(f->TeacherCode(), code);
+    EXPECT_TRUE(f->Command1[1]->isEnabled());
+    QTimer::singleShot(50, [code] {
+        auto *d = dynamic_cast<frmK_New *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        EXPECT_EQ(d->PrpRecID, code);
+        EXPECT_EQ(d->Text1[0]->text(), QStringLiteral("Μουσική"));
+        QTest::keyClick(d->Text1[0], Qt::Key_Escape);
+    });
+    f->Command1[1]->click();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(teacherField(code, "ONOMA"), Variant(QStringLiteral("Ελένη")));
 }
