@@ -83,20 +83,27 @@ CREATE TABLE USERS (
 );
 
 -- Roles of operators. OperationsExcluded: the AppOperations ids the role may not run, joined by
--- ","; empty when the role may run everything.
+-- "," without blanks; a single blank when the role may run everything (readers test whole items).
+-- Only active roles that are not hidden are listed; a role added by hand is active.
 CREATE TABLE PersonsRoles (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
     NAME TEXT(50),
     HIDDEN YESNO DEFAULT 0,
-    OperationsExcluded LONGTEXT
+    OperationsExcluded LONGTEXT,
+    System TEXT(50),
+    Description TEXT(255),
+    Active YESNO DEFAULT 1
 );
 
 -- Catalogue of the operations that the rights check guards. The ids are fixed: roles refer to
--- them in their exclusion lists.
+-- them in their exclusion lists. An operation's path: ContainerDefinition (the level above the
+-- group), TeamDefinition (its group) and Name.
 CREATE TABLE AppOperations (
     ID INTEGER PRIMARY KEY,
     Name TEXT(255),
-    TeamDefinition TEXT(255)
+    TeamDefinition TEXT(255),
+    Description TEXT(255),
+    ContainerDefinition TEXT(255)
 );
 
 -- How often each operator called each guarded operation, and how often he was refused.
