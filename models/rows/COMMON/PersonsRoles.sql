@@ -1,3 +1,3 @@
 -- Roles of operators. The administrators' role may run every operation.
 
-INSERT INTO PersonsRoles (ID, NAME, HIDDEN, OperationsExcluded, Active) VALUES (1, 'Διαχειριστής', 0, ' ', 1);
+INSERT INTO PersonsRoles (ID, NAME, HIDDEN, OperationsExcluded, Active) VALUES (1, 'Διαχειριστής', 0, '', 1);
