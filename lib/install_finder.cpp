@@ -179,6 +179,11 @@ QString InstallFolderFind(QString &record)
                 return withoutTrailingSeparator(candidate);
         }
     }
+    return InstallFolderDriveWalk();
+}
+
+QString InstallFolderDriveWalk()
+{
     for (const QString &place : {QStringLiteral("PROGRAM FILES"), QStringLiteral("KELSORIA")}) {
         const QString found = driveWalk({place, QStringLiteral("VARTO 2000")});
         if (!found.isEmpty())

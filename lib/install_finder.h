@@ -33,6 +33,11 @@ QStringList LocalDiskFolders();
 // ";"-separated field is the folder, taken only when such a folder exists.
 QString InstallFolderFind(QString &record);
 
+// The drive walk of InstallFolderFind alone (no registry record, no registry program): the first
+// local disk holding "PROGRAM FILES/VARTO 2000/Varto2000", else the first holding "KELSORIA/VARTO
+// 2000/Varto2000"; the folder without a trailing "/", or "".
+QString InstallFolderDriveWalk();
+
 // The whole text of VartoReg.txt after starting VartoRegistry (no arguments, through the launcher,
 // in this program's folder, which is also where its file is looked for): one wait of 1 s, then up
 // to ten looks 0.5 s apart. "" when the program is not in this program's folder, or when no file

@@ -614,3 +614,13 @@ CREATE TABLE TEMPLATE_DebtScenarios (
     IsExpress YESNO DEFAULT 0,
     AutoDayChangeOnEdit YESNO DEFAULT 0
 );
+
+-- The lessons of the schools: "Ε" a special lesson, "Υ" a compulsory (general) one; RELATIVES
+-- holds the LESSON_IDs of the compulsory lessons that go with a lesson, joined by ",".
+CREATE TABLE LESSONS (
+    LESSON_ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    MAUHMA TEXT(50),
+    XARAKTHRAS TEXT(1),
+    RELATIVES TEXT(255),
+    SCHOOL_ID INTEGER
+);

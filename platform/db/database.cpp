@@ -399,6 +399,45 @@ bool Database::isEncrypted() const
     return c_ && c_->encrypted;
 }
 
+void Database::attach(const QString &path, const QString &alias)
+{
+    Connection &c = conn();
+    requireDatabaseFile(QFileInfo(path), path);
+    // An empty key attaches a plain file; without one the engine would use the main file's key.
+    const QByteArray key = isPlainFile(path) ? QByteArray() : detail::requiredKey();
+    const QString name = sqlIdentifier(alias);
+    // The engine reads the attached file's schema as it attaches, with the default page size of
+    // the cipher: ours is 4 KiB.
+    if (!key.isEmpty())
+        c.exec(QStringLiteral("PRAGMA cipher_default_page_size = 4096"));
+    {
+        detail::Statement s(c, QStringLiteral("ATTACH DATABASE ? AS ") + name + QStringLiteral(" KEY ?"));
+        const QByteArray file = QFile::encodeName(path);
+        sqlite3_bind_text(s.get(), 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(s.get(), 2, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+        detail::step(c, s.get());
+    }
+    try {
+        // The engine takes any key without complaint; the first read tells whether it fits.
+        const QByteArray check = (QStringLiteral("SELECT count(*) FROM ") + name + QStringLiteral(".sqlite_master")).toUtf8();
+        const int rc = sqlite3_exec(c.db, check.constData(), nullptr, nullptr, nullptr);
+        if ((rc & 0xff) == SQLITE_NOTADB)
+            throw dbError(key.isEmpty() ? err::UnrecognizedFormat : err::NotValidPassword, path);
+        c.check(rc, path);
+    } catch (...) {
+        c.exec(QStringLiteral("DETACH DATABASE ") + name);
+        throw;
+    }
+    c.schemaChanged();
+}
+
+void Database::detach(const QString &alias)
+{
+    Connection &c = conn();
+    c.exec(QStringLiteral("DETACH DATABASE ") + sqlIdentifier(alias));
+    c.schemaChanged();
+}
+
 void Database::execute(const QString &sql, const QList<Variant> &params)
 {
     Connection &c = conn();

@@ -134,6 +134,15 @@ public:
     // behind then.
     static void backup(const QString &path, const QString &targetPath);
 
+    // attach: makes another database file reachable in this connection's statements as
+    // "<alias>.<table>", keyed as that file needs (the installation key, or plain), so that one
+    // Transaction writes both files or neither: with the rollback journal the engine commits the
+    // files of one transaction together. The attached file takes no sidecar lock and is meant for
+    // plain statements (recordsets stay on the connection's own tables). Raises as open does for
+    // the file; detach refuses while a transaction is open.
+    void attach(const QString &path, const QString &alias);
+    void detach(const QString &alias);
+
     // How long a write waits for another writer before err::Locked.
     void setBusyTimeout(int milliseconds);
     int busyTimeout() const;
