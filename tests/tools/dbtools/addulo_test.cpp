@@ -1,6 +1,7 @@
 #include "tools/dbtools/addulo/Form1.h"
 #include "tools/dbtools/addulo/addulo.h"
 
+#include "lib/fatal_error.h"
 #include "lib/files.h"
 #include "platform/db/database.h"
 #include "platform/db/errors.h"
@@ -417,6 +418,16 @@ TEST_F(Addulo, DeleteMeRemovesTheAdditionsFileAfterTheStamp)
     noDisks();
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(shown_, (QStringList{QString::fromUtf8(addulo::kDatabaseNotFound), QString::fromUtf8(addulo::kAdditionsFileNotFound)}));
+}
+
+TEST_F(Addulo, WithoutAStampRowTheProgramEndsBeforeAnyChange)
+{
+    makeAdditions({QStringLiteral("DELETE FROM D WHERE DoWhat = 'PROGSTAMP'")});
+    const QMap<QString, QByteArray> before = folderDigests(inst_->dataFolder);
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(shown_, (QStringList{QStringLiteral("GETFIELD ERROR. Find=DoWhat='PROGSTAMP'"),
+                                   QStringLiteral("No Program Stamp\r\n") + QString::fromUtf8(varto::kFatalErrorSentence)}));
+    EXPECT_EQ(folderDigests(inst_->dataFolder), before);
 }
 
 TEST_F(Addulo, TheStampAndTheTargetsMustLieInTheDataFolder)

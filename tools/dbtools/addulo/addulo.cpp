@@ -178,6 +178,18 @@ Paths DatabasesPathsFind(const QString &programFolder)
     return p;
 }
 
+bool DatabasesLocate(const QString &programFolder, Paths &paths)
+{
+    paths = DatabasesPathsFind(programFolder);
+    if (paths.dataFolder.isEmpty())
+        message(QString::fromUtf8(kDatabaseNotFound));
+    if (paths.additionsFile.isEmpty() || !varto::FileExists(paths.additionsFile)) {
+        message(QString::fromUtf8(kAdditionsFileNotFound));
+        return false;
+    }
+    return true;
+}
+
 QString PathPlaceholdersExpand(const Paths &paths, const QString &text)
 {
     QString out = text;
@@ -535,13 +547,9 @@ RunEnd AdditionsRunAll(const QString &programFolder, const InfoAppendFn &info, c
 {
     try {
         QDir::setCurrent(programFolder);
-        const Paths paths = DatabasesPathsFind(programFolder);
-        if (paths.dataFolder.isEmpty())
-            message(QString::fromUtf8(kDatabaseNotFound));
-        if (paths.additionsFile.isEmpty() || !varto::FileExists(paths.additionsFile)) {
-            message(QString::fromUtf8(kAdditionsFileNotFound));
+        Paths paths;
+        if (!DatabasesLocate(programFolder, paths))
             return RunEnd::Stopped;
-        }
         AdditionsRun run(paths, info);
         const QString stampName = run.StampName();
         const QString refused = run.PathRefused(stampName);

@@ -72,6 +72,10 @@ struct Paths {
 // folder (DBPATH.TXT or DB, which must exist) and the additions file in `programFolder`.
 Paths DatabasesPathsFind(const QString &programFolder);
 
+// The paths of the run: without a data folder the message kDatabaseNotFound; then, without the
+// additions file (always so after the first message), kAdditionsFileNotFound and false.
+bool DatabasesLocate(const QString &programFolder, Paths &paths);
+
 // "%DBPATH%", "%VARTOPATH%" and "%FILECOMMON%" replaced, every occurrence, in that order.
 QString PathPlaceholdersExpand(const Paths &paths, const QString &text);
 
