@@ -3,6 +3,7 @@
 #include "lib/text_utils.h"
 #include "platform/base/error.h"
 #include "platform/db/errors.h"
+#include "platform/db/key.h"
 #include "platform/os/installation.h"
 
 #include <QMessageAuthenticationCode>
@@ -55,6 +56,14 @@ QByteArray AccessCodeKey()
     c.settingsPath = settings;
     c.key = key;
     return key;
+}
+
+std::optional<platform::Error> InstallationSettingsProblem()
+{
+    if (platform::os::installationSettingsAccess() != platform::os::SettingsAccess::Readable ||
+        platform::os::installationSetting(QString::fromLatin1(platform::db::kPasswordSetting)).isEmpty())
+        return platform::db::dbError(platform::db::err::SettingsUnreadable, platform::os::installationSettingsPath());
+    return std::nullopt;
 }
 
 bool AccessCodeKeyCreate()

@@ -4,7 +4,10 @@
 // database password in the installation settings), so the lookup by code still works with an
 // equality test. Every place that writes or compares an access code goes through this file.
 
+#include "platform/base/error.h"
+
 #include <QString>
+#include <optional>
 
 namespace varto {
 
@@ -35,6 +38,10 @@ inline constexpr char kAccessCodeKeySetting[] = "Database/AccessCodeKey";
 // installation stop matching. Raises platform::Error (err::SettingsUnreadable) when the
 // installation settings cannot be read or hold no key.
 QByteArray AccessCodeKey();
+// The error to show when the installation settings cannot be read or hold no database password
+// (err::SettingsUnreadable); nothing when they can.
+std::optional<platform::Error> InstallationSettingsProblem();
+
 // Makes the key of a new installation and writes it to the installation settings; false when
 // they cannot be written.
 bool AccessCodeKeyCreate();

@@ -248,4 +248,24 @@ bool InstalledVersionIsBelow(const QString &version)
     return VersionIsBelow(InstalledVersionRead(), version);
 }
 
+bool VersionIsReadable(const QString &version)
+{
+    return !versionParts(version).isEmpty();
+}
+
+QString PathInAnyCase(const QString &folder, const QString &relative)
+{
+    QString at = os::nativePath(folder);
+    const QStringList names = os::nativePath(relative).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        QString next = entryAnyCase(at, names.at(i), true);
+        if (next.isEmpty() && i == names.size() - 1)
+            next = entryAnyCase(at, names.at(i), false);
+        if (next.isEmpty())
+            return QString();
+        at = next;
+    }
+    return at;
+}
+
 }  // namespace varto

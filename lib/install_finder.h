@@ -62,5 +62,12 @@ QString InstalledVersionRead();
 bool VersionIsBelow(const QString &version, const QString &than);
 // True when the installed data version is below `version`.
 bool InstalledVersionIsBelow(const QString &version);
+// True when the text is a version: numbers separated by "." (blanks around allowed).
+bool VersionIsReadable(const QString &version);
+
+// The entry reached from `folder` through the "/"-separated names of `relative`, each found in
+// any letter case (the exact spelling first), as names written on Windows media are; "" when a
+// name is missing.
+QString PathInAnyCase(const QString &folder, const QString &relative);
 
 }  // namespace varto

@@ -466,7 +466,11 @@ CREATE TABLE O_APOD (
     AR_APOD TEXT(20),
     myDataInvoiceTypeID SMALLINT,
     MDToBeSent YESNO DEFAULT 0,
-    MDCancelationToBeSent YESNO DEFAULT 0
+    MDCancelationToBeSent YESNO DEFAULT 0,
+    ONCREDIT YESNO DEFAULT 0,
+    DELETED YESNO DEFAULT 0,
+    CHECKED YESNO DEFAULT 0,
+    CANCELED YESNO DEFAULT 0
 );
 
 -- Document texts as created and as last printed.

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <cerrno>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,6 +75,20 @@ bool setInstallationSetting(const QString &key, const QString &value)
     s.setValue(key, value);
     s.sync();
     return s.status() == QSettings::NoError;
+}
+
+bool installationSettingsModeMend()
+{
+    const QByteArray path = QFile::encodeName(installationSettingsPath());
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0)
+        return false;
+    bool ok = true;
+    if ((st.st_mode & 07777 & ~kSettingsMode) != 0)
+        ok = ::chmod(path.constData(), st.st_mode & kSettingsMode) == 0;
+    if (const struct group *operators = ::getgrnam(kOperatorsGroup); operators && st.st_gid != operators->gr_gid)
+        ok = ::chown(path.constData(), uid_t(-1), operators->gr_gid) == 0 && ok;
+    return ok;
 }
 
 }  // namespace platform::os

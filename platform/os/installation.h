@@ -37,5 +37,9 @@ QString installationSetting(const QString &key);
 // program ends half-way. Returns false when it cannot be written, and when it exists but cannot
 // be read (rewriting it would lose what it holds).
 bool setInstallationSetting(const QString &key, const QString &value);
+// Puts the settings file back to the rule above when it was opened wider: a mode with bits
+// beyond 0640 loses them, and a file of another group is given the operators' group when that
+// group exists. False when a change was needed and could not be made.
+bool installationSettingsModeMend();
 
 }  // namespace platform::os

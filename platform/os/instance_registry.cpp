@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <limits>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -147,10 +148,14 @@ RegistryLock registerInstance(const QString &dataFolder, const QString &id, int 
     return RegistryLockMaker::make(fd, runFile);
 }
 
-bool otherInstancesRunning(const QString &dataFolder, const QString &ownId)
+namespace {
+
+// Counts the running instances other than `ownId`, stopping at `enough`.
+int runningOthers(const QString &dataFolder, const QString &ownId, int enough)
 {
     const QString folder = instanceRegistryFolder(dataFolder);
     const QString own = ownId + kRunSuffix;
+    int running = 0;
     for (const DirEntry &e : listFolder(folder, QStringLiteral("*") + kRunSuffix, ListHidden)) {
         if (e.name == own)
             continue;
@@ -160,13 +165,27 @@ bool otherInstancesRunning(const QString &dataFolder, const QString &ownId)
             continue;  // left the registry meanwhile
         if (!tryLock(fd, LOCK_EX)) {
             ::close(fd);
-            return true;
+            if (++running >= enough)
+                break;
+            continue;
         }
         // Its instance ended without leaving the registry: the file is dropped while locked.
         ::unlink(QFile::encodeName(file).constData());
         ::close(fd);
     }
-    return false;
+    return running;
+}
+
+}  // namespace
+
+bool otherInstancesRunning(const QString &dataFolder, const QString &ownId)
+{
+    return runningOthers(dataFolder, ownId, 1) > 0;
+}
+
+int otherInstancesCount(const QString &dataFolder, const QString &ownId)
+{
+    return runningOthers(dataFolder, ownId, std::numeric_limits<int>::max());
 }
 
 RegistryLock holdBackNewInstances(const QString &dataFolder, int waitMs)

@@ -51,6 +51,9 @@ RegistryLock registerInstance(const QString &dataFolder, const QString &id, int 
 // another id counts as well). Answers at once: nothing waits for the other instances. Files left
 // by instances that ended without leaving the registry are removed on the way.
 bool otherInstancesRunning(const QString &dataFolder, const QString &ownId);
+// How many instances other than `ownId` are registered and running, on any computer that shares
+// the folder (a program that must not run beside them names the number).
+int otherInstancesCount(const QString &dataFolder, const QString &ownId);
 
 // Keeps new instances from registering while the lock is held: waits up to `waitMs` (events
 // passing) for registrations under way and for another instance that works alone. Not held when

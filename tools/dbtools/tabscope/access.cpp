@@ -9,14 +9,6 @@
 
 namespace tabscope {
 
-std::optional<platform::Error> InstallationSettingsProblem()
-{
-    if (platform::os::installationSettingsAccess() != platform::os::SettingsAccess::Readable ||
-        platform::os::installationSetting(QString::fromLatin1(platform::db::kPasswordSetting)).isEmpty())
-        return platform::db::dbError(platform::db::err::SettingsUnreadable, platform::os::installationSettingsPath());
-    return std::nullopt;
-}
-
 bool DatabasePasswordMatches(const QString &typed)
 {
     const QString stored = platform::os::installationSetting(QString::fromLatin1(platform::db::kPasswordSetting));

@@ -4,6 +4,7 @@
 // types the database password, which must equal the installation's. The typed password is only
 // compared: never logged, stored or saved with a statement.
 
+#include "lib/access_code.h"
 #include "platform/base/error.h"
 
 #include <QString>
@@ -17,9 +18,7 @@ inline const QString PasswordPrompt = QStringLiteral("Κωδικός της βά
 inline const QString PasswordWrong = QStringLiteral("Λάθος κωδικός της βάσης δεδομένων.");
 }  // namespace text
 
-// The error to show when the installation settings cannot be read or hold no password
-// (err::SettingsUnreadable); nothing when they can.
-std::optional<platform::Error> InstallationSettingsProblem();
+using varto::InstallationSettingsProblem;
 
 // True when the typed password is the installation's (compared in constant time).
 bool DatabasePasswordMatches(const QString &typed);
