@@ -1,12 +1,11 @@
 #include "tools/backup/backup.h"
 
 #include "lib/files.h"
+#include "lib/folder_copy.h"
 #include "lib/text_utils.h"
 #include "platform/base/error.h"
 #include "platform/base/greek_format.h"
 #include "platform/base/variant.h"
-#include "platform/db/database.h"
-#include "platform/db/errors.h"
 #include "platform/os/clock.h"
 #include "platform/os/files.h"
 #include "platform/os/program_folder.h"
@@ -30,11 +29,6 @@ using platform::Error;
 using platform::ui::messageBox;
 
 const QString kCrLf = QStringLiteral("\r\n");
-// The run time's "path/file access error": what the file system object raised for a copy or a
-// removal that the file system refused.
-constexpr int kFileAccessError = 75;
-// The data folder's registry of running main programs: lock files of this moment, no data.
-const QString kInstancesFolder = QStringLiteral(".instances");
 
 FreeSpaceReader &freeSpaceReader()
 {
@@ -63,81 +57,8 @@ double sizeError(const QString &path, bool totalSize, bool available, int number
 
 Error accessError(const QString &what, const QString &path, const QString &reason)
 {
-    return Error(kFileAccessError, what + QStringLiteral(" \"") + path + QStringLiteral("\": ") + reason);
+    return varto::FileAccessError(what, path, reason);
 }
-
-// Sidecars and journals belong to a database while it is open; copied, they would only mislead.
-bool isLeftOut(const QFileInfo &file)
-{
-    return file.suffix().compare(QLatin1String("ldb"), Qt::CaseInsensitive) == 0 ||
-           file.fileName().endsWith(QLatin1String("-journal"), Qt::CaseInsensitive);
-}
-
-bool isDatabaseFile(const QFileInfo &file)
-{
-    return file.suffix().compare(QLatin1String("mdb"), Qt::CaseInsensitive) == 0;
-}
-
-// Copies one folder's content into another, checking each file as it is copied. A file that
-// differs from what it was at copy time makes the copy not whole; a failure raises.
-class FolderCopier {
-public:
-    explicit FolderCopier(QStringList skipFolders) : skip_(std::move(skipFolders)) {}
-    bool whole() const { return whole_; }
-
-    void copy(const QString &from, const QString &to)
-    {
-        const QFileInfoList entries = QDir(from).entryInfoList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QFileInfo &entry : entries) {
-            const QString target = platform::os::joinPath(to, entry.fileName());
-            if (entry.isDir()) {
-                // Linked folders are not followed (a link may lead back up); the target itself
-                // may lie inside the source and is not copied into itself.
-                if (entry.isSymLink() || entry.fileName() == kInstancesFolder ||
-                    skip_.contains(entry.canonicalFilePath()))
-                    continue;
-                if (!QDir().mkdir(target))
-                    throw accessError(QStringLiteral("Δεν δημιουργήθηκε ο φάκελος"), target,
-                                      QStringLiteral("ο φάκελος δεν γράφεται"));
-                copy(entry.absoluteFilePath(), target);
-            } else if (!isLeftOut(entry)) {
-                copyFile(entry, target);
-            }
-        }
-    }
-
-private:
-    void copyFile(const QFileInfo &source, const QString &target)
-    {
-        if (isDatabaseFile(source)) {
-            try {
-                platform::db::Database::backup(source.absoluteFilePath(), target);
-                if (!platform::db::Database::isSound(target))
-                    whole_ = false;
-                QFile::remove(platform::db::lockFilePath(target));
-                return;
-            } catch (const Error &e) {
-                namespace err = platform::db::err;
-                // A file of that name that the engine cannot read as a database is nobody's open
-                // database: it is kept as it is.
-                if (e.number() != err::UnrecognizedFormat && e.number() != err::NotValidPassword)
-                    throw;
-                BackUpLogWrite(QStringLiteral("Αντιγράφηκε ως απλό αρχείο: ") + source.absoluteFilePath());
-            }
-        }
-        QFileInfo now(source.absoluteFilePath());
-        const qint64 size = now.size();
-        QString reason;
-        if (!platform::os::copyFileReplacing(source.absoluteFilePath(), target, &reason))
-            throw accessError(QStringLiteral("Δεν αντιγράφηκε το αρχείο"), source.absoluteFilePath(), reason);
-        if (QFileInfo(target).size() != size)
-            whole_ = false;
-    }
-
-    QStringList skip_;
-    bool whole_ = true;
-};
 
 // A new hidden folder in the target, in which the copy grows until it is whole.
 QString growingFolder(const QString &targetFolder, const QString &name)
@@ -320,7 +241,8 @@ int BackUpMake(const BackUpVars &vars, const QString &targetFolder)
     bool whole = false;
     try {
         growing = growingFolder(target, name);
-        FolderCopier copier({QFileInfo(target).canonicalFilePath(), QFileInfo(growing).canonicalFilePath()});
+        varto::FolderCopier copier({QFileInfo(target).canonicalFilePath(), QFileInfo(growing).canonicalFilePath()},
+                                   [](const QString &path) { BackUpLogWrite(QStringLiteral("Αντιγράφηκε ως απλό αρχείο: ") + path); });
         if (!QFileInfo(platform::os::nativePath(vars.sourceFolder)).isDir())
             throw Error(Error::PathNotFound, QStringLiteral("Δεν βρέθηκε ο φάκελος \"") + vars.sourceFolder +
                                                  QLatin1Char('"'));

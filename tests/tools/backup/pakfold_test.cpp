@@ -10,6 +10,7 @@
 #include "platform/ui/script_file.h"
 #include "support/db_fixture.h"
 #include "support/fake_installation.h"
+#include "support/files_under.h"
 #include "support/full_disk.h"
 #include "support/scripted_prompts.h"
 #include "support/test_pictures.h"
@@ -30,6 +31,7 @@ using namespace pakfold;
 using platform::db::Database;
 using platform::ui::Answer;
 using testsupport::ScriptedPrompts;
+using testsupport::filesUnder;
 
 namespace {
 
@@ -54,17 +56,6 @@ void setModified(const QString &path, qint64 secondsSinceEpoch)
 {
     timespec times[2] = {{secondsSinceEpoch, 0}, {secondsSinceEpoch, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
-}
-
-// The names of the files under a folder, with their sub-folders, sorted.
-QStringList filesUnder(const QString &folder)
-{
-    QStringList names;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        names.append(QDir(folder).relativeFilePath(it.next()));
-    names.sort();
-    return names;
 }
 
 class Pakfold : public testsupport::DbTest {

@@ -1,7 +1,7 @@
 #pragma once
 // The set-up program's tests: an installation, an update medium beside the set-up program, a
 // current folder of its own (where the set-up log starts), no other disks, and windows published
-// in a folder of the test.
+// in a folder of the test; the common application-data folder (version back-ups) is the test's.
 
 #include "tools/setup/Form1.h"
 
@@ -31,6 +31,7 @@ protected:
         QDir::setCurrent(path(QStringLiteral("cwd")));
         qputenv("VARTO_MOUNT_TABLE", QFile::encodeName(writeFile(QStringLiteral("mounts"), QByteArray())));
         qputenv("VARTO_WINDOW_FOLDER", QFile::encodeName(path(QStringLiteral("windows"))));
+        qputenv("VARTO_COMMON_APPDATA", QFile::encodeName(path(QStringLiteral("appdata"))));
         inst_ = std::make_unique<FakeInstallation>(path(QStringLiteral("inst")));
         medium_ = std::make_unique<FakeMedium>(path(QStringLiteral("medium")));
         setInstalled(QStringLiteral("21.4"));
@@ -41,6 +42,7 @@ protected:
         QDir::setCurrent(cwd_);
         qunsetenv("VARTO_MOUNT_TABLE");
         qunsetenv("VARTO_WINDOW_FOLDER");
+        qunsetenv("VARTO_COMMON_APPDATA");
         DbTest::TearDown();
     }
 
