@@ -327,7 +327,7 @@ void Form1::Image2_Click()
     QString record = sInstallRecord_;
     const QString folder = varto::InstallFolderFind(record);
     const QString text = windowTitle() + kCrLf + QStringLiteral("Θέση: ") + mediumFolder_ + kCrLf + QStringLiteral("Εκδ: ") +
-                         QCoreApplication::applicationVersion() + kCrLf + kCrLf + QStringLiteral("Θέση Varto: ") + folder +
+                         varto::ProgramVersionText() + kCrLf + kCrLf + QStringLiteral("Θέση Varto: ") + folder +
                          kCrLf + QStringLiteral("Θέση DB: ") + varto::DatabaseFolderFind(folder, false) + kCrLf +
                          QStringLiteral("Υπάρχουσα έκδοση: ") + RecordVersionPart(record, 0).toString();
     platform::ui::messageBox(text, Buttons::Ok, Icon::Information, QStringLiteral("Varto New Version Setup"));
