@@ -3,14 +3,13 @@
 #include "lib/form_helpers.h"
 #include "lib/text_utils.h"
 #include "platform/base/error.h"
-#include "platform/os/launcher.h"
-#include "platform/os/program_folder.h"
 #include "platform/report/printer.h"
 #include "platform/report/viewer.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/prompts.h"
 #include "shell/frmT_ExportDialog.h"
+#include "shell/view_start.h"
 
 #include <QGuiApplication>
 #include <QResizeEvent>
@@ -161,11 +160,7 @@ void frmCRView::CRViewer1_Clicked(const QString &text)
     // A line without a student number names no student: nothing to open.
     if (!TextIsDigits(student, false))
         return;
-    // The student number goes as one argument of its own: nothing in it can change what runs.
-    const QString program = platform::os::programFolder() + QLatin1Char('/') + platform::os::programName();
-    if (!platform::os::launcher().start({program, {QStringLiteral("FROMVIEW=") + student}, QString()}).started())
-        platform::ui::messageBox(QStringLiteral("Δεν ήταν δυνατή η εκκίνηση του προγράμματος ") + program,
-                                 platform::ui::Buttons::Ok, platform::ui::Icon::Critical);
+    ReportViewStudentOpen(student);
 }
 
 void frmCRView::CRViewer1_ExportButtonClicked(bool &UseDefault)

@@ -2,8 +2,15 @@
 
 #include "platform/ui/prompts.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QStringList>
+#include <QTimer>
+#include <QWidget>
 #include <deque>
 
 namespace platform::ui {
@@ -37,7 +44,17 @@ public:
                     colors_.push_back(QColor(rest.trimmed()));
                 else if (word == QLatin1String("cancel-color"))
                     colors_.push_back(std::nullopt);
+                else if (word == QLatin1String("click"))
+                    controls_.push_back({true, rest.trimmed(), QString()});
+                else if (word == QLatin1String("type"))
+                    controls_.push_back({false, rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 1)});
             }
+        }
+        if (!controls_.empty()) {
+            timer_ = new QTimer(QCoreApplication::instance());
+            timer_->setInterval(50);
+            QObject::connect(timer_, &QTimer::timeout, timer_, [this] { controlOrderRun(); });
+            timer_->start();
         }
     }
 
@@ -89,6 +106,71 @@ public:
     }
 
 private:
+    struct ControlOrder {
+        bool click = false;
+        QString control;
+        QString text;
+    };
+
+    // The shown and enabled control of that name, in the active modal window first.
+    static QWidget *shownControl(const QString &name)
+    {
+        QList<QWidget *> windows;
+        if (QWidget *modal = QApplication::activeModalWidget())
+            windows << modal;
+        if (QWidget *active = QApplication::activeWindow())
+            windows << active;
+        windows << QApplication::topLevelWidgets();
+        for (QWidget *window : windows) {
+            if (!window->isVisible())
+                continue;
+            QList<QWidget *> candidates = window->findChildren<QWidget *>(name);
+            if (window->objectName() == name)
+                candidates.prepend(window);
+            for (QWidget *w : candidates)
+                if (w->isVisible() && w->isEnabled())
+                    return w;
+        }
+        return nullptr;
+    }
+
+    void controlOrderRun()
+    {
+        if (controls_.empty()) {
+            timer_->stop();
+            return;
+        }
+        QWidget *w = shownControl(controls_.front().control);
+        if (!w)
+            return;
+        // Taken before it runs: a click may open a window whose own orders come next.
+        const ControlOrder order = controls_.front();
+        controls_.pop_front();
+        if (order.click) {
+            write(QStringLiteral("click"), order.control, QString());
+            if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+                button->click();
+            } else {
+                const QPointF at = QRectF(w->rect()).center();
+                const QPointF global = w->mapToGlobal(at);
+                for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                    QMouseEvent e(type, at, global, Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                    QCoreApplication::sendEvent(w, &e);
+                }
+            }
+            return;
+        }
+        const auto *edit = qobject_cast<QLineEdit *>(w);
+        const bool masked = edit && edit->echoMode() != QLineEdit::Normal;
+        write(QStringLiteral("type"), order.control, masked ? QStringLiteral("(masked)") : order.text);
+        w->setFocus();
+        for (const QChar c : order.text) {
+            QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(w, &e);
+        }
+    }
+
     void write(const QString &kind, const QString &answer, QString text) const
     {
         text.replace(QLatin1String("\r\n"), QLatin1String("\\n")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
@@ -102,6 +184,8 @@ private:
     std::deque<InputAnswer> inputs_;
     std::deque<QString> files_;
     std::deque<std::optional<QColor>> colors_;
+    std::deque<ControlOrder> controls_;
+    QTimer *timer_ = nullptr;
 };
 
 }  // namespace

@@ -5,14 +5,25 @@
 #include "platform/report_no_printers.h"
 #include "platform/report/printer.h"
 #include "platform/ui/pointer.h"
+#include "shell/view_start.h"
+#include "core/working_state.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace viewertest;
 using varto::frmCRView;
 
 namespace {
+
+// The one-time token handed over with a start, claimed (and so removed) at once.
+bool claimedToken(const QStringList &arguments)
+{
+    const QString prefix = QString::fromLatin1(varto::kViewTokenArgument);
+    return arguments.size() == 2 && arguments[1].startsWith(prefix) &&
+           varto::ViewTokenClaim(arguments[1].mid(prefix.size())).has_value();
+}
 
 QString pdfText(const QString &file)
 {
@@ -76,6 +87,14 @@ TEST_F(ViewerTest, PaperOrientationOneAndTwoSetTheReportsOtherValuesKeepIt)
 
 TEST_F(ViewerTest, AClickOnAStudentsLineStartsTheProgramOnThatStudent)
 {
+    const QByteArray savedTokens = qgetenv("VARTO_VIEW_TOKEN_FOLDER");
+    qputenv("VARTO_VIEW_TOKEN_FOLDER", QFile::encodeName(path(QStringLiteral("tokens"))));
+    const QString savedFolder = varto::State().DataFolderPath;
+    varto::State().DataFolderPath = path(QStringLiteral("data"));
+    const auto restore = qScopeGuard([&savedTokens, &savedFolder] {
+        qputenv("VARTO_VIEW_TOKEN_FOLDER", savedTokens);
+        varto::State().DataFolderPath = savedFolder;
+    });
     auto view = open(report_.get());
     auto *viewer = viewerOf(*view);
     const auto names = viewer->document()->itemsOf(1, QStringLiteral("fldName"));
@@ -84,13 +103,15 @@ TEST_F(ViewerTest, AClickOnAStudentsLineStartsTheProgramOnThatStudent)
                       viewer->pointOfTwips(names[0]->rect.center()));
     ASSERT_EQ(launcher_.count(), 1);
     EXPECT_EQ(launcher_.records()[0].program, platform::os::programFolder() + QStringLiteral("/Varto2000"));
-    EXPECT_EQ(launcher_.records()[0].arguments, QStringList{QStringLiteral("FROMVIEW=1234")});
+    EXPECT_EQ(launcher_.records()[0].arguments.value(0), QStringLiteral("FROMVIEW=1234"));
+    EXPECT_TRUE(claimedToken(launcher_.records()[0].arguments));
     EXPECT_TRUE(view->isVisible());  // the viewer stays open
 
     QTest::mouseClick(viewer->pageArea(), Qt::LeftButton, Qt::NoModifier,
                       viewer->pointOfTwips(names[1]->rect.center()));
     ASSERT_EQ(launcher_.count(), 2);
-    EXPECT_EQ(launcher_.records()[1].arguments, QStringList{QStringLiteral("FROMVIEW=1235")});
+    EXPECT_EQ(launcher_.records()[1].arguments.value(0), QStringLiteral("FROMVIEW=1235"));
+    EXPECT_TRUE(claimedToken(launcher_.records()[1].arguments));
 }
 
 TEST_F(ViewerTest, ClicksOnOtherReportsDoNothing)

@@ -10,6 +10,7 @@
 #include "shell/data_folder_list.h"
 #include "shell/frmT_DBPath.h"
 #include "support/fatal.h"
+#include "support/modal_window.h"
 #include "support/scripted_prompts.h"
 #include "support/test_pictures.h"
 
@@ -49,18 +50,7 @@ protected:
     // Runs the choice while `drive` works the window inside its modal loop.
     QString choose(const std::function<void(frmT_DBPath &)> &drive)
     {
-        QTimer::singleShot(0, [drive] {
-            auto *form = dynamic_cast<frmT_DBPath *>(QApplication::activeModalWidget());
-            if (!form) {
-                ADD_FAILURE() << "the window is not shown";
-                return;
-            }
-            drive(*form);
-            if (form->isVisible()) {
-                ADD_FAILURE() << "the window is still open";
-                form->cmdCancel_Click();
-            }
-        });
+        testsupport::whileModal<frmT_DBPath>(drive, [](frmT_DBPath &form) { form.cmdCancel_Click(); });
         return varto::DataFolderChoose();
     }
     // A double click as the window system delivers it: press, release, then the second press

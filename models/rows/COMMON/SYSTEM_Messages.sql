@@ -91,3 +91,5 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1011, 'Τα στοιχ
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1012, 'Ο καθηγητής δεν υπάρχει πια στο αρχείο· ίσως αφαιρέθηκε οριστικά από άλλο χρήστη.^Η καρτέλα κλείνει χωρίς αποθήκευση.');
 -- A date typed into a list that is not a date of the calendar (dd/mm/yyyy).
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1013, 'Η ημερομηνία δεν είναι σωστή.^Γράψτε την ημερομηνία σε μορφή ηη/μμ/εεεε.');
+-- Login: the operator of the typed code has no role (or a role that no longer exists).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1014, 'Ο χειριστής δεν έχει ρόλο και δεν μπορεί να εισέλθει στο πρόγραμμα.^Ζητήστε από τον διαχειριστή να του ορίσει ρόλο.');
