@@ -28,6 +28,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -273,6 +276,23 @@ TEST_F(StartupTest, AViewTokenServesOneStartWithinItsLifeAndOnlyAsTheUsersOwn060
         EXPECT_FALSE(ViewTokenClaim(bad).has_value());
 }
 
+TEST_F(StartupTest, TheSplashWritesItsProgressLinesOverTheSchoolsLogoWhenThereIsOne)
+{
+    LogoForm splash;
+    splash.resize(640, 360);
+    splash.LogoLoad();
+    EXPECT_TRUE(splash.Picture.isNull());  // no logo: the splash stays plain
+    QPixmap logo(320, 180);
+    logo.fill(QColor(30, 90, 160));
+    ASSERT_TRUE(logo.save(State().PicturesFolderPath + QStringLiteral("/Logo.PNG")));
+    splash.LogoLoad();
+    EXPECT_EQ(splash.Picture.size(), QSize(320, 180));
+    splash.show();
+    splash.ProgressWrite(QString::fromLatin1(kProgressSettingUp));
+    splash.ProgressWrite(QString::fromLatin1(kProgressChecking));
+    testsupport::saveTestPicture(&splash, QStringLiteral("LogoForm"));
+}
+
 class ReportViewStart : public StartupTest {
 protected:
     void SetUp() override
@@ -333,6 +353,12 @@ TEST_F(ReportViewStart, AViewerClickStartsAChildAsTheParentsOperatorOnTheStudent
     EXPECT_EQ(s.StartStudentID, 77);  // looked up in the branch database it works on
     EXPECT_EQ(main_->windowTitle(), QStringLiteral("{.Varto 2000 - Σχολή 1 - Βόρειο.}"));
     EXPECT_TRUE(main_->isVisible());
+    // At its activation the main window shows the students' form alone.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+    const QList<QMdiSubWindow *> children = main_->MDIArea->subWindowList();
+    ASSERT_EQ(children.size(), 1);
+    EXPECT_EQ(children[0]->widget()->objectName(), QStringLiteral("StudentsForm"));
+    EXPECT_FALSE(main_->picMenu->isVisible());
     EXPECT_EQ(prompts_.count(), 0);  // no login, no start-up duty
     // No command file ran, and no registry record was written.
     QFile log(TextLogPath());
