@@ -89,6 +89,7 @@ frmGetCode::frmGetCode(QWidget *parent)
     cmdCancel = b.add<QPushButton>("cmdCancel", QStringLiteral("Άκυρο"), {3840, 1200, 1320, 480});
     cmdCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     b.enterEsc(cmdOK, cmdCancel);
+    setFixedSize(size());
     picturesSync();
 
     for (int i = 0; i < 2; ++i)

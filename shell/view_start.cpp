@@ -9,7 +9,8 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QUrlQuery>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -82,13 +83,14 @@ QString ViewTokenWrite()
     if (name.isEmpty())
         return QString();
     const WorkingState &s = State();
-    QUrlQuery q;
-    q.addQueryItem(QStringLiteral("user"), QString::number(s.CurrentUserID));
-    q.addQueryItem(QStringLiteral("folder"), s.DataFolderPath);
-    q.addQueryItem(QStringLiteral("branch"), QString::number(s.CurrentBranchID));
-    q.addQueryItem(QStringLiteral("school"), QString::number(s.CurrentSchoolID));
-    q.addQueryItem(QStringLiteral("written"), stamp(platform::os::now()));
-    const QByteArray text = q.toString(QUrl::FullyEncoded).toUtf8();
+    const QJsonObject token{
+        {QStringLiteral("user"), s.CurrentUserID},
+        {QStringLiteral("folder"), s.DataFolderPath},
+        {QStringLiteral("branch"), s.CurrentBranchID},
+        {QStringLiteral("school"), s.CurrentSchoolID},
+        {QStringLiteral("written"), stamp(platform::os::now())},
+    };
+    const QByteArray text = QJsonDocument(token).toJson(QJsonDocument::Compact);
 
     const QByteArray path = QFile::encodeName(tokenPath(name));
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -125,21 +127,20 @@ std::optional<ViewToken> ViewTokenClaim(const QString &name)
     if (text.isEmpty())
         return std::nullopt;
 
-    const QUrlQuery q(QString::fromUtf8(text));
+    const QJsonObject q = QJsonDocument::fromJson(text).object();
     const auto number = [&q](const char *key, bool &ok) {
-        bool good = false;
-        const qint32 v = q.queryItemValue(QLatin1String(key), QUrl::FullyDecoded).toInt(&good);
-        ok = ok && good;
-        return v;
+        const QJsonValue v = q.value(QLatin1String(key));
+        ok = ok && v.isDouble();
+        return qint32(v.toInt());
     };
     bool ok = true;
     ViewToken t;
     t.userId = number("user", ok);
     t.branchId = number("branch", ok);
     t.schoolId = number("school", ok);
-    t.dataFolder = q.queryItemValue(QStringLiteral("folder"), QUrl::FullyDecoded);
+    t.dataFolder = q.value(QLatin1String("folder")).toString();
     const QDateTime written =
-        QDateTime::fromString(q.queryItemValue(QStringLiteral("written"), QUrl::FullyDecoded), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QDateTime::fromString(q.value(QLatin1String("written")).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!ok || t.dataFolder.isEmpty() || !written.isValid())
         return std::nullopt;
     const qint64 age = wallSeconds(platform::os::now()) - wallSeconds(written);

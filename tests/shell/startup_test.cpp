@@ -246,6 +246,8 @@ TEST_F(StartupTest, AViewTokenServesOneStartWithinItsLifeAndOnlyAsTheUsersOwn060
 {
     State().CurrentBranchID = 2;
     State().CurrentSchoolID = 4;
+    const QString oddFolder = QStringLiteral("/δεδομένα/a & b=c+d#e%20\"");
+    State().DataFolderPath = oddFolder;
     platform::os::ScopedFixedClock clock(QDateTime(QDate(2026, 12, 17), QTime(10, 0, 0), Qt::UTC));
     const QString name = ViewTokenWrite();
     ASSERT_FALSE(name.isEmpty());
@@ -256,7 +258,7 @@ TEST_F(StartupTest, AViewTokenServesOneStartWithinItsLifeAndOnlyAsTheUsersOwn060
     const std::optional<ViewToken> t = ViewTokenClaim(name);
     ASSERT_TRUE(t.has_value());
     EXPECT_EQ(t->userId, mariaId());
-    EXPECT_EQ(t->dataFolder, folder_);
+    EXPECT_EQ(t->dataFolder, oddFolder);
     EXPECT_EQ(t->branchId, 2);
     EXPECT_EQ(t->schoolId, 4);
     EXPECT_FALSE(QFile::exists(file));
