@@ -3,6 +3,7 @@
 // command line and its one-time token, and a whole report-view start up to its main window.
 #include "shell/LogoForm.h"
 #include "shell/MDIMain.h"
+#include "shell/command_files.h"
 #include "shell/frmT_DBPath.h"
 #include "shell/startup.h"
 #include "shell/view_start.h"
@@ -205,6 +206,9 @@ TEST_F(StartupTest, WithTheFolderListTheOperatorsChoiceWinsAndDbPathTextIsNotRea
     writeFile(QStringLiteral("program/VartoDBs.txt"),
               platform::os::toCodePage(QStringLiteral("Άσκηση = ") + other + QStringLiteral("\r\n"),
                                        platform::os::CodePage::Windows1253));
+    // A command file's line kept from before the data folder was known.
+    CommandLineRun(QStringLiteral("WAITTIME = 0"), QStringLiteral("UPDATE.DRC"));
+    ASSERT_EQ(CommandFilesLogKept().size(), 1);
     testsupport::whileModal<frmT_DBPath>(
         [](frmT_DBPath &form) {
             form.List1->setCurrentRow(0);
@@ -218,6 +222,11 @@ TEST_F(StartupTest, WithTheFolderListTheOperatorsChoiceWinsAndDbPathTextIsNotRea
     EXPECT_FALSE(s.TerminalName.isEmpty());
     EXPECT_EQ(s.CommonAppDataPath, path(QStringLiteral("appdata")) + QLatin1Char('/'));
     EXPECT_FALSE(platform::os::publishedWindowSocket().isEmpty());
+    // The kept line went to the chosen data folder's log.
+    EXPECT_TRUE(CommandFilesLogKept().isEmpty());
+    QFile log(TextLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Command file UPDATE.DRC: WAITTIME = 0"));
 }
 
 TEST_F(StartupTest, TheReportViewCommandLine)
