@@ -37,13 +37,14 @@ QString branchRow(qint32 id)
     return QStringLiteral("BRANCH_ID=") + QString::number(id);
 }
 
-}  // namespace
-
-bool IsPlainFileName(const QString &name)
+// A file name of the data folder itself: no folder part, no way up or out.
+bool isPlainFileName(const QString &name)
 {
     return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
+
+}  // namespace
 
 void BranchSet(const Variant &branchId)
 {
@@ -53,7 +54,7 @@ void BranchSet(const Variant &branchId)
     const Variant name =
         GetField(s.CommonDBPath, QStringLiteral("BRANCHES"), branchRow(id), QStringLiteral("MDBNAME"), true);
     QString fileName = name.toString();
-    if (!IsErrorValue(name) && !IsPlainFileName(fileName)) {
+    if (!IsErrorValue(name) && !isPlainFileName(fileName)) {
         // A name that leads elsewhere counts as no branch at all.
         platform::ui::messageBox(QStringLiteral("GETFIELD ERROR. Find=") + branchRow(id), platform::ui::Buttons::Ok);
         fileName = QString::fromLatin1(kErrorValue);

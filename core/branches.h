@@ -31,8 +31,4 @@ QString BranchesAllowedList(const QString &userName);
 // "001SY22_23.MDB" its first three characters "001".
 QString BranchCodeGet(const QString &fileName);
 
-// True for a file name of the data folder itself (a branch's MDBNAME, its YPPOBook): no folder
-// part, no way up or out.
-bool IsPlainFileName(const QString &name);
-
 }  // namespace varto

@@ -131,9 +131,8 @@ MDIMain *LogoForm::Form_Load(const QStringList &arguments)
         CheckIn();
     }
 
-    const QString caption = MainCaptionText();
+    // The caption was set with the branch (BranchMakeCurrent); the main window shows it.
     auto *main = new MDIMain;
-    main->setWindowTitle(caption);
     main->Form_Load();
     hide();
     main->show();

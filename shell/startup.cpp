@@ -20,6 +20,7 @@
 #include "platform/os/program_folder.h"
 #include "platform/os/window_directory.h"
 #include "platform/ui/prompts.h"
+#include "shell/branch_current.h"
 #include "shell/command_files.h"
 #include "shell/frmT_DBPath.h"
 #include "shell/startup_checks.h"
@@ -143,58 +144,9 @@ void StartupBranchAndSchool(const std::optional<ViewToken> &token)
         s.CurrentBranchID = allowed.section(QLatin1Char(','), 0, 0).toInt();
         s.CurrentSchoolID = 1;
     }
-    StartupBranchMakeCurrent();
-}
-
-void StartupBranchMakeCurrent()
-{
-    WorkingState &s = State();
-    BranchSet(Variant(qint64(s.CurrentBranchID)));
-
-    // The registry books of the branch made current.
-    const Variant book = GetField(s.CommonDBPath, QStringLiteral("BRANCHES"),
-                                  QStringLiteral("BRANCH_ID=") + QString::number(s.CurrentBranchID),
-                                  QStringLiteral("YPPOBook"), true);
-    const QString bookName = NullToDefault(book).toString();
-    if (!IsErrorValue(book) && !bookName.isEmpty()) {
-        // A name that leads out of the data folder names no file of it.
-        if (!IsPlainFileName(bookName))
-            FatalError(QString::fromUtf8(kFileNotFoundDetail) + bookName);
-        s.setRegistryBook(bookName);
-        if (!FileExists(s.RegistryBookDBPath))
-            FatalError(QString::fromUtf8(kFileNotFoundDetail) + s.RegistryBookDBPath);
-    } else {
-        s.setRegistryBook(QString());
-    }
-
-    if (platform::parseBool(NullToDefault(SettingGet(QStringLiteral("UsersToSchoolsPermition")))).value_or(false) &&
-        !UserHasSchool(s.CurrentUserID, s.CurrentSchoolID)) {
-        const QString criteria = QStringLiteral("USER_ID=") + QString::number(s.CurrentUserID) +
-                                 QStringLiteral(" ORDER BY SCHOOL_ID");
-        const Variant first =
-            GetField(s.BranchDBPath, QStringLiteral("UsersToSchools"), criteria, QStringLiteral("SCHOOL_ID"), false);
-        if (IsErrorValue(first)) {
-            platform::ui::messageBox(QString::fromLatin1(kNoSchoolMessage), platform::ui::Buttons::Ok);
-            FatalError(QString());
-        }
-        s.CurrentSchoolID = wholeOrZero(
-            GetField(s.BranchDBPath, QStringLiteral("UsersToSchools"), criteria, QStringLiteral("SCHOOL_ID"), true));
-        UserField(QStringLiteral("LAST_SCHOOL_ID"), Variant(qint64(s.CurrentSchoolID)));
-    }
-}
-
-QString MainCaptionText()
-{
-    const WorkingState &s = State();
-    const QString school = NullToDefault(GetField(s.BranchDBPath, QStringLiteral("SCHOOLS"),
-                                                  QStringLiteral("SCHOOL_ID=") + QString::number(s.CurrentSchoolID),
-                                                  QStringLiteral("NAME"), true))
-                               .toString();
-    const QString caption = NullToDefault(SettingGet(QStringLiteral("MainCaption"))).toString() +
-                            QStringLiteral(" - ") + school + QStringLiteral(" - ") +
-                            NullToDefault(BranchField(Variant(qint64(s.CurrentBranchID)), QStringLiteral("BRANCHNAME")))
-                                .toString();
-    return s.StartedFromView ? QStringLiteral("{.") + caption + QStringLiteral(".}") : caption;
+    // The branch database, its registry books, the school and the caption, as the branch choice
+    // makes them; a failure ends the program.
+    BranchMakeCurrent(Variant(qint64(s.CurrentBranchID)), s.CurrentSchoolID, BranchFailure::Fatal);
 }
 
 }  // namespace varto

@@ -17,8 +17,6 @@ namespace varto {
 
 inline constexpr char kDataFolderPathFile[] = "DBPATH.TXT";
 inline constexpr char kNoBranchDetail[] = "ERROR NO BRANCH ASSOCIATED TO THIS USER";
-inline constexpr char kNoSchoolMessage[] = "User not assigned to school";
-inline constexpr char kFileNotFoundDetail[] = "Δεν βρέθηκε το αρχείο: ";
 // Progress lines of the splash.
 inline constexpr char kProgressSettingUp[] = "Setting up Memory & Variables";
 inline constexpr char kProgressChecking[] = "Checking Critical Processes";
@@ -46,19 +44,10 @@ bool OperatorWithoutLoginLoad(const std::optional<ViewToken> &token);
 
 // The operator's branch and school: the token's or the operator's last ones (a missing or
 // non-numeric value counts as 0), checked against the branches he may use (none: the program
-// ends; one no longer allowed: the first allowed, school 1), the branch made current, its
-// registry-book database and the school check (StartupBranchMakeCurrent).
+// ends; one no longer allowed: the first allowed, school 1), then the branch made current with its
+// registry-book database, its school and the main window's caption (BranchMakeCurrent,
+// shell/branch_current.h; a missing registry-book file or no school of the operator ends the
+// program).
 void StartupBranchAndSchool(const std::optional<ViewToken> &token);
-
-// Makes the working state's CurrentBranchID current (BranchSet), chooses the branch's
-// registry-book database (a YPPOBook name of the data folder, else YPPOBOOK.MDB; a named file
-// that is missing ends the program) and checks the school: with UsersToSchoolsPermition on, an
-// operator without the current school gets his lowest one, stored as LAST_SCHOOL_ID; with none
-// the program ends after "User not assigned to school".
-void StartupBranchMakeCurrent();
-
-// The main window's caption: MainCaption - school's NAME - branch's BRANCHNAME, between "{." and
-// ".}" on a report-view start.
-QString MainCaptionText();
 
 }  // namespace varto

@@ -3,6 +3,7 @@
 // command line and its one-time token, and a whole report-view start up to its main window.
 #include "shell/LogoForm.h"
 #include "shell/MDIMain.h"
+#include "shell/branch_current.h"
 #include "shell/command_files.h"
 #include "shell/frmT_DBPath.h"
 #include "shell/startup.h"
@@ -114,14 +115,15 @@ TEST_F(StartupTest, TheLastBranchNoLongerAllowedGivesTheFirstAllowedWithSchoolOn
     EXPECT_EQ(s.BranchDBPath, branchDb(2));
     EXPECT_EQ(s.RegistryBookDBPath, folder_ + QStringLiteral("/YPPO2.MDB"));
     EXPECT_EQ(mariaField(QStringLiteral("LAST_BRANCH_ID")), QStringLiteral("2"));
-    EXPECT_EQ(MainCaptionText(), QStringLiteral("Varto 2000 - Σχολή 1 - Βόρειο"));
+    EXPECT_EQ(mariaField(QStringLiteral("LAST_SCHOOL_ID")), QStringLiteral("1"));
+    EXPECT_EQ(MainWindowCaption(), QStringLiteral("Varto 2000 - Σχολή 1 - Βόρειο"));
 
     // Back on a branch without registry books of its own: the default ones.
     allow(1, QString());
     exec(common_, QStringLiteral("UPDATE USERS SET LAST_BRANCH_ID = 1 WHERE USER_NAME = ?"), {kMaria});
     StartupBranchAndSchool(std::nullopt);
     EXPECT_EQ(s.CurrentBranchID, 1);
-    EXPECT_EQ(s.CurrentSchoolID, 3);
+    EXPECT_EQ(s.CurrentSchoolID, 1);
     EXPECT_EQ(s.RegistryBookDBPath, folder_ + QStringLiteral("/YPPOBOOK.MDB"));
 }
 
@@ -148,20 +150,23 @@ TEST_F(StartupTest, AnOperatorWithoutBranchesOrWithoutTheBranchsRegistryBooksCan
     allow(2, QString());
     QFile::remove(folder_ + QStringLiteral("/YPPO2.MDB"));
     EXPECT_FATAL(StartupBranchAndSchool(std::nullopt), detail);
-    EXPECT_EQ(detail, QString::fromUtf8(kFileNotFoundDetail) + folder_ + QStringLiteral("/YPPO2.MDB"));
+    EXPECT_EQ(detail, QString::fromUtf8(kRegistryBookMissing) + folder_ + QStringLiteral("/YPPO2.MDB"));
 
     // A name that leads out of the data folder names no file of it.
     exec(common_, QStringLiteral("UPDATE BRANCHES SET YPPOBook = '../YPPOBOOK.MDB' WHERE BRANCH_ID = 2"));
     EXPECT_FATAL(StartupBranchAndSchool(std::nullopt), detail);
-    EXPECT_EQ(detail, QString::fromUtf8(kFileNotFoundDetail) + QStringLiteral("../YPPOBOOK.MDB"));
+    EXPECT_EQ(detail, QString::fromUtf8(kRegistryBookMissing) + folder_ + QStringLiteral("/../YPPOBOOK.MDB"));
 }
 
 TEST_F(StartupTest, SchoolsRestrictedPerOperatorGiveHisLowestSchoolOrEndTheProgram)
 {
     setting(QStringLiteral("UsersToSchoolsPermition"), QStringLiteral("True"));
-    for (int school : {5, 2})
+    for (int school : {5, 2}) {
+        exec(branchDb(1), QStringLiteral("INSERT INTO SCHOOLS (SCHOOL_ID, NAME) VALUES (?, ?)"),
+             {school, QStringLiteral("Σχολή ") + QString::number(school)});
         exec(branchDb(1), QStringLiteral("INSERT INTO UsersToSchools (USER_ID, SCHOOL_ID) VALUES (?, ?)"),
              {mariaId(), school});
+    }
     StartupBranchAndSchool(std::nullopt);
     EXPECT_EQ(State().CurrentSchoolID, 2);
     EXPECT_EQ(mariaField(QStringLiteral("LAST_SCHOOL_ID")), QStringLiteral("2"));
@@ -174,7 +179,7 @@ TEST_F(StartupTest, SchoolsRestrictedPerOperatorGiveHisLowestSchoolOrEndTheProgr
     QString detail = QStringLiteral("-");
     EXPECT_FATAL(StartupBranchAndSchool(std::nullopt), detail);
     EXPECT_TRUE(detail.isEmpty());
-    EXPECT_TRUE(prompts_.texts().contains(QString::fromLatin1(kNoSchoolMessage)));
+    EXPECT_TRUE(prompts_.texts().contains(QString::fromUtf8(kUserNotAssignedToSchool)));
 }
 
 TEST_F(StartupTest, DbPathTextNamesTheDataFolderOnlyWithoutALineEnd)
