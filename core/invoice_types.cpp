@@ -126,8 +126,13 @@ bool blank(const Variant &v)
 
 Variant InvoiceTypeGet(const QString &invoiceCode, const QString &action, qint32 invoiceTypeId)
 {
+    Database db = OpenDB(State().BranchDBPath, false, false);
+    return InvoiceTypeGet(db, invoiceCode, action, invoiceTypeId);
+}
+
+Variant InvoiceTypeGet(Database &db, const QString &invoiceCode, const QString &action, qint32 invoiceTypeId)
+{
     const WorkingState &s = State();
-    Database db = OpenDB(s.BranchDBPath, false, false);
     Recordset rs;
     if (invoiceTypeId != 0) {
         rs = db.openRecordset(QStringLiteral("SELECT * FROM MDInvoiseTypes WHERE Active <> 0 AND InvoiceTypeID = ?"),

@@ -16,6 +16,10 @@
 
 #include <QString>
 
+namespace platform::db {
+class Database;
+}
+
 namespace varto {
 
 using platform::Variant;
@@ -42,6 +46,10 @@ inline constexpr int kMyDataAllWaiting = 99;  // every document waiting to be se
 // type's VAT category in MDVATypes, "%ERROR%" when the category has no row). Any other action
 // gives Empty.
 Variant InvoiceTypeGet(const QString &invoiceCode, const QString &action, qint32 invoiceTypeId);
+// The same on the given connection of the branch database: inside a write under way there,
+// "IncrCounter" raises the type's counter in that transaction, so it goes back with a rollback.
+Variant InvoiceTypeGet(platform::db::Database &branch, const QString &invoiceCode, const QString &action,
+                       qint32 invoiceTypeId);
 
 // True when the sender program and the institution's platform identity are present; otherwise
 // shows one line for each thing missing, followed by "Δεν θα κληθεί το Parvolo", and gives false.

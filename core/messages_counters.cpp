@@ -48,25 +48,40 @@ QString GetMessage(long number, const QList<Variant> &params)
     return PlaceholdersFill(text, params);
 }
 
+namespace {
+
+enum class CounterScope { Global, Branch, School };
+
+// The scope that the setting of the counter's name gives; any other value ends the program.
+CounterScope counterScope(const QString &name)
+{
+    const QString scope = SettingGet(name).toString();
+    if (scope.isEmpty() || scope == QLatin1String("Branch"))
+        return CounterScope::Branch;
+    if (scope == QLatin1String("Global"))
+        return CounterScope::Global;
+    if (scope == QLatin1String("School"))
+        return CounterScope::School;
+    CoreLogWrite(QStringLiteral("Increase_Counter ") + name);
+    FatalError(QStringLiteral("Increase_Counter ") + name);
+}
+
+}  // namespace
+
 Variant Increase_Counter(const QString &name, QString &databasePath)
 {
     const WorkingState &s = State();
     if (databasePath.isEmpty())
         databasePath = s.BranchDBPath;
-    QString scope = SettingGet(name).toString();
-    if (scope.isEmpty())
-        scope = QStringLiteral("Branch");
+    const CounterScope scope = counterScope(name);
     QString sql;
-    if (scope == QLatin1String("Global") || scope == QLatin1String("Branch")) {
-        if (scope == QLatin1String("Global"))
+    if (scope == CounterScope::Global || scope == CounterScope::Branch) {
+        if (scope == CounterScope::Global)
             databasePath = s.CommonDBPath;
         sql = QStringLiteral("SELECT ") + sqlIdentifier(name) + QStringLiteral(" FROM SYSTEM_COUNTERS LIMIT 1");
-    } else if (scope == QLatin1String("School")) {
+    } else {
         sql = QStringLiteral("SELECT ") + sqlIdentifier(name) + QStringLiteral(" FROM SCHOOLS WHERE SCHOOL_ID = ") +
               QString::number(s.CurrentSchoolID);
-    } else {
-        CoreLogWrite(QStringLiteral("Increase_Counter ") + name);
-        FatalError(QStringLiteral("Increase_Counter ") + name);
     }
     Database db = OpenDB(databasePath, false, false);
     Recordset rs = db.openRecordset(sql, RecordsetType::Dynaset);
@@ -77,6 +92,36 @@ Variant Increase_Counter(const QString &name, QString &databasePath)
     rs.field(0).setValue(Variant(counterValue(rs.field(0).value()) + 1));
     rs.update();
     return rs.field(0).value();
+}
+
+qint64 Increase_Counter(const QString &name, Database &branch)
+{
+    const CounterScope scope = counterScope(name);
+    const QString field = sqlIdentifier(name);
+    QString table, row;
+    QList<Variant> params;
+    if (scope == CounterScope::School) {
+        table = QStringLiteral("main.SCHOOLS");
+        row = QStringLiteral("SCHOOL_ID = ?");
+        params.append(Variant(State().CurrentSchoolID));
+    } else {
+        if (scope == CounterScope::Global && !branch.isAttached(QString::fromLatin1(kCommonSchema)))
+            throw platform::db::dbError(platform::db::err::InvalidArgument, QStringLiteral("Increase_Counter ") + name);
+        table = (scope == CounterScope::Global ? QString::fromLatin1(kCommonSchema) : QStringLiteral("main")) +
+                QStringLiteral(".SYSTEM_COUNTERS");
+        row = QStringLiteral("rowid = (SELECT min(rowid) FROM ") + table + QLatin1Char(')');
+    }
+    platform::db::Transaction t(branch);
+    const QString read = QStringLiteral("SELECT ") + field + QStringLiteral(" FROM ") + table +
+                         QStringLiteral(" WHERE ") + row;
+    if (branch.openRecordset(read, RecordsetType::ForwardOnly, params).eof())
+        FatalError(QStringLiteral("Increase_Counter ") + name);
+    branch.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + field + QStringLiteral(" = coalesce(") +
+                       field + QStringLiteral(", 0) + 1 WHERE ") + row,
+                   params);
+    const qint64 value = counterValue(branch.openRecordset(read, RecordsetType::ForwardOnly, params).field(0).value());
+    t.commit();
+    return value;
 }
 
 Variant SchoolCounter(const QString &field, long increment)

@@ -18,9 +18,18 @@
 #include <QList>
 #include <QString>
 
+namespace platform::db {
+class Database;
+}
+
 namespace varto {
 
 using platform::Variant;
+
+// The schema name under which a write on the branch database reaches COMMON.MDB attached to its
+// connection (platform::db::Database::attach), so that a Global counter commits with the rows it
+// numbers.
+inline constexpr char kCommonSchema[] = "COMMON";
 
 // The text of the message with its new-line marks and placeholders filled. A number that the
 // catalogue lacks ends the program ("GetMessage-Seek. Missing message: <number>").
@@ -31,6 +40,14 @@ QString GetMessage(long number, const QList<Variant> &params = {});
 // the path used. A scope other than Global, Branch, School or empty is written to the text log and
 // ends the program, and so does a missing counter row.
 Variant Increase_Counter(const QString &name, QString &databasePath);
+
+// The same on the connection of a write under way on the branch database: the counter is read and
+// raised inside that transaction (a savepoint of it), so a rollback gives the number back with
+// the rows that used it, and no second connection waits on the first one's lock. A Global
+// counter is the one of the COMMON.MDB attached to the connection as kCommonSchema
+// (err::InvalidArgument when it is not attached). Scopes and fatal ends as above; a missing
+// counter row ends the program with "Increase_Counter <name>".
+qint64 Increase_Counter(const QString &name, platform::db::Database &branch);
 
 // Adds the increment to the field of the current school's row (0 only reads it) and returns the
 // field's value afterwards. Any failure ends the program ("SchoolCounter Error").

@@ -31,7 +31,8 @@ CREATE TABLE SCHOOLS (
     InvoiceForm LONGTEXT,
     ApodImageName TEXT(255),
     Version22 YESNO DEFAULT 0,
-    myDataBranch INTEGER
+    myDataBranch INTEGER,
+    VATRate DOUBLE
 );
 
 -- The schools of the branch that an operator may work in (when schools are restricted).
@@ -170,7 +171,9 @@ CREATE INDEX M_ET_AGM ON M_ETHSIA (AGM);
 -- Charges (instalments) of enrolments. The open amount of a charge is
 -- XREVSH - XREVSH * DISCOUNT / 100 - PISTVSH (the SQL function DebtBalance). TEMPLATE_ID is the
 -- debt-template line it was made from. Identification: the number filled with zeros and its Luhn
--- check digit (room for ten digits and the check digit).
+-- check digit (room for ten digits and the check digit). A payment raises PISTVSH, sets HMER_PLHR,
+-- UserPayOff and USER, marks Version21 and appends the document's full number to AR_APOD (the
+-- numbers of every document that paid the charge, one blank between them).
 CREATE TABLE M_DEBTS (
     M_DEBT_ID INTEGER PRIMARY KEY AUTOINCREMENT,
     AGM DOUBLE,
@@ -189,7 +192,7 @@ CREATE TABLE M_DEBTS (
     TEMPLATE_ID INTEGER,
     ORDIN_FEE YESNO DEFAULT 0,
     TEACHER_CREDIT TEXT(8),
-    AR_APOD TEXT(10),
+    AR_APOD TEXT(255),
     UserPayOff TEXT(12),
     USER TEXT(12),
     Version21 YESNO DEFAULT 0,
@@ -460,17 +463,55 @@ CREATE TABLE SINFO (
 );
 CREATE INDEX DATE ON SINFO (Date);
 
--- Money documents (receipts, invoices, credit notes, income and expense documents).
+-- Money documents (receipts, invoices, credit notes, income and expense documents). AR_APOD is
+-- the full number, Seira followed directly by Arithmos. AMMOUNT includes VAT (negative on a credit
+-- note); NetAmount is AMMOUNT - VATAmount + TaxAmmount (the withheld taxes of income and expense
+-- documents, 0 on receipts). ONCREDIT with C_AMMOUNT the part still open of a document issued on
+-- credit. Documents are cancelled (CANCELED), never deleted by an operator.
 CREATE TABLE O_APOD (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
     AR_APOD TEXT(20),
     myDataInvoiceTypeID SMALLINT,
     MDToBeSent YESNO DEFAULT 0,
     MDCancelationToBeSent YESNO DEFAULT 0,
+    Seira TEXT(10),
+    Arithmos TEXT(10),
+    SCRIPT YESNO DEFAULT 0,
+    DATE DATETIME,
+    TIME DATETIME,
+    TIMEMARK DATETIME,
+    NAME TEXT(40),
+    Address TEXT(255),
+    AGM INTEGER DEFAULT 0,
+    AFM TEXT(50),
+    AMMOUNT CURRENCY DEFAULT 0,
+    VATAmount CURRENCY DEFAULT 0,
+    NetAmount CURRENCY DEFAULT 0,
+    TaxAmmount CURRENCY DEFAULT 0,
+    SCHOOL_ID INTEGER,
     ONCREDIT YESNO DEFAULT 0,
-    DELETED YESNO DEFAULT 0,
+    C_AMMOUNT CURRENCY DEFAULT 0,
+    CREDITCARD TEXT(255),
+    PaymentSource INTEGER,
+    Comments TEXT(255),
+    USER_ID INTEGER,
+    USER_NAME TEXT(50),
+    myDataSeries TEXT(10),
+    AutoCreated YESNO DEFAULT 0,
+    EXPENSE YESNO DEFAULT 0,
     CHECKED YESNO DEFAULT 0,
-    CANCELED YESNO DEFAULT 0
+    CANCELED YESNO DEFAULT 0,
+    CancelationDate TEXT(50),
+    IsMoneyRefund YESNO DEFAULT 0,
+    myDataInvoiceUid TEXT(50),
+    myDataMarkNumber TEXT(50),
+    myDataCancellationMark TEXT(50),
+    myDataUpdateDate DATETIME,
+    myDataCancellationDate DATETIME,
+    myDataResponce LONGTEXT,
+    DateUpdated DATETIME,
+    IsPayroll YESNO DEFAULT 0,
+    DELETED YESNO DEFAULT 0
 );
 
 -- Document texts as created and as last printed.
@@ -580,20 +621,69 @@ CREATE TABLE ACCPLAN (
 );
 CREATE INDEX KVDIKOS ON ACCPLAN (KVDIKOS);
 
--- Lines of money documents (cash lines), one per charge paid (M_DEBT_ID, 0 for none) or per
--- account line. ONCREDIT: the line is still owed on credit; AutoCreated: made by the automatic
--- issue of receipts or a collection import; IsMoneyRefund: a credit-note line.
+-- Indexes of the cash book's lists and totals: documents of a school and kind by date and number.
+CREATE INDEX O_APOD_SCHOOL_DATE ON O_APOD (SCHOOL_ID, EXPENSE, DATE, AR_APOD);
+CREATE INDEX O_APOD_SERIES_NUMBER ON O_APOD (Seira, Arithmos);
+CREATE INDEX O_APOD_AGM ON O_APOD (AGM);
+
+-- Cash lines: one per charge a document pays, or per account line of an income or expense
+-- document. AMMOUNT is what the line paid (0 while it is on credit), C_AMMOUNT what is still open
+-- on credit; the two add up to StartAmount, the line's amount at the issue. M_DEBT_ID is the charge
+-- paid (0 for none); RefundedIDs the line that a credit-note line gives back. AutoCreated: made by
+-- the automatic issue of receipts or a collection import; IsMoneyRefund: a credit-note line.
 CREATE TABLE O_TAMEIO (
     O_TAMEIO_ID INTEGER PRIMARY KEY AUTOINCREMENT,
     O_APOD_ID INTEGER,
     M_DEBT_ID INTEGER DEFAULT 0,
-    StartAmount DOUBLE,
+    ACCOUNT_NO TEXT(11),
+    AITIA TEXT(60),
+    AMMOUNT CURRENCY DEFAULT 0,
+    C_AMMOUNT CURRENCY DEFAULT 0,
+    StartAmount CURRENCY DEFAULT 0,
+    COMMENT TEXT(10),
     ONCREDIT YESNO DEFAULT 0,
+    VATRate DOUBLE DEFAULT 0,
+    VATAmount CURRENCY DEFAULT 0,
+    NetAmount CURRENCY DEFAULT 0,
+    VatTypeID INTEGER,
+    VatTypeDescription TEXT(250),
     AutoCreated YESNO DEFAULT 0,
     IsMoneyRefund YESNO DEFAULT 0,
+    RefundedIDs INTEGER,
     CANCELED YESNO DEFAULT 0
 );
+CREATE INDEX O_TAMEIO_O_APOD_ID ON O_TAMEIO (O_APOD_ID);
 CREATE INDEX O_TAMEIO_M_DEBT_ID ON O_TAMEIO (M_DEBT_ID);
+CREATE INDEX O_TAMEIO_RefundedIDs ON O_TAMEIO (RefundedIDs);
+
+-- Settlements of documents issued on credit: one row per line that a settlement touched, the rows
+-- of one settlement sharing PayOffGroupID (a lower-case GUID).
+CREATE TABLE O_TAMEIO_Payoffs (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    O_APOD_ID INTEGER,
+    O_TAMEIO_ID INTEGER,
+    M_DEBT_ID INTEGER DEFAULT 0,
+    AMMOUNT CURRENCY DEFAULT 0,
+    PayOffGroupID TEXT(36),
+    DatePayoff DATETIME,
+    PayOffUserDate DATETIME,
+    PayOffTypeID INTEGER,
+    PayOffType TEXT(100),
+    CANCELED YESNO DEFAULT 0
+);
+CREATE INDEX O_TAMEIO_Payoffs_O_APOD_ID ON O_TAMEIO_Payoffs (O_APOD_ID);
+
+-- Withheld taxes of income and expense documents: one row per withholding. TaxTypeDescr is the
+-- kind as its pick list showed it ("<id>§ <description>").
+CREATE TABLE O_KRATHS (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    O_APOD_ID INTEGER,
+    TaxTypeDescr TEXT(250),
+    TaxTypeID INTEGER,
+    UnderLyingValue CURRENCY DEFAULT 0,
+    TaxAmount CURRENCY DEFAULT 0
+);
+CREATE INDEX O_KRATHS_O_APOD_ID ON O_KRATHS (O_APOD_ID);
 
 -- Charges sent to the collection service in money-order lists: a charge with any row here counts
 -- as sent.

@@ -97,6 +97,10 @@ Engine::~Engine()
         sqlite3_close_v2(db);
         db = nullptr;
     }
+    for (const int fd : std::as_const(attached))
+        if (fd >= 0)
+            ::close(fd);
+    attached.clear();
     if (lockFd >= 0) {
         ::close(lockFd);  // releases the sidecar lock
         lockFd = -1;

@@ -44,6 +44,7 @@ struct Engine {
     // they always shared that handle's connection.
     const struct Connection *editOwner = nullptr;
     QHash<QString, sqlite3_stmt *> statements;  // prepared once, reused
+    QHash<QString, int> attached;  // schema name in upper case -> the attached file's sidecar lock
     QHash<QString, std::shared_ptr<TableInfo>> tables;  // by upper-case name
 
     ~Engine();

@@ -399,45 +399,6 @@ bool Database::isEncrypted() const
     return c_ && c_->encrypted;
 }
 
-void Database::attach(const QString &path, const QString &alias)
-{
-    Connection &c = conn();
-    requireDatabaseFile(QFileInfo(path), path);
-    // An empty key attaches a plain file; without one the engine would use the main file's key.
-    const QByteArray key = isPlainFile(path) ? QByteArray() : detail::requiredKey();
-    const QString name = sqlIdentifier(alias);
-    // The engine reads the attached file's schema as it attaches, with the default page size of
-    // the cipher: ours is 4 KiB.
-    if (!key.isEmpty())
-        c.exec(QStringLiteral("PRAGMA cipher_default_page_size = 4096"));
-    {
-        detail::Statement s(c, QStringLiteral("ATTACH DATABASE ? AS ") + name + QStringLiteral(" KEY ?"));
-        const QByteArray file = QFile::encodeName(path);
-        sqlite3_bind_text(s.get(), 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_blob(s.get(), 2, key.constData(), int(key.size()), SQLITE_TRANSIENT);
-        detail::step(c, s.get());
-    }
-    try {
-        // The engine takes any key without complaint; the first read tells whether it fits.
-        const QByteArray check = (QStringLiteral("SELECT count(*) FROM ") + name + QStringLiteral(".sqlite_master")).toUtf8();
-        const int rc = sqlite3_exec(c.db, check.constData(), nullptr, nullptr, nullptr);
-        if ((rc & 0xff) == SQLITE_NOTADB)
-            throw dbError(key.isEmpty() ? err::UnrecognizedFormat : err::NotValidPassword, path);
-        c.check(rc, path);
-    } catch (...) {
-        c.exec(QStringLiteral("DETACH DATABASE ") + name);
-        throw;
-    }
-    c.schemaChanged();
-}
-
-void Database::detach(const QString &alias)
-{
-    Connection &c = conn();
-    c.exec(QStringLiteral("DETACH DATABASE ") + sqlIdentifier(alias));
-    c.schemaChanged();
-}
-
 void Database::execute(const QString &sql, const QList<Variant> &params)
 {
     Connection &c = conn();
@@ -605,6 +566,78 @@ int Database::busyTimeout() const
 bool Database::inTransaction() const
 {
     return c_ && c_->inTransaction();
+}
+
+void Database::attach(const QString &path, const QString &schema)
+{
+    Connection &c = conn();
+    if (c.inTransaction())
+        throw dbError(err::InvalidArgument, schema);
+    const QString key = schema.toUpper();
+    if (c.engine->attached.contains(key))
+        throw dbError(err::ObjectExists, schema);
+    requireDatabaseFile(QFileInfo(path), path);
+    const int lockFd = -1;  // the attached file takes no sidecar lock of its own
+    const QByteArray rawKey = isPlainFile(path) ? QByteArray() : detail::requiredKey();
+    try {
+        // The cipher settings of an attached file are the defaults of the moment (its schema is
+        // read at once): the page size of our files first.
+        if (!rawKey.isEmpty())
+            c.exec(QStringLiteral("PRAGMA cipher_default_page_size = 4096"));
+        detail::Statement s(c, QStringLiteral("ATTACH DATABASE ?1 AS ") + sqlIdentifier(schema) +
+                                   QStringLiteral(" KEY ?2"));
+        detail::bindValue(s.get(), 1, Variant(path));
+        // an empty key (not Null, which would mean the main file's key) attaches a plain file
+        const QByteArray keyText = rawKey.isEmpty() ? QByteArray("") : rawKey;
+        sqlite3_bind_text(s.get(), 2, keyText.constData(), int(keyText.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(s.get());
+        if (rc != SQLITE_DONE) {
+            const int code = sqlite3_extended_errcode(c.db);
+            if ((code & 0xff) == SQLITE_NOTADB)
+                throw dbError(rawKey.isEmpty() ? err::UnrecognizedFormat : err::NotValidPassword, path);
+            c.fail(rc, path);
+        }
+    } catch (...) {
+        if (lockFd >= 0)
+            ::close(lockFd);
+        throw;
+    }
+    // The engine takes any key without complaint; the first read tells whether it fits.
+    const int rc = sqlite3_exec(c.db, (QStringLiteral("SELECT count(*) FROM ") + sqlIdentifier(schema) +
+                                       QStringLiteral(".sqlite_master")).toUtf8().constData(),
+                                nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const Error e = (rc & 0xff) == SQLITE_NOTADB
+                            ? dbError(rawKey.isEmpty() ? err::UnrecognizedFormat : err::NotValidPassword, path)
+                            : detail::errorFor(c.db, rc, path);
+        sqlite3_exec(c.db, (QStringLiteral("DETACH DATABASE ") + sqlIdentifier(schema)).toUtf8().constData(), nullptr,
+                     nullptr, nullptr);
+        if (lockFd >= 0)
+            ::close(lockFd);
+        throw e;
+    }
+    c.engine->attached.insert(key, lockFd);
+    c.schemaChanged();
+}
+
+void Database::detach(const QString &schema)
+{
+    Connection &c = conn();
+    const QString key = schema.toUpper();
+    if (!c.engine->attached.contains(key))
+        return;
+    if (c.inTransaction())
+        throw dbError(err::InvalidArgument, schema);
+    c.exec(QStringLiteral("DETACH DATABASE ") + sqlIdentifier(schema));
+    const int fd = c.engine->attached.take(key);
+    if (fd >= 0)
+        ::close(fd);
+    c.schemaChanged();
+}
+
+bool Database::isAttached(const QString &schema) const
+{
+    return c_ && c_->engine && c_->engine->attached.contains(schema.toUpper());
 }
 
 // ---- Transaction ----

@@ -134,14 +134,20 @@ public:
     // behind then.
     static void backup(const QString &path, const QString &targetPath);
 
-    // attach: makes another database file reachable in this connection's statements as
-    // "<alias>.<table>", keyed as that file needs (the installation key, or plain), so that one
-    // Transaction writes both files or neither: with the rollback journal the engine commits the
-    // files of one transaction together. The attached file takes no sidecar lock and is meant for
-    // plain statements (recordsets stay on the connection's own tables). Raises as open does for
-    // the file; detach refuses while a transaction is open.
-    void attach(const QString &path, const QString &alias);
-    void detach(const QString &alias);
+    // Attaches another database file to this connection under a schema name: its tables are then
+    // reached as <schema>.<table>, and a Transaction on the connection takes the write locks of
+    // both files at its start and commits them together (the engine ties their rollback journals
+    // through a master journal, so a commit is whole in every file or in none). The file is keyed
+    // as an ordinary open of it would be (the installation key, or none for a plain file); it takes
+    // no sidecar lock of its own and is meant for plain statements (recordsets stay on the
+    // connection's own tables). The attachment belongs to the connection, and so to every handle
+    // that shares it, until detach or the connection's close. Outside a transaction only
+    // (err::InvalidArgument otherwise); raises as open does for the file, and err::ObjectExists for
+    // a schema name already attached.
+    void attach(const QString &path, const QString &schema);
+    // Ends an attachment (nothing happens when there is none of that name); outside a transaction.
+    void detach(const QString &schema);
+    bool isAttached(const QString &schema) const;
 
     // How long a write waits for another writer before err::Locked.
     void setBusyTimeout(int milliseconds);

@@ -422,3 +422,39 @@ TEST_F(DbFile, QuotedValuesReadBackAsTheyWere)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DbFile, AnAttachedFileCommitsAndRollsBackWithTheConnectionsTransaction)
+{
+    const QString main = makeDb(QStringLiteral("P001.MDB"), {QStringLiteral("CREATE TABLE D (N INTEGER)")});
+    const QString other = makeDb(QStringLiteral("COMMON.MDB"), {QStringLiteral("CREATE TABLE C (N INTEGER)"),
+                                                                QStringLiteral("INSERT INTO C VALUES (0)")});
+    Database db = Database::open(main);
+    db.attach(other, QStringLiteral("COMMON"));
+    EXPECT_TRUE(db.isAttached(QStringLiteral("common")));
+    EXPECT_TRUE(Database::open(main).isAttached(QStringLiteral("COMMON")));  // the connection's, for every handle
+    EXPECT_EQ(testsupport::errorOf([&] { db.attach(other, QStringLiteral("COMMON")); }), err::ObjectExists);
+    for (const bool commit : {false, true}) {
+        Transaction t(db);
+        EXPECT_EQ(testsupport::errorOf([&] { db.detach(QStringLiteral("COMMON")); }), err::InvalidArgument);
+        db.execute(QStringLiteral("UPDATE COMMON.C SET N = N + 1"));
+        db.execute(QStringLiteral("INSERT INTO D SELECT N FROM COMMON.C"));
+        // the transaction holds the write lock of the attached file too
+        Database another = Database::openOwn(other);
+        another.setBusyTimeout(50);
+        EXPECT_EQ(testsupport::errorOf([&] { another.execute(QStringLiteral("UPDATE C SET N = 9")); }), err::Locked);
+        if (commit)
+            t.commit();
+    }
+    EXPECT_EQ(scalar(other, QStringLiteral("SELECT N FROM C")), Variant(1));
+    EXPECT_EQ(scalar(main, QStringLiteral("SELECT group_concat(N) FROM D")), Variant("1"));
+    db.detach(QStringLiteral("COMMON"));
+    db.detach(QStringLiteral("COMMON"));  // nothing to end
+    EXPECT_FALSE(db.isAttached(QStringLiteral("COMMON")));
+    EXPECT_EQ(testsupport::errorOf([&] { db.execute(QStringLiteral("SELECT N FROM COMMON.C")); }), err::TableNotFound);
+    EXPECT_EQ(testsupport::errorOf([&] { db.attach(path(QStringLiteral("none.MDB")), QStringLiteral("X")); }),
+              err::FileNotFound);
+}
+
+}  // namespace

@@ -93,3 +93,10 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1012, 'Ο καθηγη
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1013, 'Η ημερομηνία δεν είναι σωστή.^Γράψτε την ημερομηνία σε μορφή ηη/μμ/εεεε.');
 -- Login: the operator of the typed code has no role (or a role that no longer exists).
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1014, 'Ο χειριστής δεν έχει ρόλο και δεν μπορεί να εισέλθει στο πρόγραμμα.^Ζητήστε από τον διαχειριστή να του ορίσει ρόλο.');
+
+-- A document to be printed by the program under a document type without numbering (/&0/: the type's code).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1300, 'Ο τύπος παραστατικού «/&0/» δεν έχει αρίθμηση: το πρόγραμμα δεν εκδίδει παραστατικά του χωρίς αριθμό.^Εκδώστε το χειρόγραφο ή ορίστε αρίθμηση στον τύπο. Δεν καταχωρήθηκε τίποτε.');
+-- A handwritten income document whose number another valid income document of the series carries (/&0/: the number, /&1/: the series).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1301, 'Ο αριθμός /&0/ της σειράς «/&1/» υπάρχει ήδη σε παραστατικό εσόδων που δεν έχει ακυρωθεί.^Ελέγξτε τον αριθμό του χειρόγραφου. Δεν καταχωρήθηκε τίποτε.');
+-- The current school has no value in the series of its document numbering (/&0/: the field).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1302, 'Η σχολή δεν έχει σειρά παραστατικών (/&0/) και το παραστατικό δεν μπορεί να αριθμηθεί.^Ορίστε τη σειρά στα στοιχεία της σχολής. Δεν καταχωρήθηκε τίποτε.');

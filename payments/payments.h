@@ -1,0 +1,7 @@
+#pragma once
+// What the rest of the program reaches of payments: the money documents, their numbering and the
+// all-or-nothing money write that every save touching money runs in (the cash book and the income
+// and expense entry number and write their documents through it too).
+
+#include "payments/money_documents.h"
+#include "payments/money_write.h"
