@@ -1,6 +1,7 @@
 #include "payments/money_write.h"
 
 #include "core/messages_counters.h"
+#include "core/settings.h"
 #include "core/working_state.h"
 #include "lib/db_access.h"
 #include "lib/form_helpers.h"
@@ -9,7 +10,10 @@
 #include "platform/db/sql_text.h"
 #include "platform/ui/prompts.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
+#include <algorithm>
+#include <optional>
 
 namespace varto {
 
@@ -26,12 +30,44 @@ MoneyWriteStepHook &stepHook()
 
 const QString kCommon = QString::fromLatin1(kCommonSchema);
 
+// Begins the write on the database. The engine's own wait polls less and less often (at last
+// every 100 ms), so a program that saves again and again could keep taking the lock between the
+// polls of another one; short tries keep the polls frequent until the busy timeout is spent.
+void begin(std::optional<platform::db::Transaction> &t, Database &db)
+{
+    constexpr int kTryMs = 20;
+    const int patience = db.busyTimeout();
+    QElapsedTimer waited;
+    waited.start();
+    db.setBusyTimeout(std::min(kTryMs, patience));
+    for (;;) {
+        try {
+            t.emplace(db);
+            db.setBusyTimeout(patience);
+            return;
+        } catch (const platform::Error &e) {
+            if (!platform::db::isLockError(e) || waited.elapsed() >= patience) {
+                db.setBusyTimeout(patience);
+                throw;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 MoneyRefusal::MoneyRefusal(long messageNumber, const QList<Variant> &params)
     : platform::Error(int(messageNumber), GetMessage(messageNumber, params), QStringLiteral("MoneyWrite")),
       messageNumber_(messageNumber)
 {
+}
+
+bool CommonCountersInUse()
+{
+    for (const char *counter : {"AR_APOD", "AR_APOD2"})
+        if (SettingGet(QString::fromLatin1(counter)).toString() == QLatin1String("Global"))
+            return true;
+    return false;
 }
 
 MoneyWriteStepHook SetMoneyWriteStepHook(MoneyWriteStepHook hook)
@@ -55,21 +91,26 @@ MoneyWriteStatus MoneyWrite::run(const std::function<void(MoneyWrite &)> &writer
     Database db = OpenDB(branchPath_, false, false);
     if (db.inTransaction())
         throw platform::db::dbError(platform::db::err::InvalidArgument, QStringLiteral("MoneyWrite"));
-    // The attachment lasts as long as this write: a transaction on the branch database takes the
-    // write locks of every attached file, and other writes of the branch must not hold COMMON.MDB.
-    const bool attachedHere = !db.isAttached(kCommon);
-    if (attachedHere)
-        db.attach(commonPath_, kCommon);
+    // COMMON.MDB is attached only while a write needs it (a receipt counter kept for all branches)
+    // and only for as long as the write lasts: a transaction on the branch database takes the
+    // write locks of every file attached, and other writes of the branch must not hold it.
+    bool attachedHere = false;
     auto detach = [&] {
         db_ = nullptr;
         if (attachedHere && db.isOpen() && !db.inTransaction())
             db.detach(kCommon);
+        attachedHere = false;
     };
     try {
-        platform::db::Transaction t(db);
+        if (CommonCountersInUse() && !db.isAttached(kCommon)) {
+            db.attach(commonPath_, kCommon);
+            attachedHere = true;
+        }
+        std::optional<platform::db::Transaction> t;
+        begin(t, db);
         db_ = &db;
         writer(*this);
-        t.commit();
+        t->commit();
     } catch (const MoneyRefusal &refusal) {
         detach();
         refusal_ = refusal.description();

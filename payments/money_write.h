@@ -3,9 +3,10 @@
 // cancellation, a settlement, an income or expense document) runs its writes as the steps of one
 // MoneyWrite.
 //
-// run() opens the branch database, attaches COMMON.MDB to its connection (as kCommonSchema) and
-// runs the writer inside one write transaction that holds the write locks of both files from its
-// start; the writer takes its document numbers inside it (DocumentNumberTake), so a counter moves
+// run() opens the branch database and runs the writer inside one write transaction on it. When a
+// receipt counter is kept for all branches (the setting AR_APOD or AR_APOD2 is "Global"), COMMON.MDB
+// is attached to that connection (as kCommonSchema) for the length of the write, and the
+// transaction holds the write locks of both files from its start; the writer takes its document numbers inside it (DocumentNumberTake), so a counter moves
 // only together with the rows that use its number, Global counters included: the engine commits
 // the two files together or neither. Only after the commit do the steps that the writer queued
 // with afterCommit() run, in order: printing, user actions, the e-invoice hand-off, refreshes.
@@ -90,6 +91,10 @@ private:
 // For tests: called at the start of every step of every money write with the step's number
 // (from 1) and what it does; a hook that raises fails the write at that step. Returns the
 // previous hook; an empty hook removes it.
+// True when a receipt counter lives in COMMON.MDB (its scope setting is "Global"): a money write
+// then attaches that file.
+bool CommonCountersInUse();
+
 using MoneyWriteStepHook = std::function<void(int step, const QString &what)>;
 MoneyWriteStepHook SetMoneyWriteStepHook(MoneyWriteStepHook hook);
 

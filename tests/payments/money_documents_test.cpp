@@ -119,7 +119,8 @@ TEST_F(MoneyDocuments, ExpenseNumbersAndTypedSeriesAreTheOperators)
     prompts.answer(platform::ui::Answer::Ok);
     r.expense = false;  // an income document of that series and number: expenses do not count
     EXPECT_EQ(numberAndWrite(r), QStringLiteral("ΤΔ9"));
-    EXPECT_TRUE(numberAndWrite(r).startsWith(QLatin1String("refused: Ο αριθμός 9 της σειράς «ΤΔ»")));
+    EXPECT_EQ(numberAndWrite(r),
+              QStringLiteral("refused: Ο αριθμός 9 της σειράς «ΤΔ» υπάρχει ήδη σε παραστατικό εσόδων που δεν έχει ακυρωθεί."));
 }
 
 TEST_F(MoneyDocuments, SchoolAndGlobalScopesNumberWhereTheirSettingsSay)
@@ -162,7 +163,7 @@ TEST_F(MoneyDocuments, AChargeKeepsEveryNumberThatPaidIt)
     };
     const QString nine = QStringLiteral("ΑΒΓΔΕΖΗΘΙ");
     QStringList full;
-    for (int i = 0; i < 25; ++i)
+    for (int i = 0; i < 26; ++i)
         full.append(nine);
     const Case cases[] = {
         {QString(), QStringLiteral("A125"), QStringLiteral("A125")},
@@ -220,8 +221,8 @@ TEST_F(MoneyDocuments, APaymentWritesTheDocumentItsLinesAndItsCharges)
         EXPECT_EQ(fields(branch_, QStringLiteral("SELECT group_concat(AMMOUNT || '+' || C_AMMOUNT || '=' || StartAmount || "
                                                  "' ' || VATAmount || ' ' || ONCREDIT, ', ') FROM O_TAMEIO WHERE O_APOD_ID = ") +
                                       QString::number(id)),
-                  onCredit ? QStringLiteral("0.0+30.0=30.0 5.81 1, 0.0+12.5=12.5 2.42 1")
-                           : QStringLiteral("30.0+0.0=30.0 5.81 0, 12.5+0.0=12.5 2.42 0"));
+                  onCredit ? QStringLiteral("0+30=30 5.81 1, 0+12.5=12.5 2.42 1")
+                           : QStringLiteral("30+0=30 5.81 0, 12.5+0=12.5 2.42 0"));
         EXPECT_TRUE(testsupport::MoneyInvariantsHold(branch_));
     }
     // on credit the charges keep what they were paid; the operator and the numbers change

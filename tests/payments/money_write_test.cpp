@@ -1,5 +1,6 @@
 #include "money_fixture.h"
 
+#include "core/messages_counters.h"
 #include "core/two_programs.h"
 #include "core/working_state.h"
 #include "lib/db_access.h"
@@ -117,6 +118,8 @@ TEST_F(MoneyWrites, ALockThatDoesNotComeShowsFileBusyAndWritesNothing)
     const DbAccessTimings saved = SetDbAccessTimings(quick);
     for (const QString &held : {branch_, common_}) {
         SCOPED_TRACE(held.toStdString());
+        // the common database takes part when the receipt counter is kept for all branches
+        setting(QStringLiteral("AR_APOD"), held == common_ ? QStringLiteral("Global") : QStringLiteral("Branch"));
         const QString before = moneyState();
         platform::db::Database other = platform::db::Database::openOwn(held);
         platform::db::Transaction lock(other);
