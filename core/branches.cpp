@@ -10,6 +10,7 @@
 #include "platform/base/error.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/os/files.h"
 #include "platform/ui/prompts.h"
 
 #include <limits>
@@ -37,13 +38,6 @@ QString branchRow(qint32 id)
     return QStringLiteral("BRANCH_ID=") + QString::number(id);
 }
 
-// A file name of the data folder itself: no folder part, no way up or out.
-bool isPlainFileName(const QString &name)
-{
-    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
-}
-
 }  // namespace
 
 void BranchSet(const Variant &branchId)
@@ -54,7 +48,7 @@ void BranchSet(const Variant &branchId)
     const Variant name =
         GetField(s.CommonDBPath, QStringLiteral("BRANCHES"), branchRow(id), QStringLiteral("MDBNAME"), true);
     QString fileName = name.toString();
-    if (!IsErrorValue(name) && !isPlainFileName(fileName)) {
+    if (!IsErrorValue(name) && !platform::os::isPlainFileName(fileName)) {
         // A name that leads elsewhere counts as no branch at all.
         platform::ui::messageBox(QStringLiteral("GETFIELD ERROR. Find=") + branchRow(id), platform::ui::Buttons::Ok);
         fileName = QString::fromLatin1(kErrorValue);

@@ -10,6 +10,7 @@
 #include "lib/text_utils.h"
 
 #include "platform/base/error.h"
+#include "platform/os/files.h"
 #include "platform/ui/prompts.h"
 
 #include <algorithm>
@@ -18,13 +19,6 @@
 namespace varto {
 
 namespace {
-
-// A file name of the data folder itself: no folder part, no way up or out.
-bool plainFileName(const QString &name)
-{
-    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
-}
 
 qint32 wholeNumber(const Variant &v)
 {
@@ -113,7 +107,7 @@ bool BranchMakeCurrent(const Variant &branchId, qint32 schoolId, BranchFailure o
         book.clear();
     if (!book.isEmpty()) {
         const QString path = s.DataFolderPath + QLatin1Char('/') + book;
-        if (!plainFileName(book) || !FileExists(Variant(path))) {
+        if (!platform::os::isPlainFileName(book) || !FileExists(Variant(path))) {
             return refuse(onFailure, QString::fromUtf8(kRegistryBookMissing) + path, true);
         }
     }

@@ -332,6 +332,12 @@ QList<Volume> mountedVolumes()
     return out;
 }
 
+bool isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
 QString pathInFolder(const QString &folder, const QString &storedName)
 {
     const QString name = nativePath(storedName);

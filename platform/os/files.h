@@ -93,6 +93,10 @@ DriveType driveTypeOf(const QString &fileSystemType, const QString &device);
 // name is absolute or climbs out of the folder with "..", so stored data never reaches other files.
 QString pathInFolder(const QString &folder, const QString &storedName);
 
+// A file name of a folder itself, as a stored name of a database must be: not empty, no folder
+// part (either separator), not "." or "..", no NUL.
+bool isPlainFileName(const QString &name);
+
 // The file version of a program as Windows programs carry it in their version resource
 // ("major.minor.build.revision"); "" for a file without one (Linux programs have none).
 QString fileVersion(const QString &path);

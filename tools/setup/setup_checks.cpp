@@ -45,12 +45,6 @@ QString modelPath(const QString &mediumFolder)
     return MediumPath(mediumFolder, QString::fromLatin1(kUpdateFolder) + QLatin1Char('/') + QString::fromLatin1(kModelFile));
 }
 
-bool plainFileName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
-}
-
 // Receipts on credit still open: neither deleted, cancelled nor checked.
 const QString kOpenCreditReceipts =
     QStringLiteral("SELECT * FROM O_APOD WHERE COALESCE(ONCREDIT, 0) <> 0 AND COALESCE(DELETED, 0) = 0 "
@@ -190,7 +184,7 @@ QStringList BranchDatabasesOf(const QString &dataFolder)
                                                       platform::db::RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext()) {
             const QString name = varto::TextTrim(rs.value(QStringLiteral("MDBNAME")).toString());
-            if (plainFileName(name))
+            if (os::isPlainFileName(name))
                 add(varto::PathInAnyCase(dataFolder, name));
         }
     }

@@ -56,12 +56,6 @@ QString shown(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-bool isPlainFileName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
-}
-
 bool isEmptyOrZero(const Variant &v)
 {
     const QString t = varto::TextTrim(v.toString());
@@ -170,7 +164,7 @@ QStringList BranchDatabases(const InstallationPaths &paths)
                                             RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext()) {
             const QString name = varto::TextTrim(rs.field(0).value().toString());
-            if (isPlainFileName(name) && !listed(name) && QFileInfo(data.filePath(name)).isFile())
+            if (os::isPlainFileName(name) && !listed(name) && QFileInfo(data.filePath(name)).isFile())
                 out << data.filePath(name);
         }
     }
