@@ -17,7 +17,9 @@
 #include "platform/ui/pointer.h"
 #include "platform/ui/prompts.h"
 #include "shell/main_commands.h"
+#include "teachers/frmK_AbsEdit.h"
 #include "teachers/frmK_New.h"
+#include "teachers/frmK_NewLesson.h"
 #include "teachers/teacher_records.h"
 
 #include <QAction>
@@ -472,15 +474,32 @@ qint32 frmK_Main::TeacherCode() const
     return qint32(Dt_K_Master->value(Dt_K_Master->currentRow(), QStringLiteral("TEACH_CODE")).toInt());
 }
 
-void frmK_Main::TeacherListRefresh(qint32 teachCode)
+void frmK_Main::listMoveTo(DataSource *list, const QString &keyField, qint32 id)
 {
-    Dt_K_Master->refresh();
-    Dt_K_Master->fetchAll();
-    for (int r = 0; r < Dt_K_Master->rowCount(); ++r)
-        if (Dt_K_Master->value(r, QStringLiteral("TEACH_CODE")).toInt() == teachCode) {
-            Dt_K_Master->setCurrentRow(r);
+    list->refresh();
+    list->fetchAll();
+    for (int r = 0; r < list->rowCount(); ++r)
+        if (list->value(r, keyField).toInt() == id) {
+            list->setCurrentRow(r);
             break;
         }
+}
+
+void frmK_Main::TeacherListRefresh(qint32 teachCode)
+{
+    listMoveTo(Dt_K_Master, QStringLiteral("TEACH_CODE"), teachCode);
+}
+
+void frmK_Main::LessonListRefresh(qint32 kEtId)
+{
+    listMoveTo(Dt_K_ETHSIA, QStringLiteral("K_ET_ID"), kEtId);
+    TeacherControlsEnable();
+}
+
+void frmK_Main::AbsenceListRefresh(bool bonus, qint32 kAbId)
+{
+    listMoveTo(bonus ? dt_K_Bonus : dt_K_Absence, QStringLiteral("K_AB_ID"), kAbId);
+    TeacherControlsEnable();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -629,10 +648,15 @@ void frmK_Main::cmdLessons_Click(int Index)
         return;
     {
         const PointerScope hourglass;
-        if (Index == 2)
+        if (Index == 2) {
             TeacherLessonDelete();
-        else
-            notInProgramYet(QStringLiteral("frmK_NewLesson"));
+        } else {
+            const int r = Dt_K_ETHSIA->currentRow();
+            frmK_NewLesson dialog(this);
+            dialog.PrpAction = Index == 0 ? QStringLiteral("NEW") : QStringLiteral("EDIT");
+            dialog.PrpRecID = Index == 0 || r < 0 ? 0 : qint32(Dt_K_ETHSIA->value(r, QStringLiteral("K_ET_ID")).toInt());
+            dialog.exec();
+        }
     }
     TeacherControlsEnable();
 }
@@ -644,7 +668,12 @@ void frmK_Main::cmdAbs_Click(int Index, bool bonus)
         if (AbsenceDelete(list))
             list->refresh();
     } else {
-        notInProgramYet(QStringLiteral("frmK_AbsEdit"));
+        const int r = list->currentRow();
+        frmK_AbsEdit dialog(this);
+        dialog.PrpBonus = bonus ? QStringLiteral("True") : QStringLiteral("False");
+        dialog.PrpAction = Index == 0 ? QStringLiteral("NEW") : QStringLiteral("EDIT");
+        dialog.PrpRecID = Index == 0 || r < 0 ? 0 : qint32(list->value(r, QStringLiteral("K_AB_ID")).toInt());
+        dialog.exec();
     }
     TeacherControlsEnable();
 }

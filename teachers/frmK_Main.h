@@ -74,6 +74,10 @@ public:
     // Reads the teachers' list again and moves it to the teacher of that code (the first teacher
     // when the list lacks it).
     void TeacherListRefresh(qint32 teachCode);
+    // Reads the current teacher's lessons again and moves the list to the lesson of that K_ET_ID.
+    void LessonListRefresh(qint32 kEtId);
+    // Reads the bonuses (or the absences) again and moves the list to the row of that K_AB_ID.
+    void AbsenceListRefresh(bool bonus, qint32 kAbId);
 
     void TeacherControlsEnable();
     void TeacherDelete();
@@ -99,6 +103,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    static void listMoveTo(platform::db::DataSource *list, const QString &keyField, qint32 id);
     void notInProgramYet(const QString &name);
     void listOfTeachers(int choice);
     void gridColumns(QTableView *grid, const QStringList &fields, const QStringList &captions);

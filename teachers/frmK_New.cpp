@@ -10,6 +10,7 @@
 #include "platform/ui/form_builder.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/prompts.h"
+#include "teachers/entry_boxes.h"
 #include "teachers/frmK_Main.h"
 #include "teachers/teachers.h"
 
@@ -50,16 +51,7 @@ constexpr Box kText1[] = {
 constexpr Box kText2[] = {{"Όνομα συζύγου", "ONOMA_SYZ", false}, {"Αριθμός παιδιών", "CHILDREN", false},
                           {"ΑΜΚΑ", "AMT", false}};
 
-const QColor kRed(255, 0, 0);
 const QColor kGrey(0x80, 0x80, 0x80);
-
-void setForeColour(QWidget *w, const QColor &c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::Text, c);
-    w->setPalette(p);
-}
 
 QString textOf(const platform::Variant &v)
 {
@@ -135,17 +127,8 @@ frmK_New::frmK_New(QWidget *parent) : QDialog(parent)
                    [this] { chkHideFromList_Click(); });
     connectHandler(Save, &QPushButton::clicked, this, "Save_Click", [this] { Save_Click(); });
     connectHandler(Cancel, &QPushButton::clicked, this, "Cancel_Click", [this] { Cancel_Click(); });
-    const auto arrayKeys = [this](const QList<QLineEdit *> &boxes) {
-        QList<QWidget *> array(boxes.begin(), boxes.end());
-        for (int i = 0; i < array.size(); ++i) {
-            onGotFocus(array[i], [array, i] { ControlFocusHighlight(array, i, true); });
-            onLostFocus(array[i], [array, i] { ControlFocusHighlight(array, i, false); });
-            onKeyPress(array[i], [array, i](int &KeyAscii) { KeyAscii = KeyArrowsMoveInArray(array, i, KeyAscii, false); });
-            onKeyDown(array[i], [array, i](int &KeyCode, int) { KeyCode = KeyArrowsMoveInArray(array, i, KeyCode, true); });
-        }
-    };
-    arrayKeys(Text1);
-    arrayKeys(Text2);
+    EntryArrayConnect(Text1);
+    EntryArrayConnect(Text2);
     onLostFocus(Text2[1], [this] { Text2_LostFocus(1); });
 }
 
@@ -186,7 +169,7 @@ void frmK_New::Form_Activate()
         if (asRead_.isEmpty()) {
             // Removed for good by another program since the list was read: nothing to correct.
             messageBox(GetMessage(kMsgTeacherGone), Buttons::Ok, Icon::Exclamation);
-            closeLater();
+            DialogCloseLater(this);
             return;
         }
         showRow(asRead_);
@@ -249,28 +232,15 @@ void frmK_New::chkHideFromList_Click()
 {
     const QColor c = chkHideFromList->isChecked() ? QColor(0, 0, 0) : kGrey;
     for (QWidget *w : Label1)
-        setForeColour(w, c);
+        ForeColourSet(w, c);
     for (QWidget *w : Text1 + Text2)
-        setForeColour(w, c);
-}
-
-QLabel *frmK_New::labelOf(const QString &caption) const
-{
-    for (QLabel *l : Label1)
-        if (l->text() == caption)
-            return l;
-    return nullptr;
+        ForeColourSet(w, c);
 }
 
 bool frmK_New::TeacherEntryValidate()
 {
-    const QColor normal = palette().color(QPalette::ButtonText);
-    for (QLabel *l : Label1)
-        setForeColour(l, normal);
     const QStringList failing = TeacherEntryProblems(Text1[0]->text(), Text1[1]->text(), Text1[3]->text(), Text1[10]->text());
-    for (const QString &caption : failing)
-        if (QLabel *l = labelOf(caption))
-            setForeColour(l, kRed);
+    LabelsMarkFailing(Label1, failing);
     return failing.isEmpty();
 }
 
@@ -299,16 +269,8 @@ void frmK_New::Save_Click()
     const bool isNew = PrpAction != QLatin1String("EDIT");
     const TeacherSaveOutcome out = TeacherSave(State().BranchDBPath, isNew ? QStringLiteral("NEW") : QStringLiteral("EDIT"),
                                                PrpRecID, State().CurrentBranchID, cardValues(), isNew ? TeacherValues() : asRead_);
-    switch (out.result) {
-    case TeacherSaveResult::ChangedMeanwhile:
-        messageBox(GetMessage(kMsgTeacherChangedMeanwhile), Buttons::Ok, Icon::Exclamation);
+    if (!SaveOutcomeShow(this, out.result, kMsgTeacherChangedMeanwhile, kMsgTeacherGone))
         return;
-    case TeacherSaveResult::Gone:
-        messageBox(GetMessage(kMsgTeacherGone), Buttons::Ok, Icon::Exclamation);
-        closeLater();
-        return;
-    case TeacherSaveResult::Saved: break;
-    }
     if (frmK_Main *list = TeachersMainInstance())
         list->TeacherListRefresh(out.teachCode);
     accept();
@@ -324,11 +286,6 @@ void frmK_New::Text2_LostFocus(int Index)
 {
     if (Index == 1)
         Text2[1]->setText(TeacherChildrenText(Text2[1]->text()));
-}
-
-void frmK_New::closeLater()
-{
-    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
 }
 
 }  // namespace varto

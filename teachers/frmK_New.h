@@ -64,8 +64,6 @@ private:
     void showSex();
     void showRow(const TeacherValues &row);
     TeacherValues cardValues() const;
-    QLabel *labelOf(const QString &caption) const;
-    void closeLater();
 
     bool loaded_ = false, opened_ = false, fylo_ = true;
     TeacherValues asRead_;

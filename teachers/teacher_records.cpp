@@ -138,58 +138,82 @@ QString TeacherChildrenText(const QString &text)
     return ok && n != 0 ? QString::number(n) : QStringLiteral("0");
 }
 
-TeacherValues TeacherRead(const QString &dbPath, qint32 teachCode)
+TeacherValues TableRowRead(const QString &dbPath, const QString &table, const QString &keyField, qint32 id,
+                           const QStringList &fields)
 {
     Database db = OpenDB(dbPath, false, false);
-    Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM K_MASTER WHERE TEACH_CODE = ?"), RecordsetType::Snapshot,
-                                    {Variant(qint64(teachCode))});
+    Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM ") + platform::db::sqlIdentifier(table) +
+                                        QStringLiteral(" WHERE ") + platform::db::sqlIdentifier(keyField) + QStringLiteral(" = ?"),
+                                    RecordsetType::Snapshot, {Variant(qint64(id))});
     TeacherValues values;
     if (rs.eof())
         return values;
-    for (const QString &f : TeacherCardFields())
+    for (const QString &f : fields)
         values.insert(f, rs.value(f));
-    values.insert(QStringLiteral("DELETED"), rs.value(QStringLiteral("DELETED")));
     return values;
+}
+
+TeacherValues TeacherRead(const QString &dbPath, qint32 teachCode)
+{
+    return TableRowRead(dbPath, QStringLiteral("K_MASTER"), QStringLiteral("TEACH_CODE"), teachCode,
+                        TeacherCardFields() + QStringList{QStringLiteral("DELETED")});
+}
+
+RowSaveOutcome TableRowSave(const QString &dbPath, const QString &table, const QString &keyField, bool isNew,
+                                qint32 id, const TeacherValues &values, const TeacherValues &asRead,
+                                const std::function<void(Recordset &)> &complete)
+{
+    RowSaveOutcome outcome;
+    outcome.id = id;
+    Database db = OpenDB(dbPath, false, false);
+    Transaction t(db);
+    Recordset rs;
+    if (isNew) {
+        rs = db.openRecordset(table, RecordsetType::Table);
+        rs.addNew();
+        outcome.id = qint32(rs.value(keyField).toInt());
+    } else {
+        rs = db.openRecordset(QStringLiteral("SELECT * FROM ") + platform::db::sqlIdentifier(table) + QStringLiteral(" WHERE ") +
+                                  platform::db::sqlIdentifier(keyField) + QStringLiteral(" = ?"),
+                              RecordsetType::Dynaset, {Variant(qint64(id))});
+        if (rs.eof()) {
+            outcome.result = TeacherSaveResult::Gone;
+            return outcome;
+        }
+        for (auto it = asRead.cbegin(); it != asRead.cend(); ++it)
+            if (!sameValue(rs.value(it.key()), it.value())) {
+                outcome.result = TeacherSaveResult::ChangedMeanwhile;
+                return outcome;
+            }
+        rs.edit();
+    }
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        rs.setValue(it.key(), it.value());
+    if (complete)
+        complete(rs);
+    RecordFillNulls(rs);
+    rs.update();
+    t.commit();
+    return outcome;
 }
 
 TeacherSaveOutcome TeacherSave(const QString &dbPath, const QString &action, qint32 teachCode, qint32 branchId,
                                const TeacherValues &values, const TeacherValues &asRead)
 {
-    TeacherSaveOutcome outcome;
-    outcome.teachCode = teachCode;
-    {
-        Database db = OpenDB(dbPath, false, false);
-        Transaction t(db);
-        Recordset rs;
-        if (action == QLatin1String("NEW")) {
-            rs = db.openRecordset(QStringLiteral("K_MASTER"), RecordsetType::Table);
-            rs.addNew();
-            outcome.teachCode = qint32(rs.value(QStringLiteral("TEACH_CODE")).toInt());
-            rs.setValue(QStringLiteral("BRANCH_CODE"), Variant(qint64(branchId)));
-        } else {
-            rs = db.openRecordset(QStringLiteral("SELECT * FROM K_MASTER WHERE TEACH_CODE = ?"), RecordsetType::Dynaset,
-                                  {Variant(qint64(teachCode))});
-            if (rs.eof()) {
-                outcome.result = TeacherSaveResult::Gone;
-                return outcome;
-            }
-            for (auto it = asRead.cbegin(); it != asRead.cend(); ++it)
-                if (!sameValue(rs.value(it.key()), it.value())) {
-                    outcome.result = TeacherSaveResult::ChangedMeanwhile;
-                    return outcome;
-                }
-            rs.edit();
-        }
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            rs.setValue(it.key(), it.value().isString() ? Variant(TextTrim(it.value().toString())) : it.value());
-        RecordFillNulls(rs);
-        rs.setValue(QStringLiteral("EPVNYMO_INDEX"),
-                    Variant(TextGreekUpper(TextTrim(textOf(values.value(QStringLiteral("EPVNYMO")))))));
-        rs.update();
-        t.commit();
-    }
-    UserActionLog(QStringLiteral("Teachers Teacher ") + action, keyQuery("K_MASTER", "TEACH_CODE", outcome.teachCode),
-                  true, dbPath);
+    const bool isNew = action == QLatin1String("NEW");
+    TeacherValues trimmed;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        trimmed.insert(it.key(), it.value().isString() ? Variant(TextTrim(it.value().toString())) : it.value());
+    if (isNew)
+        trimmed.insert(QStringLiteral("BRANCH_CODE"), Variant(qint64(branchId)));
+    trimmed.insert(QStringLiteral("EPVNYMO_INDEX"),
+                   Variant(TextGreekUpper(TextTrim(textOf(values.value(QStringLiteral("EPVNYMO")))))));
+    const RowSaveOutcome row = TableRowSave(dbPath, QStringLiteral("K_MASTER"), QStringLiteral("TEACH_CODE"), isNew,
+                                            teachCode, trimmed, isNew ? TeacherValues() : asRead);
+    const TeacherSaveOutcome outcome{row.result, row.id};
+    if (outcome.result == TeacherSaveResult::Saved)
+        UserActionLog(QStringLiteral("Teachers Teacher ") + action, keyQuery("K_MASTER", "TEACH_CODE", outcome.teachCode),
+                      true, dbPath);
     return outcome;
 }
 

@@ -13,7 +13,12 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+
+namespace platform::db {
+class Recordset;
+}
 
 namespace varto {
 
@@ -59,6 +64,25 @@ struct TeacherSaveOutcome {
     TeacherSaveResult result = TeacherSaveResult::Saved;
     qint32 teachCode = 0;
 };
+
+// The fields of one row of a table of the branch database (the row whose key field holds id), or
+// an empty map when no row has it.
+TeacherValues TableRowRead(const QString &dbPath, const QString &table, const QString &keyField, qint32 id,
+                           const QStringList &fields);
+
+// Writes one row of a table in one short transaction, the buffered form of a record dialog's
+// save. New (isNew): a row is added and its counter becomes the outcome's id. Otherwise the row
+// id is changed, but only when its stored fields named in asRead still equal what the dialog read
+// (ChangedMeanwhile otherwise) and the row is still there (Gone); then nothing is written. The
+// values are set, complete (when given) adds what depends on the row, and fields still Null get
+// their defaults (RecordFillNulls, without a date).
+struct RowSaveOutcome {
+    TeacherSaveResult result = TeacherSaveResult::Saved;
+    qint32 id = 0;  // the row's key (a new row's counter)
+};
+RowSaveOutcome TableRowSave(const QString &dbPath, const QString &table, const QString &keyField, bool isNew,
+                                qint32 id, const TeacherValues &values, const TeacherValues &asRead,
+                                const std::function<void(platform::db::Recordset &)> &complete = {});
 
 // Writes the card in one short transaction: "NEW" adds a row (its counter becomes the code) with
 // BRANCH_CODE = branchId; "EDIT" changes the row teachCode, but only when its stored fields of the

@@ -233,3 +233,11 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (39, 'UPDATE K_ABSENCE SET DELETED = 1 W
 -- What keeps a teacher's lesson (/&0/ the K_ET_ID) from being deleted: the enrolments that are not
 -- deleted and name it as their teacher.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (36, 'SELECT ETHSIA_ID, AGM, MAUHMA FROM M_ETHSIA WHERE KAUHGHTHS = /&0/ AND NOT DELETED');
+
+-- text 34 runs on P001
+-- The lessons of the school /&0/ (its SCHOOL_ID), by name: the lessons a teacher may teach there.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (34, 'SELECT MAUHMA, LESSON_ID FROM LESSONS WHERE SCHOOL_ID = /&0/ ORDER BY MAUHMA, LESSON_ID');
+
+-- text 35 runs on P001
+-- The teachers that are not deleted, with the full name shown in the lists of teachers (ONOMEPVN).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (35, 'SELECT TEACH_CODE, TRIM(IFNULL(EPVNYMO, '''') || '' '' || IFNULL(ONOMA, '''')) AS ONOMEPVN FROM K_MASTER WHERE NOT DELETED ORDER BY EPVNYMO_INDEX, ONOMA, TEACH_CODE');

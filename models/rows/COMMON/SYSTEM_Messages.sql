@@ -100,3 +100,10 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1300, 'Ο τύπος �
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1301, 'Ο αριθμός /&0/ της σειράς «/&1/» υπάρχει ήδη σε παραστατικό εσόδων που δεν έχει ακυρωθεί.^Ελέγξτε τον αριθμό του χειρόγραφου. Δεν καταχωρήθηκε τίποτε.');
 -- The current school has no value in the series of its document numbering (/&0/: the field).
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1302, 'Η σχολή δεν έχει σειρά παραστατικών (/&0/) και το παραστατικό δεν μπορεί να αριθμηθεί.^Ορίστε τη σειρά στα στοιχεία της σχολής. Δεν καταχωρήθηκε τίποτε.');
+
+-- The absence and bonus dialog: the list's text is not one of its lessons or groups.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (39, 'Δεν έχετε επιλέξει μάθημα ή ομάδα.^Επιλέξτε ένα μάθημα ή μία ομάδα από τον κατάλογο.');
+-- A teacher's lesson, absence or bonus saved by another operator while its dialog was open: nothing was written.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1040, 'Τα στοιχεία άλλαξαν από άλλο χρήστη αφού ανοίξατε το παράθυρο.^Δεν αποθηκεύτηκε τίποτα. Πατήστε Άκυρο και ανοίξτε το ξανά για να δείτε τα νέα στοιχεία.');
+-- The teacher's lesson, absence or bonus of an open dialog is no longer in the database (removed for good elsewhere).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1041, 'Η εγγραφή δεν υπάρχει πια στο αρχείο· ίσως αφαιρέθηκε οριστικά από άλλο χρήστη.^Το παράθυρο κλείνει χωρίς αποθήκευση.');
