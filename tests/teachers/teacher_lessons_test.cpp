@@ -362,6 +362,11 @@ TEST_F(TeachersWindowTest, TwoLessonDialogsOnOneRowKeepTheFirstSaveAndARowGoneCl
         EXPECT_EQ(prompts.lastText(), GetMessage(kMsgEntryChangedMeanwhile));
     }
     EXPECT_EQ(lessonField(id, "ANA_VRA").toMoney(), Money::fromUnits(10));
+    // Esc cancels the refused dialog: nothing more is written.
+    QTest::keyClick(second.Text1[0], Qt::Key_Escape);
+    EXPECT_FALSE(second.isVisible());
+    EXPECT_EQ(second.PrpAction, QStringLiteral("CANCEL"));
+    EXPECT_EQ(lessonField(id, "ANA_VRA").toMoney(), Money::fromUnits(10));
     {
         testsupport::ScriptedPrompts prompts;
         prompts.answer(Answer::Ok);
@@ -400,7 +405,7 @@ TEST_F(TeachersWindowTest, ANewBonusTakesTheClocksTimesAndTheLessonChosenInTheDi
         choose(d->DBCb1, QStringLiteral("Πιάνο"));
         d->Text1[1]->setText(QStringLiteral("10:30"));
         d->Text1[2]->setText(QStringLiteral("12.5"));
-        d->Text1[3]->setText(QStringLiteral("Συναυλία"));
+        testsupport::typeText(d->Text1[3], QStringLiteral("Συναυλία"));
         testsupport::saveTestPicture(d, QStringLiteral("frmK_AbsEdit"));
         d->Save->click();
     });
