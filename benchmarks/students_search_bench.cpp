@@ -2,7 +2,7 @@
 // or number (search pause 0, Enter) to the card drawn with its grids filled and laid out (the two
 // students searched have 6 special lessons with teachers, 60 charges, some on credit or in
 // money-order lists, and 4 groups), the next student, and the extended search over three fields.
-#include "bench_data.h"
+#include "bench_branch.h"
 #include "core/working_state.h"
 #include "lib/db_access.h"
 #include "lib/model_databases.h"
@@ -109,15 +109,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir tmp;
-    bench::useInstallation(tmp);
-    const QString folder = tmp.filePath(QStringLiteral("data"));
-    QDir().mkpath(folder);
-    varto::ModelDatabaseBuild(QStringLiteral("COMMON"), folder + QStringLiteral("/COMMON.MDB"));
-    varto::ModelDatabaseBuild(QStringLiteral("P001"), folder + QStringLiteral("/P001.MDB"));
+    bench::branchDataFolderUse(tmp);
     varto::WorkingState &s = varto::State();
-    s.setDataFolder(folder);
-    s.setPreparedFolders();
-    s.CurrentBranchID = 1;
     s.CurrentSchoolID = 1;
     s.CurrentUserCode = QStringLiteral("*NOCODE*");
     s.CurrentUserID = 1;

@@ -284,12 +284,31 @@ CREATE TABLE M_DOCUMENTS (
 );
 CREATE INDEX M_DOCUMENTS_AGM ON M_DOCUMENTS (AGM);
 
--- Student sets.
+-- Student sets: a named list of enrolments of the branch (members in M_SETLink). SET_INDEX_NAME is
+-- the name's search key; the maker is the operator (PROGUSER) and the system user (COMPUTERUSER).
 CREATE TABLE M_SET (
     SET_ID INTEGER PRIMARY KEY AUTOINCREMENT,
     SET_INDEX_NAME TEXT(50),
+    DELETED YESNO DEFAULT 0,
+    SET_NAME TEXT(50),
+    SET_SCHOOL_ID INTEGER,
+    SET_COMMENTS LONGTEXT,
+    SET_CREATIONDATE DATETIME,
+    SET_CREATION_PROGUSER TEXT(50),
+    SET_CREATION_COMPUTERUSER TEXT(50)
+);
+
+-- Members of the student sets: one enrolment (M_ET_ID, student M_ET_AGM) of one set. Among the live
+-- rows a set holds an enrolment at most once; an enrolment may be in several sets.
+CREATE TABLE M_SETLink (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    SET_ID INTEGER,
+    M_ET_AGM DOUBLE,
+    M_ET_ID INTEGER,
     DELETED YESNO DEFAULT 0
 );
+CREATE INDEX M_SETLink_SET_ID ON M_SETLink (SET_ID);
+CREATE INDEX M_SETLink_M_ET_ID ON M_SETLink (M_ET_ID);
 
 -- Results of the student-list selections, per operator; emptied whenever the enrolment links are
 -- scrambled.

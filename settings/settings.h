@@ -4,3 +4,12 @@
 
 #include "settings/frmT_Message.h"
 #include "settings/frmT_MessageShow.h"
+
+// The student sets window (the main window's sets command) and its add-on programs.
+#include "settings/frmSET_Gen.h"
+
+class QWidget;
+
+namespace varto {
+QWidget *SetsWindowCreate(QWidget *parent);
+}

@@ -5,6 +5,7 @@
 //     MainWindowRegister(QStringLiteral("frmK_Main"), [](QWidget *parent) { return TeachersMainCreate(parent); });
 //
 // A command whose window is not registered says that the window is not in the program yet.
+#include "settings/settings.h"
 #include "shell/frmT_BranchSelect.h"
 #include "shell/frmT_Info.h"
 #include "shell/main_commands.h"
@@ -30,6 +31,7 @@ void MainWindowsRegisterAll()
     MainProcedureRegister(QStringLiteral("ExamListSpecialPrint"), [] { ExamListSpecialPrint(); });
     MainProcedureRegister(QStringLiteral("ExamListGeneralPrint"), [] { ExamListGeneralPrint(); });
     MainWindowRegister(QStringLiteral("frmK_Main"), [](QWidget *parent) { return TeachersMainCreate(parent); });
+    MainWindowRegister(QStringLiteral("frmSET_Gen"), [](QWidget *parent) { return SetsWindowCreate(parent); });
 }
 
 }  // namespace varto

@@ -13,6 +13,8 @@
 int main(int argc, char **argv)
 {
     varto::VartoApplication app(argc, argv);
+    // The build's version: shown in the information window, handed to the add-on programs.
+    QCoreApplication::setApplicationVersion(QStringLiteral(VARTO_VERSION));
     varto::SideProgramStart(QStringLiteral("Varto2000"), QStringLiteral("Varto 2000"));
     // The text log and the fatal end take the handlers' errors (the side-program start set only
     // the last resort).

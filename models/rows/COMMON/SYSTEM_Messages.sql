@@ -107,3 +107,28 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (39, 'Δεν έχετε
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1040, 'Τα στοιχεία άλλαξαν από άλλο χρήστη αφού ανοίξατε το παράθυρο.^Δεν αποθηκεύτηκε τίποτα. Πατήστε Άκυρο και ανοίξτε το ξανά για να δείτε τα νέα στοιχεία.');
 -- The teacher's lesson, absence or bonus of an open dialog is no longer in the database (removed for good elsewhere).
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1041, 'Η εγγραφή δεν υπάρχει πια στο αρχείο· ίσως αφαιρέθηκε οριστικά από άλλο χρήστη.^Το παράθυρο κλείνει χωρίς αποθήκευση.');
+-- Student sets window: deleting a set (/&0/ its name), the question and its title.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (205, 'Να σβηστεί το σύνολο «/&0/»;^Το σύνολο και η λίστα των σπουδαστών του δεν θα εμφανίζονται πια.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (206, 'Διαγραφή του συνόλου /&0/');
+-- Deleting every set of the branch, the question and its title.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (207, 'Να σβηστούν ΟΛΑ τα σύνολα του τρέχοντος παραρτήματος;');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (208, 'Διαγραφή όλων των συνόλων');
+-- No set is left: the sets window closes.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (209, 'Δεν έχει μείνει κανένα σύνολο στο τρέχον παράρτημα.');
+-- Removing a member (/&0/ the student's name, /&1/ the set's name), the question and its title.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (211, 'Να αφαιρεθεί ο σπουδαστής «/&0/» από το σύνολο «/&1/»;');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (212, 'Αφαίρεση του σπουδαστή /&0/');
+-- Removing every member of a set (/&0/ its name), the question and its title.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (213, 'Να αφαιρεθούν ΟΛΟΙ οι σπουδαστές από το σύνολο «/&0/»;');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (214, 'Αφαίρεση όλων των σπουδαστών');
+-- Follows the add-on's own description of what it does, in the question before it starts.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (215, '^^Να ξεκινήσει η εφαρμογή για το επιλεγμένο σύνολο;');
+-- Add-on start refused: a folder or program name of the description that is not one plain name
+-- (/&0/ the name as written).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1620, 'Το όνομα «/&0/» στην περιγραφή της εφαρμογής δεν είναι απλό όνομα φακέλου ή αρχείου.');
+-- Add-on start refused: the program file is missing (/&0/ its path).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1621, 'Δεν βρέθηκε το πρόγραμμα της εφαρμογής: /&0/');
+-- Add-on start refused: the program lies outside the add-on folder or cannot be run (/&0/ its path).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1622, 'Το πρόγραμμα της εφαρμογής δεν βρίσκεται στο φάκελο ACTIONS ή δεν είναι εκτελέσιμο αρχείο: /&0/');
+-- Add-on start failed in the system (/&0/ the program's path).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1623, 'Το σύστημα δεν ξεκίνησε το πρόγραμμα της εφαρμογής: /&0/');
