@@ -60,6 +60,7 @@ int main(int argc, char **argv)
             "SELECT x, substr('ΠαπαΚωνσΓεωρΔημηΝικοΙωάνΑλεξΜιχαΣταυΧρισΒασιΘεοδ', 1 + 4 * (x % 12), 4) || "
             "substr('δοσταγιτρόλάκορίνίμα', 1 + 2 * ((x / 12) % 9), 2) || 'ίδης' || (x / 108), "
             "substr('ΝίκοςΆνναΕλένηΓιώργ', 1 + 5 * (x % 4), 5), 'Κωνσταντίνος' FROM c"));
+        db.execute(QStringLiteral("UPDATE M_MASTER SET EPVNYMO_INDEX = TextGreekUpper(EPVNYMO)"));
         db.execute(QStringLiteral("INSERT INTO M_ETHSIA (AGM, MAUHMA, XARAKTHRAS, ANEGGR, TAJH) "
                                   "SELECT AGM, 'Πιάνο', 'Ε', '+', 'Α' FROM M_MASTER UNION ALL "
                                   "SELECT AGM, 'Κιθάρα', 'Ε', '+', 'Β' FROM M_MASTER UNION ALL "

@@ -45,9 +45,11 @@ using namespace platform::ui;
 namespace {
 
 // Designed sizes in twips.
-constexpr int kActionTop = 360;
+constexpr int kActionTop = 360;  // within the frame
+constexpr int kActionsScrollTop = 300;  // the scrolled area begins below the frame's title
+constexpr int kActionTopInside = kActionTop - kActionsScrollTop;
 constexpr int kActionHeight = 540;
-constexpr int kActionLeft = 240;
+constexpr int kActionLeft = 900;
 constexpr int kActionWidth = 1200;
 constexpr int kPickWidth = 6500;
 
@@ -69,7 +71,7 @@ public:
 
 frmSET_Gen::frmSET_Gen(QWidget *parent) : QDialog(parent)
 {
-    FormBuilder b(this, "frmSET_Gen", QStringLiteral("Σύνολα"), 14400, 9500);
+    FormBuilder b(this, "frmSET_Gen", QStringLiteral("Σύνολα"), 15600, 9500);
     // A fixed border and no close box: cmdExit is the way out.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setProperty("BorderStyle", 3);
@@ -101,19 +103,19 @@ frmSET_Gen::frmSET_Gen(QWidget *parent) : QDialog(parent)
     cmdSetDeleteAll = b.add<QPushButton>("cmdSetDeleteAll", QStringLiteral("Διαγραφή όλων"), {1970, 7860, 1750, 450});
     cmdSetDeleteAll->setToolTip(QStringLiteral("Σβήνε όλα τα σύνολα"));
 
-    fraActions = b.add<QGroupBox>("fraActions", QStringLiteral("Ενέργειες επί συνόλου (Actions)"), {12100, 120, 2180, 9135});
+    fraActions = b.add<QGroupBox>("fraActions", QStringLiteral("Ενέργειες επί συνόλου (Actions)"), {12100, 120, 3380, 9135});
     fraActions->setToolTip(fraActions->title());
     // The frame scrolls, so that buttons past the sixteenth can be reached.
     scrActions = new QScrollArea(fraActions);
     scrActions->setObjectName(QStringLiteral("scrActions"));
     scrActions->setFrameShape(QFrame::NoFrame);
     scrActions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrActions->setGeometry(twipsToPixels(QRect(30, 0, 2120, 9105), this));
+    scrActions->setGeometry(twipsToPixels(QRect(30, kActionsScrollTop, 3320, 8800), this));
     auto *actionsInside = new QWidget;
     actionsInside->setObjectName(QStringLiteral("picActions"));
-    actionsInside->resize(twipsToPixels(QRect(0, 0, 1900, kActionTop + kActionHeight + 120), this).size());
+    actionsInside->resize(twipsToPixels(QRect(0, 0, 3000, kActionTopInside + kActionHeight + 60), this).size());
     scrActions->setWidget(actionsInside);
-    auto *first = b.add<QToolButton>("imgAction", 0, QString(), {kActionLeft, kActionTop, kActionWidth, kActionHeight},
+    auto *first = b.add<QToolButton>("imgAction", 0, QString(), {kActionLeft, kActionTopInside, kActionWidth, kActionHeight},
                                      actionsInside);
     first->setIconSize(twipsToPixels(QRect(0, 0, kActionWidth - 120, kActionHeight - 90), this).size());
     imgAction = {first};
@@ -143,6 +145,10 @@ frmSET_Gen::frmSET_Gen(QWidget *parent) : QDialog(parent)
             DBGrid1->model()->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(kMemberCaptions[c]));
         DBGrid1->setColumnHidden(0, true);
         DBGrid1->setColumnHidden(2, true);
+        const int widths[] = {0, 700, 0, 350, 3000, 1800, 600};
+        for (int c = 0; c < 7 && c < DBGrid1->model()->columnCount(); ++c)
+            if (widths[c] > 0)
+                DBGrid1->setColumnWidth(c, twipsToPixelsX(widths[c], this));
         if (dtStud->rowCount() > 0)
             DBGrid1->setCurrentIndex(DBGrid1->model()->index(dtStud->currentRow(), 1));
     });
@@ -368,7 +374,7 @@ void frmSET_Gen::AddOnButtonsLoad()
         return;
     }
     QWidget *inside = scrActions->widget();
-    inside->resize(inside->width(), twipsToPixelsY(kActionTop + kActionHeight * files.size() + 120, this));
+    inside->resize(inside->width(), twipsToPixelsY(kActionTopInside + kActionHeight * files.size() + 60, this));
     const QPixmap fallback = imgActionMan->pixmap();
     for (int i = 0; i < files.size(); ++i) {
         QToolButton *button = i < imgAction.size() ? imgAction[i] : nullptr;
@@ -382,7 +388,7 @@ void frmSET_Gen::AddOnButtonsLoad()
         }
         const QString &file = files[i];
         button->setProperty("Tag", file);
-        button->setGeometry(twipsToPixels(QRect(kActionLeft, kActionTop + i * kActionHeight, kActionWidth, kActionHeight), this));
+        button->setGeometry(twipsToPixels(QRect(kActionLeft, kActionTopInside + i * kActionHeight, kActionWidth, kActionHeight), this));
         QString name, usage, dir, image;
         try {
             name = AddOnDescriptionValue(QStringLiteral("ProgName"), file);

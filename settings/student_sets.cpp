@@ -116,7 +116,10 @@ QStringList SetCandidateLines(const QString &branchDb, qint64 setId)
                        "WHERE M_ETHSIA.ETHSIA_ID NOT IN (SELECT M_ET_ID FROM M_SETLink WHERE SET_ID = ? AND NOT DELETED "
                        "AND M_ET_ID IS NOT NULL) "
                        "AND NOT M_MASTER.DELETED AND NOT M_ETHSIA.DELETED AND M_ETHSIA.XARAKTHRAS = 'Ε' "
-                       "ORDER BY M_MASTER.EPVNYMO COLLATE GREEK, M_MASTER.ONOMA COLLATE GREEK, M_ETHSIA.ETHSIA_ID"),
+                       // By the surname's search key first (plain compares), so that the Greek collation
+                       // only parts names of the same key.
+                       "ORDER BY M_MASTER.EPVNYMO_INDEX, M_MASTER.EPVNYMO COLLATE GREEK, M_MASTER.ONOMA COLLATE GREEK, "
+                       "M_ETHSIA.ETHSIA_ID"),
         platform::db::RecordsetType::ForwardOnly, {Variant(setId)});
     QStringList lines;
     while (!rs.eof()) {

@@ -260,6 +260,7 @@ TEST_F(AddOnsTest, SeventeenDescriptionsGiveSeventeenButtonsAllReachable)
         return viewport->rect().contains(QRect(b->mapTo(viewport, QPoint(0, 0)), b->size()));
     };
     EXPECT_TRUE(inView(w.imgAction[0]));
+    EXPECT_TRUE(inView(w.imgAction[15])) << "sixteen fit whole";
     EXPECT_FALSE(inView(w.imgAction[16])) << "the last one lies below the frame's edge";
     w.scrActions->verticalScrollBar()->setValue(w.scrActions->verticalScrollBar()->maximum());
     EXPECT_TRUE(inView(w.imgAction[16])) << "and is reached by scrolling";
