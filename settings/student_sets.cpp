@@ -6,6 +6,11 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
+#include <QCollator>
+#include <QLocale>
+#include <algorithm>
+#include <vector>
+
 namespace varto {
 
 using platform::db::Database;
@@ -110,24 +115,47 @@ std::optional<SetCandidateKeys> SetCandidateLineKeys(const QString &line)
 QStringList SetCandidateLines(const QString &branchDb, qint64 setId)
 {
     Database db = OpenDB(branchDb, false, false);
+    // Sorted here rather than by the engine: a branch may offer a hundred thousand candidates, and
+    // the engine's sort of whole rows spills to a temporary file. The surname's search key orders
+    // them with plain compares; the Greek collation only parts names of the same key.
     auto rs = db.openRecordset(
         QStringLiteral("SELECT M_ETHSIA.ANEGGR, M_MASTER.EPVNYMO, M_MASTER.PATRVNYMO, M_MASTER.ONOMA, M_ETHSIA.MAUHMA, "
-                       "M_MASTER.AGM, M_ETHSIA.ETHSIA_ID FROM M_MASTER INNER JOIN M_ETHSIA ON M_MASTER.AGM = M_ETHSIA.AGM "
+                       "M_MASTER.AGM, M_ETHSIA.ETHSIA_ID, M_MASTER.EPVNYMO_INDEX FROM M_MASTER INNER JOIN M_ETHSIA "
+                       "ON M_MASTER.AGM = M_ETHSIA.AGM "
                        "WHERE M_ETHSIA.ETHSIA_ID NOT IN (SELECT M_ET_ID FROM M_SETLink WHERE SET_ID = ? AND NOT DELETED "
                        "AND M_ET_ID IS NOT NULL) "
-                       "AND NOT M_MASTER.DELETED AND NOT M_ETHSIA.DELETED AND M_ETHSIA.XARAKTHRAS = 'Ε' "
-                       // By the surname's search key first (plain compares), so that the Greek collation
-                       // only parts names of the same key.
-                       "ORDER BY M_MASTER.EPVNYMO_INDEX, M_MASTER.EPVNYMO COLLATE GREEK, M_MASTER.ONOMA COLLATE GREEK, "
-                       "M_ETHSIA.ETHSIA_ID"),
+                       "AND NOT M_MASTER.DELETED AND NOT M_ETHSIA.DELETED AND M_ETHSIA.XARAKTHRAS = 'Ε'"),
         platform::db::RecordsetType::ForwardOnly, {Variant(setId)});
-    QStringList lines;
+    struct Candidate {
+        QString key, surname, name, line;
+        qint64 id = 0;
+    };
+    std::vector<Candidate> found;
     while (!rs.eof()) {
         const auto text = [&rs](int column) { return rs.field(column).value().toString(); };
-        lines.append(SetCandidateLine(text(0), text(1), text(2), text(3), text(4), rs.field(5).value().toInt(),
-                                      rs.field(6).value().toInt()));
+        Candidate c;
+        c.surname = text(1);
+        c.name = text(3);
+        c.id = rs.field(6).value().toInt();
+        c.key = text(7);
+        c.line = SetCandidateLine(text(0), c.surname, text(2), c.name, text(4), rs.field(5).value().toInt(), c.id);
+        found.push_back(std::move(c));
         rs.moveNext();
     }
+    QCollator greek(QLocale(QLocale::Greek, QLocale::Greece));
+    std::sort(found.begin(), found.end(), [&greek](const Candidate &a, const Candidate &b) {
+        if (const int k = a.key.compare(b.key); k != 0)
+            return k < 0;
+        if (const int s = greek.compare(a.surname, b.surname); s != 0)
+            return s < 0;
+        if (const int n = greek.compare(a.name, b.name); n != 0)
+            return n < 0;
+        return a.id < b.id;
+    });
+    QStringList lines;
+    lines.reserve(qsizetype(found.size()));
+    for (Candidate &c : found)
+        lines.append(std::move(c.line));
     return lines;
 }
 

@@ -7,8 +7,10 @@
 #include "core/working_state.h"
 #include "platform/os/installation.h"
 #include "platform/ui/twips.h"
+#include "settings/settings.h"
 #include "shell/main_commands.h"
 #include "shell/main_layout.h"
+#include "support/modal_window.h"
 #include "support/recording_launcher.h"
 #include "support/scripted_prompts.h"
 #include "support/test_pictures.h"
@@ -19,8 +21,10 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScreen>
 #include <gtest/gtest.h>
 #include <memory>
@@ -158,9 +162,17 @@ TEST_F(MainCommands, SetsStatisticsAndTheProceduresOfReports)
     ASSERT_EQ(prompts_.count(), 1);
     EXPECT_EQ(prompts_.messages()[0].request.text, GetMessage(210));
     EXPECT_EQ(prompts_.messages()[0].request.icon, platform::ui::Icon::Information);
-    exec(branch_, QStringLiteral("INSERT INTO M_SET (SET_INDEX_NAME, DELETED) VALUES ('ΤΡΙΟ', 0)"));
+    exec(branch_, QStringLiteral("INSERT INTO M_SET (SET_NAME, SET_INDEX_NAME, DELETED) VALUES ('Τρίο', 'ΤΡΙΟ', 0)"));
+    int sets = 0;
+    testsupport::whileModal<frmSET_Gen>(
+        [&sets](frmSET_Gen &w) {
+            sets = w.DBLSets->count();
+            w.cmdExit->click();
+        },
+        [](frmSET_Gen &w) { w.done(0); });
     trigger("mnuSets");
-    EXPECT_EQ(prompts_.lastText(), notice("frmSET_Gen"));
+    EXPECT_EQ(sets, 1) << "the sets window opens on the live set";
+    EXPECT_EQ(prompts_.count(), 1);
 
     prompts_.clear();
     trigger("mnuStatStart");  // no statistics program: nothing at all
