@@ -1,6 +1,7 @@
 #include "lib/new_data_folder.h"
 
 #include "lib/access_code.h"
+#include "lib/light_pictures.h"
 #include "lib/model_databases.h"
 
 #include "platform/base/error.h"
@@ -112,6 +113,7 @@ void NewDataFolderCreate(const QString &folder, const FirstOperator &firstOperat
     makeFolder(folder);
     for (const QString &sub : DataFolderDeliveredFolders() + DataFolderPreparedFolders())
         makeFolder(dir.filePath(sub));
+    LightPicturesWrite(dir.filePath(QStringLiteral("PICT")));
 
     QStringList made;
     try {

@@ -232,7 +232,8 @@ CREATE TABLE GROUPS (
     CANCELLATION YESNO DEFAULT 0,
     CATEGORY YESNO DEFAULT 0,
     TEACH_CODE INTEGER DEFAULT 0,
-    SCHOOL_ID INTEGER
+    SCHOOL_ID INTEGER,
+    DELETED YESNO DEFAULT 0
 );
 
 -- Members of groups and categories.
@@ -310,13 +311,34 @@ CREATE TABLE M_SETLink (
 CREATE INDEX M_SETLink_SET_ID ON M_SETLink (SET_ID);
 CREATE INDEX M_SETLink_M_ET_ID ON M_SETLink (M_ET_ID);
 
--- Results of the student-list selections, per operator; emptied whenever the enrolment links are
--- scrambled.
+-- Results of the student-list selections, per operator (USER_CODE, the operator's stored code);
+-- emptied whenever the enrolment links are scrambled. One row per enrolment that passed the lit
+-- criteria: Sign holds one "1" or "0" per lit criterion, TEACHER the enrolment's teacher, SORTTEXT
+-- the text the list is sorted and grouped by, DEBT the student's balance over the debt period and
+-- OTHERINFOS, for certificates, the lesson's related lesson ids between commas (",3,7,").
 CREATE TABLE LISTLINKS (
+    MARK1 YESNO DEFAULT 0,
     USER_CODE TEXT(50),
-    AGM DOUBLE,
-    ETHSIA_ID INTEGER
+    AGM INTEGER,
+    ETHSIA_ID INTEGER,
+    Sign TEXT(50),
+    TEACHER TEXT(50),
+    SORTTEXT TEXT(100),
+    DEBT CURRENCY,
+    OTHERINFOS TEXT(255)
 );
+CREATE INDEX LISTLINKS_USER_CODE ON LISTLINKS (USER_CODE);
+
+-- Entries of combo boxes: PROCEDURE names the form (and use) they serve, SHOW_WORD is the text
+-- shown, SET_WORD the bound value and OTHER_INFOS what else the form keeps of the entry.
+CREATE TABLE SYSTEM_COMBOS (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    PROCEDURE TEXT(50),
+    SHOW_WORD TEXT(100),
+    SET_WORD TEXT(255),
+    OTHER_INFOS TEXT(255)
+);
+CREATE INDEX SYSTEM_COMBOS_PROCEDURE ON SYSTEM_COMBOS (PROCEDURE);
 
 -- Presence readings of students (card readings or manual entries).
 CREATE TABLE DCardDetect (
@@ -457,7 +479,9 @@ CREATE TABLE AS_MONTHS (
 -- Classes (levels) of the lessons; GREEK is the name shown.
 CREATE TABLE LEVELS (
     CLASSCODE TEXT(3),
-    GREEK TEXT(50)
+    GREEK TEXT(50),
+    CLASS_SET SMALLINT DEFAULT 0,
+    CLASSORDER SMALLINT DEFAULT 0
 );
 CREATE UNIQUE INDEX CLASSCODE ON LEVELS (CLASSCODE);
 

@@ -8,7 +8,7 @@
 #                  <area>/<area>.h.
 # cmake -DSOURCE_DIR=<source root> -P include_layers.cmake
 
-set(areas students enrolment payments accounting teachers exams books settings)
+set(areas students enrolment payments accounting teachers exams books settings lists)
 set(above_lib core shell reports tools ${areas})
 set(above_platform lib ${above_lib})
 set(widget_free base os db office scan)

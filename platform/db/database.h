@@ -161,6 +161,7 @@ private:
     std::shared_ptr<detail::Connection> c_;
     friend class Recordset;
     friend class Transaction;
+    friend class PreparedQuery;
 };
 
 // A write transaction: takes the write lock at once (waiting up to the busy timeout) and rolls

@@ -19,6 +19,11 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (27, 'SELECT M_DEBT_ID FROM M_DEBTS WHER
 -- Income forecast: every charge that is not deleted with what remains to be paid on it.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (59, 'SELECT ROUND(IFNULL(XREVSH, 0) - IFNULL(PISTVSH, 0), 2) AS YPOLOIPO, AITIA, HMER_XRE, DEBTORDER FROM M_DEBTS WHERE NOT DELETED ORDER BY HMER_XRE, DEBTORDER');
 
+-- text 67 runs on P001
+-- Student lists: the candidate rows, one per enrolment with its student (deleted ones left out).
+-- The text ends in a condition, so that a school's limit can be appended to it.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (67, 'SELECT M_MASTER.ONOMA, M_MASTER.EPVNYMO, M_MASTER.BIRTHDATE, M_MASTER.AGM AS MASTER_AGM, M_ETHSIA.HMEG, M_ETHSIA.MAUHMA, M_ETHSIA.TAJH, M_ETHSIA.KAUHGHTHS, M_ETHSIA.ANEGGR, M_ETHSIA.LESSON_ID, M_ETHSIA.ETHSIA_ID, M_ETHSIA.AGM AS ETHSIA_AGM FROM M_MASTER INNER JOIN M_ETHSIA ON M_ETHSIA.AGM = M_MASTER.AGM WHERE NOT M_MASTER.DELETED AND NOT M_ETHSIA.DELETED');
+
 -- text 68 runs on P001
 -- Student lists: the student has an enrolment in one of the chosen special lessons. /&1/ is a
 -- text of the chosen names, each as "name", (double quotes doubled inside a name).
@@ -26,7 +31,7 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (68, 'SELECT ETHSIA_ID FROM M_ETHSIA WHE
 
 -- text 69 runs on P001
 -- Student lists: the student is a member of one of the chosen groups (names as in text 68).
-INSERT INTO PHRASES (ID, PHRASE) VALUES (69, 'SELECT M_GROUPLink.GROUP_ID FROM M_GROUPLink INNER JOIN GROUPS ON GROUPS.GROUP_ID = M_GROUPLink.GROUP_ID WHERE M_GROUPLink.AGM = /&0/ AND NOT M_GROUPLink.DELETED AND instr(/&1/, ''"'' || REPLACE(TRIM(GROUPS.NAME), ''"'', ''""'') || ''",'') > 0');
+INSERT INTO PHRASES (ID, PHRASE) VALUES (69, 'SELECT M_GROUPLink.GROUP_ID FROM M_GROUPLink INNER JOIN GROUPS ON GROUPS.GROUP_ID = M_GROUPLink.GROUP_ID WHERE M_GROUPLink.AGM = /&0/ AND NOT M_GROUPLink.DELETED AND NOT GROUPS.DELETED AND instr(/&1/, ''"'' || REPLACE(TRIM(GROUPS.NAME), ''"'', ''""'') || ''",'') > 0');
 
 -- text 71 runs on P001
 -- text 71 sample parameters: 15|=| AND SCHOOL_ID=1|2

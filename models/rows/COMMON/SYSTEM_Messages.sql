@@ -132,3 +132,14 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1621, 'Δεν βρέθ
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1622, 'Το πρόγραμμα της εφαρμογής δεν βρίσκεται στο φάκελο ACTIONS ή δεν είναι εκτελέσιμο αρχείο: /&0/');
 -- Add-on start failed in the system (/&0/ the program's path).
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1623, 'Το σύστημα δεν ξεκίνησε το πρόγραμμα της εφαρμογής: /&0/');
+
+-- Student lists: a run asked for without any criterion lit.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (48, 'Δεν έχετε ενεργοποιήσει κανένα κριτήριο.^Πατήστε τη λυχνία δίπλα σε ένα τουλάχιστον κριτήριο και δοκιμάστε ξανά.');
+-- Student lists: no candidate rows at all.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (51, 'Δεν βρέθηκαν εγγραφές μαθητών για επιλογή.');
+-- Student lists: appended to the criteria description when the operator stops a run.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (67, '^Η επιλογή διακόπηκε από τον χρήστη πριν ελεγχθούν όλες οι εγγραφές.');
+-- Student lists: title of the box that shows the criteria after a stop.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (68, 'Κριτήρια επιλογής');
+-- Student lists, certificates: lessons of passing enrolments that LESSONS lacks (/&0/: their ids).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1080, 'Δεν βρέθηκαν στον πίνακα των μαθημάτων τα μαθήματα με κωδικό: /&0/.^Τα ενδεικτικά αυτών των εγγραφών θα βγουν χωρίς συναφή μαθήματα.');
