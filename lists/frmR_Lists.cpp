@@ -46,7 +46,7 @@ namespace {
 
 constexpr int kRowTop = 120;
 constexpr int kRowStep = 420;
-constexpr int kInputLeft = 2400;
+constexpr int kInputLeft = 2750;
 constexpr int kLightSize = 300;
 
 int rowTop(int k)
@@ -108,7 +108,7 @@ frmR_Lists::frmR_Lists(QWidget *parent) : QDialog(parent)
     for (int k = 0; k <= 10; ++k) {
         const int top = rowTop(k);
         light(k, top);
-        Label1[k] = b.add<QLabel>("Label1", k, QString::fromUtf8(captions[k]), {480, top + 30, 1880, 285}, f);
+        Label1[k] = b.add<QLabel>("Label1", k, QString::fromUtf8(captions[k]), {480, top + 30, 2230, 285}, f);
         switch (k) {
         case 0: text(0, 0, kInputLeft, top, 3300); break;
         case 1: text(1, 1, kInputLeft, top, 3300); break;

@@ -5,9 +5,8 @@
 //     MainWindowRegister(QStringLiteral("frmK_Main"), [](QWidget *parent) { return TeachersMainCreate(parent); });
 //
 // A command whose window is not registered says that the window is not in the program yet.
-#include "settings/settings.h"
-
 #include "lists/lists.h"
+#include "settings/settings.h"
 #include "shell/frmT_BranchSelect.h"
 #include "shell/frmT_Info.h"
 #include "shell/main_commands.h"
@@ -34,7 +33,6 @@ void MainWindowsRegisterAll()
     MainProcedureRegister(QStringLiteral("ExamListGeneralPrint"), [] { ExamListGeneralPrint(); });
     MainWindowRegister(QStringLiteral("frmK_Main"), [](QWidget *parent) { return TeachersMainCreate(parent); });
     MainWindowRegister(QStringLiteral("frmSET_Gen"), [](QWidget *parent) { return SetsWindowCreate(parent); });
-
     MainWindowRegister(QStringLiteral("frmR_Lists"), [](QWidget *parent) { return StudentListsFormCreate(parent); });
 }
 
