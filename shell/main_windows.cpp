@@ -5,6 +5,7 @@
 //     MainWindowRegister(QStringLiteral("frmK_Main"), [](QWidget *parent) { return TeachersMainCreate(parent); });
 //
 // A command whose window is not registered says that the window is not in the program yet.
+#include "books/books.h"
 #include "lists/lists.h"
 #include "settings/settings.h"
 #include "shell/frmT_BranchSelect.h"
@@ -34,6 +35,7 @@ void MainWindowsRegisterAll()
     MainWindowRegister(QStringLiteral("frmK_Main"), [](QWidget *parent) { return TeachersMainCreate(parent); });
     MainWindowRegister(QStringLiteral("frmSET_Gen"), [](QWidget *parent) { return SetsWindowCreate(parent); });
     MainWindowRegister(QStringLiteral("frmR_Lists"), [](QWidget *parent) { return StudentListsFormCreate(parent); });
+    MainWindowRegister(QStringLiteral("frmR_Book1"), [](QWidget *parent) { return frmR_Book1Create(parent); });
 }
 
 }  // namespace varto

@@ -219,6 +219,8 @@ QMap<int, SqlFragment> fragmentsOf(long id)
 {
     if (id == 71)
         return {{1, SqlFragment("=")}, {2, SqlFragment(" AND SCHOOL_ID=1")}};
+    if (id == 61)
+        return {{0, SqlFragment(" AND M_ETHSIA.SCHOOL_ID=1")}};
     return {};
 }
 

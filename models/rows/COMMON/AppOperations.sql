@@ -55,3 +55,4 @@ INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (118, 'Καρτέλα «Μειώσεις»', 'Καθηγητές', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (119, 'Καρτέλα «Επιπλέον»', 'Καθηγητές', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (120, 'Καρτέλα «Μισθοδοσία»', 'Καθηγητές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (99, 'Εκτύπωση μαθητολογίου', 'Γραφείο', 'Varto 2000');

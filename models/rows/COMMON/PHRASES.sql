@@ -251,3 +251,48 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (35, 'SELECT TEACH_CODE, TRIM(IFNULL(EPV
 -- The live members of a student set (/&0/ the SET_ID), in the column order that the sets window
 -- relies on: membership, student, enrolment, sign, display name, lesson, class, enrolment date.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (138, 'SELECT M_SETLink.ID AS ID, M_ETHSIA.AGM AS AGM, M_ETHSIA.ETHSIA_ID AS ETHSIA_ID, M_ETHSIA.ANEGGR AS ANEGGR, IFNULL(M_MASTER.EPVNYMO, '''') || '' '' || IFNULL(M_MASTER.ONOMA, '''') AS STUDENT, M_ETHSIA.MAUHMA AS MAUHMA, M_ETHSIA.TAJH AS TAJH, M_ETHSIA.HMEG AS HMEG FROM (M_SETLink INNER JOIN M_ETHSIA ON M_ETHSIA.ETHSIA_ID = M_SETLink.M_ET_ID) INNER JOIN M_MASTER ON M_MASTER.AGM = M_ETHSIA.AGM WHERE M_SETLink.SET_ID = /&0/ AND NOT M_SETLink.DELETED AND NOT M_ETHSIA.DELETED AND NOT M_MASTER.DELETED ORDER BY M_MASTER.EPVNYMO_INDEX, M_MASTER.ONOMA, M_ETHSIA.MAUHMA, M_SETLink.ID');
+-- text 61 runs on P001
+-- text 61 sample parameters:  AND M_ETHSIA.SCHOOL_ID=1
+-- Registry book: the enrolments that may enter a main book, one row each with the student and the
+-- lesson. /&0/ is a fragment: " AND M_ETHSIA.SCHOOL_ID=n" for one school, one blank for all.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (61, 'SELECT M_ETHSIA.ETHSIA_ID AS ETHSIA_ID, M_ETHSIA.INSTANCE AS INSTANCE, M_ETHSIA.AGM AS AGM, M_ETHSIA.LESSON_ID AS LESSON_ID, M_ETHSIA.MAUHMA AS MAUHMA, M_ETHSIA.TAJH AS TAJH, M_ETHSIA.HMEG AS HMEG, M_ETHSIA.TYPOS_EGGR AS TYPOS_EGGR, M_ETHSIA.METEGGRAFH AS METEGGRAFH, M_ETHSIA.KAUHGHTHS AS KAUHGHTHS, M_ETHSIA.SUPERVISOR AS SUPERVISOR, M_ETHSIA.PARAT_YPPO AS PARAT_YPPO, M_ETHSIA.LASTISTID AS LASTISTID, M_MASTER.EPVNYMO AS EPVNYMO, M_MASTER.ONOMA AS ONOMA, M_MASTER.PATRVNYMO AS PATRVNYMO, M_MASTER.BIRTHDATE AS BIRTHDATE, M_MASTER.ODOS AS ODOS, M_MASTER.TK AS TK, M_MASTER.POLH AS POLH, LESSONS.BOOK_ORDER AS BOOK_ORDER, LESSONS.SXOLH AS SXOLH, LESSONS.TMHMA AS TMHMA FROM (M_ETHSIA INNER JOIN M_MASTER ON M_MASTER.AGM = M_ETHSIA.AGM) LEFT JOIN LESSONS ON LESSONS.LESSON_ID = M_ETHSIA.LESSON_ID WHERE NOT M_ETHSIA.DELETED AND NOT M_MASTER.DELETED AND IFNULL(M_ETHSIA.ANEGGR, '''') <> ''?'' /&0/ ORDER BY M_ETHSIA.ETHSIA_ID');
+
+-- text 62 runs on P001
+-- Registry book: the enrolment (/&0/) was promoted by an exam dated from /&1/ to /&2/, both days
+-- included.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (62, 'SELECT M_IST_ID FROM M_IST WHERE ETHSIA_ID = /&0/ AND NOT DELETED AND LINE_TYPE = 210 AND date(HMEJ) >= date(/&1/) AND date(HMEJ) <= date(/&2/)');
+
+-- text 63 runs on P001
+-- Registry book: the placement exams of the enrolment (/&0/) since the school year's start (/&1/),
+-- the earliest first.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (63, 'SELECT HMEJ FROM M_IST WHERE ETHSIA_ID = /&0/ AND NOT DELETED AND LINE_TYPE = 240 AND HMEJ IS NOT NULL AND date(HMEJ) >= date(/&1/) ORDER BY HMEJ');
+
+-- text 159 runs on P001
+-- text 159 sample parameters: '1,2,3'
+-- Registry book: the chosen enrolments of a supplementary book, with the columns of text 61.
+-- /&0/ is the list of their ids, "12,7,30", bound as one text.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (159, 'SELECT M_ETHSIA.ETHSIA_ID AS ETHSIA_ID, M_ETHSIA.INSTANCE AS INSTANCE, M_ETHSIA.AGM AS AGM, M_ETHSIA.LESSON_ID AS LESSON_ID, M_ETHSIA.MAUHMA AS MAUHMA, M_ETHSIA.TAJH AS TAJH, M_ETHSIA.HMEG AS HMEG, M_ETHSIA.TYPOS_EGGR AS TYPOS_EGGR, M_ETHSIA.METEGGRAFH AS METEGGRAFH, M_ETHSIA.KAUHGHTHS AS KAUHGHTHS, M_ETHSIA.SUPERVISOR AS SUPERVISOR, M_ETHSIA.PARAT_YPPO AS PARAT_YPPO, M_ETHSIA.LASTISTID AS LASTISTID, M_MASTER.EPVNYMO AS EPVNYMO, M_MASTER.ONOMA AS ONOMA, M_MASTER.PATRVNYMO AS PATRVNYMO, M_MASTER.BIRTHDATE AS BIRTHDATE, M_MASTER.ODOS AS ODOS, M_MASTER.TK AS TK, M_MASTER.POLH AS POLH, LESSONS.BOOK_ORDER AS BOOK_ORDER, LESSONS.SXOLH AS SXOLH, LESSONS.TMHMA AS TMHMA FROM (M_ETHSIA INNER JOIN M_MASTER ON M_MASTER.AGM = M_ETHSIA.AGM) LEFT JOIN LESSONS ON LESSONS.LESSON_ID = M_ETHSIA.LESSON_ID WHERE NOT M_ETHSIA.DELETED AND NOT M_MASTER.DELETED AND instr('','' || /&0/ || '','', '','' || M_ETHSIA.ETHSIA_ID || '','') > 0 ORDER BY M_ETHSIA.ETHSIA_ID');
+
+-- text 162 runs on YPPOBOOK
+-- Registry book: the main books of the school year (/&0/), branch (/&1/) and school (/&2/, 0 for
+-- all schools) that a supplementary book may complete; deleted books are left out.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (162, 'SELECT ID FROM REGIST WHERE SchoolYear = /&0/ AND BranchID = /&1/ AND SchoolID = /&2/ AND NOT IFNULL(IsChild, 0) AND TableName NOT LIKE ''DEL%''');
+
+-- text 165 runs on YPPOBOOK
+-- Registry book: the main book of the school year (/&0/), semester (/&1/, "A" or "B"), branch
+-- (/&2/) and school (/&3/) printed already; deleted books are left out.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (165, 'SELECT ID FROM REGIST WHERE SchoolYear = /&0/ AND Semester = /&1/ AND BranchID = /&2/ AND SchoolID = /&3/ AND NOT IFNULL(IsChild, 0) AND TableName NOT LIKE ''DEL%''');
+
+-- text 166 runs on YPPOBOOK
+-- Registry book: the end of the enrolment period of the main books of the school year (/&0/),
+-- branch (/&1/) and school (/&2/), the latest first.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (166, 'SELECT "To" FROM REGIST WHERE SchoolYear = /&0/ AND BranchID = /&1/ AND SchoolID = /&2/ AND NOT IFNULL(IsChild, 0) AND TableName NOT LIKE ''DEL%'' AND "To" IS NOT NULL ORDER BY date("To") DESC');
+
+-- text 180 runs on P001
+-- Registry book: the repeat exams (ΕΕ) of the enrolment (/&0/) held in the first semester
+-- (September to January).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (180, 'SELECT M_IST_ID FROM M_IST WHERE ETHSIA_ID = /&0/ AND NOT DELETED AND LINE_TYPE = 220 AND strftime(''%m'', HMEJ) IN (''09'', ''10'', ''11'', ''12'', ''01'')');
+
+-- text 181 runs on P001
+-- Registry book: the same in the second semester (February to August).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (181, 'SELECT M_IST_ID FROM M_IST WHERE ETHSIA_ID = /&0/ AND NOT DELETED AND LINE_TYPE = 220 AND strftime(''%m'', HMEJ) IN (''02'', ''03'', ''04'', ''05'', ''06'', ''07'', ''08'')');

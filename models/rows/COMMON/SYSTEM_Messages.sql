@@ -143,3 +143,13 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (67, '^Η επιλογ�
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (68, 'Κριτήρια επιλογής');
 -- Student lists, certificates: lessons of passing enrolments that LESSONS lacks (/&0/: their ids).
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1080, 'Δεν βρέθηκαν στον πίνακα των μαθημάτων τα μαθήματα με κωδικό: /&0/.^Τα ενδεικτικά αυτών των εγγραφών θα βγουν χωρίς συναφή μαθήματα.');
+-- Registry book: the build gave no line, so nothing was printed.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (47, 'Δεν βρέθηκαν μαθητές για το μαθητολόγιο με τα κριτήρια που δώσατε.^Δεν εκτυπώθηκε τίποτε.');
+-- Registry book: an enrolment without a class stops the build (/&0/ the lesson, /&1/ the
+-- enrolment id, "-" and the surname).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (147, 'Η εγγραφή στο μάθημα «/&0/» δεν έχει τάξη: /&1/^Ορίστε την τάξη της εγγραφής και ξαναδοκιμάστε. Δεν δημιουργήθηκε μαθητολόγιο.');
+-- Registry book: no registry-book database, or no main book that a supplementary book may complete.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (256, 'Δεν υπάρχει κύριο μαθητολόγιο του σχολικού έτους για να συμπληρωθεί.^Εκτυπώστε πρώτα το κύριο μαθητολόγιο.');
+-- Registry book: the main book of the semester is printed already (/&0/ the semester "A" or "B",
+-- /&1/ the school year, /&2/ the school's name or "Όλες").
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (258, 'Το κύριο μαθητολόγιο του εξαμήνου /&0/ του σχολικού έτους /&1/ (σχολή: /&2/) έχει ήδη εκτυπωθεί.^Για επανεκτύπωση ανοίξτε τα δημιουργημένα μαθητολόγια.');
