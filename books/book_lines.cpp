@@ -55,9 +55,8 @@ public:
         for (const Variant &v : indexed.params)
             order_ << int(v.toInt());
     }
-    void run(const QList<Variant> &args) { q_.run(bound(args)); }
-    int count(const QList<Variant> &args) { return q_.count(bound(args)); }
-    PreparedQuery &query() { return q_; }
+    QList<QList<Variant>> rows(const QList<Variant> &args) { return q_.rows(bound(args)); }
+    bool exists(const QList<Variant> &args) { return q_.exists(bound(args)); }
 
 private:
     QList<Variant> bound(const QList<Variant> &args) const
@@ -89,17 +88,19 @@ struct TeacherOfLine {
 TeacherOfLine teacherOf(PreparedQuery &q, const QString &supervisor, qint32 kEtId)
 {
     TeacherOfLine t;
-    q.run({qint64(kEtId)});
+    const QList<QList<Variant>> rows = q.rows({qint64(kEtId)});
     QString text;
-    if (q.eof()) {
+    if (rows.isEmpty()) {
         text = QString::fromUtf8(kLessonMissing);
     } else {
-        const qint64 supervisorCode = q.value(QStringLiteral("EPIBLEPVN")).toInt();
-        t.code = kEtId < 1 ? 0 : supervisorCode != 0 ? supervisorCode : NullToDefault(q.value(QStringLiteral("TEACH_CODE"))).toInt();
-        if (!q.value(QStringLiteral("S_CODE")).isNull())
-            text = textOf(q.value(QStringLiteral("S_EPVNYMO"))) + QLatin1Char(' ') + textOf(q.value(QStringLiteral("S_ONOMA")));
-        else if (!q.value(QStringLiteral("T_CODE")).isNull())
-            text = textOf(q.value(QStringLiteral("T_EPVNYMO"))) + QLatin1Char(' ') + textOf(q.value(QStringLiteral("T_ONOMA")));
+        // the columns of kTeacherSql
+        const QList<Variant> &r = rows.first();
+        const qint64 supervisorCode = NullToDefault(r.at(1)).toInt();
+        t.code = kEtId < 1 ? 0 : supervisorCode != 0 ? supervisorCode : NullToDefault(r.at(0)).toInt();
+        if (!r.at(5).isNull())
+            text = textOf(r.at(6)) + QLatin1Char(' ') + textOf(r.at(7));
+        else if (!r.at(2).isNull())
+            text = textOf(r.at(3)) + QLatin1Char(' ') + textOf(r.at(4));
         else
             text = QString::fromUtf8(kTeacherMissing);
     }
@@ -143,12 +144,8 @@ public:
     BookBuildResult build(bool mainBook)
     {
         const WorkingState &s = State();
-        const platform::db::TableDef templateDef = templateTable();
-        TableStructure fields;
-        for (const auto &f : templateDef.fields)
-            fields.append({f.name, int(f.type), f.size, true});
         BookBuildResult r;
-        const QString table = TempTableCreate(s.WorkDBPath, fields);
+        const QString table = TempTableCreate(s.WorkDBPath, templateFields());
         if (table == QLatin1String(kTempTableError))
             throw Error(Error::InvalidArgument, QStringLiteral("Δεν βρέθηκε ελεύθερος πίνακας εργασίας στη βάση %1").arg(s.WorkDBPath),
                         QStringLiteral("BookLinesBuild"));
@@ -169,16 +166,18 @@ public:
     }
 
 private:
-    platform::db::TableDef templateTable() const
+    // The fields of the template's YPPO_BOOK; a template without it cannot make a book.
+    static TableStructure templateFields()
     {
         const QString path = State().TemplateDBPath;
-        if (!QFileInfo(path).isFile() || DbTableStructure(path, QStringLiteral("YPPO_BOOK")).isEmpty())
+        const TableStructure fields =
+            QFileInfo(path).isFile() ? DbTableStructure(path, QStringLiteral("YPPO_BOOK")) : TableStructure();
+        if (fields.isEmpty())
             throw Error(Error::FileNotFound,
                         QStringLiteral("Λείπει ο πίνακας YPPO_BOOK της βάσης προτύπων %1: το μαθητολόγιο δεν μπορεί να συνταχθεί.")
                             .arg(path),
                         QStringLiteral("BookLinesBuild"));
-        Database t = OpenDB(path, false, true);
-        return t.tableDef(QStringLiteral("YPPO_BOOK"));
+        return fields;
     }
 
     bool fill(const QString &table, bool mainBook, BookBuildResult &r)
@@ -233,10 +232,10 @@ private:
 
     std::optional<ClassRow> classRowOf(const QString &code)
     {
-        classRow_.run({code});
-        if (classRow_.eof())
+        const QList<QList<Variant>> rows = classRow_.rows({code});
+        if (rows.isEmpty())
             return std::nullopt;
-        return ClassRow{NullToDefault(classRow_.value(0)).toInt(), classRow_.value(1), classRow_.value(2)};
+        return ClassRow{NullToDefault(rows.first().at(0)).toInt(), rows.first().at(1), rows.first().at(2)};
     }
 
     bool takenInMainBook(Recordset &rs, const ClassRow &cls)
@@ -247,7 +246,7 @@ private:
         bool take = enrolled >= in_.enrolledFrom && enrolled <= in_.enrolledTo && cls.status == 0;
         if (!in_.semesterA) {
             const qint64 id = rs.value(QStringLiteral("ETHSIA_ID")).toInt();
-            const bool promoted = promoted_.count({id, in_.promotedFrom, in_.promotedTo}) > 0;
+            const bool promoted = promoted_.exists({id, in_.promotedFrom, in_.promotedTo});
             const QString teacher = teacherOf(teacher_, textOf(rs.value(QStringLiteral("SUPERVISOR"))),
                                               qint32(NullToDefault(rs.value(QStringLiteral("KAUHGHTHS"))).toInt()))
                                         .text;
@@ -267,15 +266,15 @@ private:
         if (textOf(rs.value(QStringLiteral("TYPOS_EGGR"))) == kTransferKind)
             autoText = QStringLiteral("μετεγγραφή από: ") + textOf(rs.value(QStringLiteral("METEGGRAFH")));
         std::optional<QDate> placement;
-        placement_.run({id, schoolYearStart_});
-        if (!placement_.query().eof()) {
-            const QDate d = dateOf(placement_.query().value(0));
+        const QList<QList<Variant>> placements = placement_.rows({id, schoolYearStart_});
+        if (!placements.isEmpty()) {
+            const QDate d = dateOf(placements.first().value(0));
             if (d.isValid())
                 placement = d;
         }
         if (placement)
             autoText = QStringLiteral("Με κατάταξη στις ") + placement->toString(QStringLiteral("dd/MM/yyyy"));
-        const int ee = qint16(eeCount_.count({id}));
+        const int ee = qint16(eeCount_.rows({id}).size());
         if (ee > 0)
             autoText = QStringLiteral("ΕΕ") + QString::number(ee) + QLatin1Char(' ') + autoText;
 
@@ -300,7 +299,7 @@ private:
         const TeacherOfLine teacher = teacherOf(teacher_, textOf(rs.value(QStringLiteral("SUPERVISOR"))),
                                                 qint32(NullToDefault(rs.value(QStringLiteral("KAUHGHTHS"))).toInt()));
         const WorkingState &s = State();
-        insert.run({rs.value(QStringLiteral("INSTANCE")),
+        insert.execute({rs.value(QStringLiteral("INSTANCE")),
                     rs.value(QStringLiteral("AGM")),
                     name,
                     TextGreekUpper(name),

@@ -131,7 +131,7 @@ frmR_Book1::frmR_Book1(QWidget *parent) : QDialog(parent)
         d->setCalendarPopup(true);
     }
 
-    imgHistory = b.add<QLabel>("imgHistory", QStringLiteral("🗂"), {4200, 3650, 500, 450});
+    imgHistory = b.add<QLabel>("imgHistory", QStringLiteral("▤"), {4200, 3650, 500, 450});
     imgHistory->setToolTip(QStringLiteral("Ιστορικό εκτυπώσεων"));
     Label2 = b.add<QLabel>("Label2", QStringLiteral("Δημιουργημένα"), {4800, 3750, 2000, 285});
 
@@ -354,7 +354,7 @@ void frmR_Book1::cmdPrint_Click()
             s.PickListResult = Variant(QString());
             return;
         }
-    } else if (booksExist && registryBookCount(GetSQL(165, {BookSemester, BookSchoolYear, qint64(s.CurrentBranchID),
+    } else if (booksExist && registryBookCount(GetSQL(165, {BookSchoolYear, BookSemester, qint64(s.CurrentBranchID),
                                                             qint64(BookSchoolID)})) > 0) {
         messageBox(GetMessage(258, {Variant(BookSemester), Variant(BookSchoolYear), Variant(SchoolNameGet(BookSchoolID))}),
                    Buttons::Ok, Icon::Exclamation);

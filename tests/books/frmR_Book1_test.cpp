@@ -29,6 +29,12 @@ using platform::ui::Answer;
 
 namespace {
 
+// A click where the operator clicks an option: on its round mark.
+void clickOption(QRadioButton *option)
+{
+    QTest::mouseClick(option, Qt::LeftButton, Qt::NoModifier, QPoint(6, option->height() / 2));
+}
+
 class BookWindow : public BookTest {
 protected:
     void SetUp() override
@@ -89,7 +95,7 @@ TEST_F(BookWindow, AnOptionClickPutsThePeriodsBack)
     f.DTPicker1[0]->setDate(QDate(2024, 12, 1));
     f.DTPicker1[3]->setDate(QDate(2024, 12, 2));
     f.DTPicker1[4]->setDate(QDate(2024, 12, 3));
-    QTest::mouseClick(f.Option1[3], Qt::LeftButton);
+    clickOption(f.Option1[3]);
     EXPECT_TRUE(f.Option1[3]->isChecked());
     EXPECT_EQ(f.DTPicker1[0]->date(), QDate(2024, 9, 1));
     EXPECT_EQ(f.DTPicker1[3]->date(), QDate(2025, 3, 15));
@@ -109,23 +115,23 @@ TEST_F(BookWindow, AnOptionClickPutsThePeriodsBack)
 TEST_F(BookWindow, ASupplementaryBookHidesTheSemesterAndThePeriods)
 {
     frmR_Book1 &f = open();
-    QTest::mouseClick(f.Option1[6], Qt::LeftButton);
+    clickOption(f.Option1[6]);
     for (QWidget *w : {static_cast<QWidget *>(f.Frame1[2]), static_cast<QWidget *>(f.Frame1[0]),
                        static_cast<QWidget *>(f.Frame1[1]), static_cast<QWidget *>(f.imgHistory), static_cast<QWidget *>(f.Label2)})
         EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
-    QTest::mouseClick(f.Option1[5], Qt::LeftButton);
+    clickOption(f.Option1[5]);
     EXPECT_FALSE(f.Frame1[2]->isHidden());
     EXPECT_FALSE(f.Frame1[0]->isHidden());
     EXPECT_FALSE(f.imgHistory->isHidden());
     EXPECT_TRUE(f.Frame1[1]->isHidden());  // semester A
     f.Option1[1]->setChecked(true);
-    QTest::mouseClick(f.Option1[6], Qt::LeftButton);
-    QTest::mouseClick(f.Option1[5], Qt::LeftButton);
+    clickOption(f.Option1[6]);
+    clickOption(f.Option1[5]);
     EXPECT_FALSE(f.Frame1[1]->isHidden());
 
     // without a registry-book database there is no history to open
     ASSERT_TRUE(QFile::remove(State().RegistryBookDBPath));
-    QTest::mouseClick(f.Option1[2], Qt::LeftButton);
+    clickOption(f.Option1[2]);
     EXPECT_TRUE(f.imgHistory->isHidden());
     EXPECT_TRUE(f.Label2->isHidden());
 }
@@ -198,7 +204,7 @@ TEST_F(BookWindow, ThePrintCommandChecksTheRightAndTheBooksPrinted)
         // a supplementary book needs a main book to complete
         testsupport::ScriptedPrompts prompts;
         prompts.answer(Answer::Ok);
-        QTest::mouseClick(f.Option1[6], Qt::LeftButton);
+        clickOption(f.Option1[6]);
         f.cmdPrint_Click();
         EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Δεν υπάρχει κύριο μαθητολόγιο"))) << prompts.lastText().toStdString();
     }
@@ -215,7 +221,7 @@ TEST_F(BookWindow, ThePrintCommandChecksTheRightAndTheBooksPrinted)
         // the main book of semester A is printed already
         testsupport::ScriptedPrompts prompts;
         prompts.answer(Answer::Ok);
-        QTest::mouseClick(f.Option1[5], Qt::LeftButton);
+        clickOption(f.Option1[5]);
         f.cmdPrint_Click();
         ASSERT_EQ(prompts.count(), 1);
         EXPECT_EQ(prompts.lastText(), QStringLiteral("Το κύριο μαθητολόγιο του εξαμήνου A του σχολικού έτους 2024-2025 (σχολή: Σχολή 1) "
@@ -223,6 +229,18 @@ TEST_F(BookWindow, ThePrintCommandChecksTheRightAndTheBooksPrinted)
     }
     EXPECT_EQ(printed, 0);
     EXPECT_EQ(setting("LastPrintedSemester"), QString());
+    {
+        // the semester-B book is not printed yet
+        Enrolment late;
+        late.enrolled = Variant(QDate(2025, 2, 10));
+        addEnrolment(late);
+        testsupport::ScriptedPrompts prompts;
+        clickOption(f.Option1[1]);
+        f.cmdPrint_Click();
+        EXPECT_EQ(prompts.count(), 0) << prompts.lastText().toStdString();
+    }
+    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(setting("LastPrintedSemester"), QStringLiteral("Β"));
 }
 
 TEST_F(BookWindow, AMainBookIsBuiltPrintedRecordedAndItsTableDropped)
