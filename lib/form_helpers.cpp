@@ -17,10 +17,12 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QScreen>
 #include <QStyle>
+#include <QTableView>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -339,6 +341,22 @@ int ListBoxSelectAll(QListWidget *list)
     if (mode == QAbstractItemView::MultiSelection || mode == QAbstractItemView::ExtendedSelection)
         list->selectAll();
     return list->count();
+}
+
+void GridColumnsShow(QTableView *grid, platform::db::DataSource *source, const QStringList &fields,
+                     const QStringList &captions)
+{
+    QHeaderView *header = grid->horizontalHeader();
+    for (int c = 0; c < source->columnCount(); ++c)
+        grid->setColumnHidden(c, true);
+    for (int i = 0; i < fields.size(); ++i) {
+        const int c = source->fieldIndex(fields[i]);
+        if (c < 0)
+            continue;
+        grid->setColumnHidden(c, false);
+        grid->model()->setHeaderData(c, Qt::Horizontal, captions[i]);
+        header->moveSection(header->visualIndex(c), i);
+    }
 }
 
 }  // namespace varto

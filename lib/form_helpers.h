@@ -17,6 +17,7 @@
 
 class QLabel;
 class QListWidget;
+class QTableView;
 class QWidget;
 
 namespace platform::db {
@@ -109,6 +110,10 @@ int ListFillFromSql(const QString &dbPath, const QString &sql, QWidget *list, co
 // data control's rows as its MaxLength; a date field gives the date length instead, unless that
 // is 8. A control that takes no MaxLength, or a field that the rows lack, raises to the caller.
 void FormMaxLengthFromFields(QWidget *form, platform::db::DataSource *dataControl, int dateLength);
+
+// A grid over a data source shows only the named fields, in this order, under these captions.
+void GridColumnsShow(QTableView *grid, platform::db::DataSource *source, const QStringList &fields,
+                     const QStringList &captions);
 
 // Every control whose kind occurs in the filter and whose text is empty is marked unchanged, so
 // that saving the bound row leaves its field as it was. Callers pass "DBCombo, TextBox" before

@@ -23,7 +23,7 @@ const QString kPasswordSetting = QString::fromLatin1(platform::db::kPasswordSett
 
 // The reference rows give a new data folder the administrators' role, branch and school under
 // these keys (rows/COMMON/PersonsRoles.sql, BRANCHES.sql, rows/P001/SCHOOLS.sql).
-constexpr int kAdministratorsRole = 1;
+constexpr int kAdministratorsRole = 3;
 constexpr int kFirstBranch = 1;
 constexpr int kFirstSchool = 1;
 constexpr int kUserNameSize = 50;

@@ -4,6 +4,7 @@
 
 #include "settings/frmT_Message.h"
 #include "settings/frmT_MessageShow.h"
+#include "settings/frmT_Various.h"
 
 // The student sets window (the main window's sets command) and its add-on programs.
 #include "settings/frmSET_Gen.h"

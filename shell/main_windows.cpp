@@ -36,6 +36,7 @@ void MainWindowsRegisterAll()
     MainWindowRegister(QStringLiteral("frmSET_Gen"), [](QWidget *parent) { return SetsWindowCreate(parent); });
     MainWindowRegister(QStringLiteral("frmR_Lists"), [](QWidget *parent) { return StudentListsFormCreate(parent); });
     MainWindowRegister(QStringLiteral("frmR_Book1"), [](QWidget *parent) { return frmR_Book1Create(parent); });
+    MainWindowRegister(QStringLiteral("frmT_Various"), [](QWidget *parent) { return VariousFormCreate(parent); });
 }
 
 }  // namespace varto

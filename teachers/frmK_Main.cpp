@@ -401,18 +401,7 @@ void frmK_Main::notInProgramYet(const QString &name)
 
 void frmK_Main::gridColumns(QTableView *grid, const QStringList &fields, const QStringList &captions)
 {
-    DataSource *src = static_cast<DataTableModel *>(grid->model())->source();
-    QHeaderView *header = grid->horizontalHeader();
-    for (int c = 0; c < src->columnCount(); ++c)
-        grid->setColumnHidden(c, true);
-    for (int i = 0; i < fields.size(); ++i) {
-        const int c = src->fieldIndex(fields[i]);
-        if (c < 0)
-            continue;
-        grid->setColumnHidden(c, false);
-        grid->model()->setHeaderData(c, Qt::Horizontal, captions[i]);
-        header->moveSection(header->visualIndex(c), i);
-    }
+    GridColumnsShow(grid, static_cast<DataTableModel *>(grid->model())->source(), fields, captions);
 }
 
 // ---------------------------------------------------------------------------------------------

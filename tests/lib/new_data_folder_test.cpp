@@ -68,7 +68,7 @@ TEST_F(NewDataFolder, HoldsEveryDatabaseEncryptedTheFoldersAndTheFirstOperator)
     EXPECT_TRUE(AccessCodeMatches(QString::fromUtf8(testsupport::kTestOperatorCode), stored));
     EXPECT_FALSE(stored.contains(QString::fromUtf8(testsupport::kTestOperatorCode), Qt::CaseInsensitive));
     EXPECT_TRUE(rs.value(QStringLiteral("USER_ISADMIN")).toBool());
-    EXPECT_EQ(rs.value(QStringLiteral("USER_ROLE")).toInt(), 1);
+    EXPECT_EQ(rs.value(QStringLiteral("USER_ROLE")).toInt(), 3);
     EXPECT_EQ(rs.value(QStringLiteral("LAST_BRANCH_ID")).toInt(), 1);
     EXPECT_EQ(rs.value(QStringLiteral("LAST_SCHOOL_ID")).toInt(), 1);
     // the built-in operator without a code and the new one, nobody else

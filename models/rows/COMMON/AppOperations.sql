@@ -56,3 +56,7 @@ INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (119, 'Καρτέλα «Επιπλέον»', 'Καθηγητές', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (120, 'Καρτέλα «Μισθοδοσία»', 'Καθηγητές', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (99, 'Εκτύπωση μαθητολογίου', 'Γραφείο', 'Varto 2000');
+
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (135, 'Διαχείριση χειριστών', 'Διάφορα', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (136, 'Μεταβλητές συστήματος', 'Διάφορα', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (137, 'Αργίες', 'Διάφορα', 'Varto 2000');

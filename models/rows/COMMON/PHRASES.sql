@@ -296,3 +296,10 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (180, 'SELECT M_IST_ID FROM M_IST WHERE 
 -- text 181 runs on P001
 -- Registry book: the same in the second semester (February to August).
 INSERT INTO PHRASES (ID, PHRASE) VALUES (181, 'SELECT M_IST_ID FROM M_IST WHERE ETHSIA_ID = /&0/ AND NOT DELETED AND LINE_TYPE = 220 AND strftime(''%m'', HMEJ) IN (''02'', ''03'', ''04'', ''05'', ''06'', ''07'', ''08'')');
+
+
+-- text 155 runs on COMMON
+-- text 155 sample parameters: 1|'x'
+-- The operators of the operators window with their roles, built-in operators left out: all of
+-- them (/&0/ the fragment "1") or only the operator of the code /&1/ (/&0/ the fragment "0").
+INSERT INTO PHRASES (ID, PHRASE) VALUES (155, 'SELECT USERS.USER_CODE, USERS.USER_NAME, PersonsRoles.NAME AS Name, USERS.USER_ID, USERS.USER_ROLE, USERS.USER_ISADMIN FROM USERS LEFT JOIN PersonsRoles ON USERS.USER_ROLE = PersonsRoles.ID WHERE NOT USERS.HIDE_RECORD AND (/&0/ OR USERS.USER_CODE = /&1/) ORDER BY USERS.USER_ID');

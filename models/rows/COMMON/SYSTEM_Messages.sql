@@ -153,3 +153,24 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (256, 'Δεν υπάρ�
 -- Registry book: the main book of the semester is printed already (/&0/ the semester "A" or "B",
 -- /&1/ the school year, /&2/ the school's name or "Όλες").
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (258, 'Το κύριο μαθητολόγιο του εξαμήνου /&0/ του σχολικού έτους /&1/ (σχολή: /&2/) έχει ήδη εκτυπωθεί.^Για επανεκτύπωση ανοίξτε τα δημιουργημένα μαθητολόγια.');
+
+
+-- The various-settings window: operators and their codes.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (237, 'Ο νέος κωδικός σας καταχωρήθηκε.^Θα τον πληκτρολογείτε από την επόμενη είσοδό σας στο πρόγραμμα.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (238, 'Διαγραφή χειριστή');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (239, 'Να διαγραφεί ο χειριστής «/&0/»;');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (240, 'Ο νέος χειριστής καταχωρήθηκε.^Αλλάξτε το όνομά του στον πίνακα και ορίστε τον ρόλο του.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (241, 'Πληκτρολογήστε τον κωδικό του χειριστή (έως 10 χαρακτήρες):');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (242, 'Χειριστές');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (243, 'Δεν δόθηκε τιμή. Δεν έγινε καμία αλλαγή.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (244, 'Ο κωδικός δεν μπορεί να έχει περισσότερους από 10 χαρακτήρες. Δεν έγινε καμία αλλαγή.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (245, 'Το όνομα δεν μπορεί να έχει περισσότερους από 50 χαρακτήρες. Δεν έγινε καμία αλλαγή.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (246, 'Πληκτρολογήστε το όνομα του χειριστή:');
+-- The code typed is already another operator's (or a built-in one): the login could not tell them apart.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1600, 'Ο κωδικός αυτός χρησιμοποιείται ήδη. Δώστε άλλον κωδικό. Δεν έγινε καμία αλλαγή.');
+-- The operator tries to delete himself.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1601, 'Δεν μπορείτε να διαγράψετε τον εαυτό σας.');
+-- The operator to delete is the last administrator in the list.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1602, 'Ο χειριστής «/&0/» είναι ο τελευταίος διαχειριστής και δεν μπορεί να διαγραφεί.');
+-- A setting's value that its type cannot read (/&0/ the setting, /&1/ the form expected).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1603, 'Η τιμή της μεταβλητής /&0/ πρέπει να είναι /&1/.^Η προηγούμενη τιμή παραμένει.');
