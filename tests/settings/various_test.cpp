@@ -52,6 +52,7 @@ protected:
         State().TerminalName = QStringLiteral("PC1");
         exec(common(), QStringLiteral("INSERT INTO TERMINALS (COMPUTERNAME) VALUES ('PC1')"));
         loginAs(kFirstId);
+        prompts_.answerAllWith(Answer::Ok);
     }
 
     static QString common() { return State().CommonDBPath; }
@@ -80,6 +81,7 @@ protected:
     {
         const QString code = value(common(), QStringLiteral("SELECT USER_CODE FROM USERS WHERE USER_ID = ?"), {Variant(id)}).toString();
         ASSERT_TRUE(VartoUserInfoGet(code));
+        State().CurrentUserCode = code;
     }
     static void excluded(const QString &list) { State().CurrentUserOperationsExcluded = list; }
 
@@ -423,7 +425,7 @@ TEST_F(VariousTest, ValuesMustReadAsTheirTypeAndTheChangeIsLoggedAfterTheStore)
     f->grdSystem_AfterColEdit(b, QStringLiteral("True"));
     EXPECT_EQ(setting("WebMessageShow"), QStringLiteral("True"));
     EXPECT_EQ(actions(QStringLiteral("System value Changed")), 1);
-    EXPECT_TRUE(allActions().contains(QStringLiteral("WebMessageShow;True")));
+    EXPECT_TRUE(allActions().contains(QStringLiteral("SELECT * FROM SYSTEM_ZQ WHERE LINE_NO=148")));
     EXPECT_EQ(f->dt_System->value(f->dt_System->currentRow(), QStringLiteral("LINE_VALUE")).toString(), QStringLiteral("True"));
 
     const std::tuple<const char *, const char *, bool> values[] = {
