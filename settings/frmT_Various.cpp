@@ -211,12 +211,12 @@ frmT_Various::frmT_Various(QWidget *parent) : QDialog(parent)
     followRows(this, grdSystem, dt_System);
 
     // The tool strip.
-    lblFunctions = b.add<QLabel>("lblFunctions", QStringLiteral("Επιλογή λειτουργίας"), {120, 8290, 1700, 300});
-    cmbFunctions = b.add<QComboBox>("cmbFunctions", QString(), {1850, 8250, 2200, 330});
+    lblFunctions = b.add<QLabel>("lblFunctions", QStringLiteral("Επιλογή λειτουργίας"), {120, 8290, 1900, 300});
+    cmbFunctions = b.add<QComboBox>("cmbFunctions", QString(), {2080, 8250, 2200, 330});
     cmbFunctions->addItems({QStringLiteral("Αργίες"), QStringLiteral("Χειριστές"), QStringLiteral("Μεταβλητές")});
     cmbFunctions->setCurrentIndex(-1);
-    lblPrinters = b.add<QLabel>("lblPrinters", QStringLiteral("Επιλογή εκτυπωτή"), {4300, 8290, 1600, 300});
-    cmbPrinters = b.add<QComboBox>("cmbPrinters", QString(), {5950, 8250, 3800, 330});
+    lblPrinters = b.add<QLabel>("lblPrinters", QStringLiteral("Επιλογή εκτυπωτή"), {4450, 8290, 1800, 300});
+    cmbPrinters = b.add<QComboBox>("cmbPrinters", QString(), {6300, 8250, 3600, 330});
     cmdEnd = b.add<QPushButton>("cmdEnd", QStringLiteral("Τέλος"), {10200, 8220, 1300, 400});
     b.enterEsc(nullptr, cmdEnd);
 
@@ -252,6 +252,7 @@ frmT_Various::frmT_Various(QWidget *parent) : QDialog(parent)
         GridColumnsShow(grdSystem, dt_System, {QStringLiteral("COMMENTS"), QStringLiteral("LINE_VALUE")},
                     {QStringLiteral("Περιγραφή"), QStringLiteral("Τιμή")});
         static_cast<WindowEditedCells *>(grdSystem->model())->editable = {dt_System->fieldIndex(QStringLiteral("LINE_VALUE"))};
+        grdSystem->setColumnWidth(dt_System->fieldIndex(QStringLiteral("COMMENTS")), twipsToPixelsX(7000, this));
     });
     connectHandler(dt_Holidays, &DataSource::reset, this, "dt_Holidays_Reset", [this] {
         GridColumnsShow(grdHolidays, dt_Holidays,
@@ -475,6 +476,8 @@ void frmT_Various::usersColumns()
     const int role = dt_Users->fieldIndex(QStringLiteral("Name"));
     grdUsers->setColumnHidden(dt_Users->fieldIndex(QStringLiteral("USER_ID")), true);
     grdUsers->setColumnHidden(role, ownRowOnly_);
+    grdUsers->setColumnWidth(dt_Users->fieldIndex(QStringLiteral("USER_CODE")), twipsToPixelsX(2000, this));
+    grdUsers->setColumnWidth(dt_Users->fieldIndex(QStringLiteral("USER_NAME")), twipsToPixelsX(4200, this));
     auto *cells = static_cast<WindowEditedCells *>(grdUsers->model());
     cells->masked = dt_Users->fieldIndex(QStringLiteral("USER_CODE"));
     cells->editable = {dt_Users->fieldIndex(QStringLiteral("USER_NAME"))};

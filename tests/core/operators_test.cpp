@@ -22,7 +22,7 @@ protected:
         CoreStateTest::SetUp();
         exec(common_,
              QStringLiteral(
-                 "INSERT INTO PersonsRoles (ID, NAME, OperationsExcluded) VALUES (2, 'Γραμματεία', '3, 17 ,25')"));
+                 "INSERT OR REPLACE INTO PersonsRoles (ID, NAME, OperationsExcluded) VALUES (2, 'Γραμματεία', '3, 17 ,25')"));
         addOperator(10, QStringLiteral("ΜΑΡΙΑ-7"), QStringLiteral("Μαρία"), 2, false);
         addOperator(11, QStringLiteral("Κ0ΣΤΑΣ"), QStringLiteral("Κώστας"), 1, true);
     }

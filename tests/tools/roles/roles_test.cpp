@@ -52,6 +52,9 @@ protected:
         RolesPathsFind();
         common_ = inst_->data(QStringLiteral("COMMON.MDB"));
         actions_ = inst_->data(QStringLiteral("UserActions.MDB"));
+        // One visible administrators' role 1 besides the roles of the tests.
+        exec(common_, QStringLiteral("DELETE FROM PersonsRoles WHERE ID <> 1"));
+        exec(common_, QStringLiteral("UPDATE PersonsRoles SET HIDDEN = 0, NAME = 'Διαχειριστής' WHERE ID = 1"));
         // Role 5 may administer operators; Μαρία (7) holds it.
         exec(common_, QStringLiteral("INSERT INTO PersonsRoles (ID, NAME, OperationsExcluded, Active) "
                                      "VALUES (5, 'Γραμματεία', ' ', 1)"));

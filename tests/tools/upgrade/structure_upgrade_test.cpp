@@ -288,7 +288,7 @@ TEST_F(ReferenceRows, DutiesPhrasesMessagesAndListQueriesFollowTheirRules)
 
 TEST_F(ReferenceRows, RolesOnlyIntoAnInstallationWithoutRoles)
 {
-    inModel("INSERT INTO PersonsRoles (ID, NAME) VALUES (2, 'Χωρίς κωδικό'), (3, 'Διαχειριστές'), (4, 'Χρήστες')");
+    inModel("INSERT OR REPLACE INTO PersonsRoles (ID, NAME) VALUES (2, 'Χωρίς κωδικό'), (3, 'Διαχειριστές'), (4, 'Χρήστες')");
     inModel("DELETE FROM AppOperations");
     inModel("INSERT INTO AppOperations (ID, Name) VALUES (77, 'Πράξη')");
     exec(common, "DELETE FROM PersonsRoles");
