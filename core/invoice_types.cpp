@@ -181,6 +181,11 @@ bool MyDataSetupCheck()
     return false;
 }
 
+QString MyDataSenderProgram()
+{
+    return senderProgram();
+}
+
 void MyDataInvoiceSend(int mode, qint32 documentId, bool force)
 {
     if (SettingGet(QStringLiteral("MyDataSendManually")).toBool() && !force)

@@ -51,6 +51,10 @@ Variant InvoiceTypeGet(const QString &invoiceCode, const QString &action, qint32
 Variant InvoiceTypeGet(platform::db::Database &branch, const QString &invoiceCode, const QString &action,
                        qint32 invoiceTypeId);
 
+// The sender program named by MyDataEXEPath when that is an absolute path of an existing file
+// (no wildcards); "" otherwise.
+QString MyDataSenderProgram();
+
 // True when the sender program and the institution's platform identity are present; otherwise
 // shows one line for each thing missing, followed by "Δεν θα κληθεί το Parvolo", and gives false.
 // The sender program counts only as an absolute path of an existing file. The credentials are

@@ -5,3 +5,13 @@
 
 #include "payments/money_documents.h"
 #include "payments/money_write.h"
+
+class QWidget;
+
+namespace varto {
+
+// The students window's collect command: checks operation 51, then takes a payment from the
+// current student in the payment dialog (frmStudPayment), which refreshes the student's charges.
+void StudentPaymentCollect(QWidget *parent);
+
+}  // namespace varto

@@ -9,6 +9,7 @@
 #include "lib/form_helpers.h"
 #include "lib/frmX_PickList.h"
 #include "lib/stored_sql.h"
+#include "payments/payments.h"
 #include "platform/db/data_source.h"
 #include "platform/ui/bound_controls.h"
 #include "platform/ui/controls.h"
@@ -322,6 +323,8 @@ StudentsForm::StudentsForm(QWidget *parent) : QWidget(parent)
         DBCombo1->setEditText(QString());
     });
     connectHandler(mnuClose, &QAction::triggered, this, "mnuClose_Click", [this] { mnuClose_Click(); });
+    connectHandler(MenuItem(QStringLiteral("mnuStudPayment")), &QAction::triggered, this, "mnuStudPayment_Click",
+                   [this] { StudentPaymentCollect(this); });
     connectHandler(Bt_Prev, &QPushButton::clicked, this, "Bt_Prev_Click", [this] { Bt_Prev_Click(); });
     connectHandler(Bt_Next, &QPushButton::clicked, this, "Bt_Next_Click", [this] { Bt_Next_Click(); });
     for (int i = 0; i < 2; ++i)

@@ -2,8 +2,10 @@
 
 #include "core/operators.h"
 #include "students/StudentsForm.h"
+#include "platform/db/data_source.h"
 #include "platform/ui/pointer.h"
 
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -69,5 +71,35 @@ void LessonsGridLayout() { onOpenForm(&StudentsForm::LessonsGridLayout); }
 void ExamsGridLayout() { onOpenForm(&StudentsForm::ExamsGridLayout); }
 void DebtsGridLayout() { onOpenForm(&StudentsForm::DebtsGridLayout); }
 void GroupsGridLayout() { onOpenForm(&StudentsForm::GroupsGridLayout); }
+
+ShownStudent ShownStudentGet()
+{
+    ShownStudent s;
+    StudentsForm *f = StudentsFormInstance(false);
+    if (!f || f->Dt_M_Master->rowCount() == 0)
+        return s;
+    const auto field = [f](const char *name) { return f->Dt_M_Master->value(0, QString::fromLatin1(name)); };
+    s.present = true;
+    s.agm = field("AGM");
+    s.id = field("ID");
+    s.surname = field("EPVNYMO");
+    s.name = field("ONOMA");
+    s.fatherName = field("PATRVNYMO");
+    s.afm = field("AFM");
+    s.nameLabel = f->lblStudent->text();
+    s.addressLabel = f->LblStudentAddress->text();
+    s.agmLabel = f->Lbl_AGMNumber->text();
+    return s;
+}
+
+void DebtsRefresh()
+{
+    StudentsForm *f = StudentsFormInstance(false);
+    if (!f)
+        return;
+    if (!f->Dt_M_DEBTS->recordSource().isEmpty())
+        f->Dt_M_DEBTS->refresh();
+    f->DebtsGridLayout();
+}
 
 }  // namespace varto

@@ -1,6 +1,10 @@
 #pragma once
 // What the rest of the program reaches of the student records: the one students' main form.
 
+#include "platform/base/variant.h"
+
+#include <QString>
+
 class QMdiArea;
 class QWidget;
 
@@ -30,5 +34,18 @@ void LessonsGridLayout();
 void ExamsGridLayout();
 void DebtsGridLayout();
 void GroupsGridLayout();
+
+// The current student of the open students' form as the money windows read it: the row of
+// Dt_M_Master and the texts of the name, address and student-number labels. present is false
+// when no form is open or it shows no student.
+struct ShownStudent {
+    bool present = false;
+    platform::Variant agm, id, surname, name, fatherName, afm;
+    QString nameLabel, addressLabel, agmLabel;
+};
+ShownStudent ShownStudentGet();
+// Reads the charges of the open form again (Dt_M_DEBTS) and lays their grid out; nothing
+// without an open form.
+void DebtsRefresh();
 
 }  // namespace varto

@@ -60,3 +60,5 @@ INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (135, 'Διαχείριση χειριστών', 'Διάφορα', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (136, 'Μεταβλητές συστήματος', 'Διάφορα', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (137, 'Αργίες', 'Διάφορα', 'Varto 2000');
+
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (51, 'Εισπράξεις - έκδοση παραστατικών', 'Οικονομικά', 'Varto 2000');

@@ -303,3 +303,18 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (181, 'SELECT M_IST_ID FROM M_IST WHERE 
 -- The operators of the operators window with their roles, built-in operators left out: all of
 -- them (/&0/ the fragment "1") or only the operator of the code /&1/ (/&0/ the fragment "0").
 INSERT INTO PHRASES (ID, PHRASE) VALUES (155, 'SELECT USERS.USER_CODE, USERS.USER_NAME, PersonsRoles.NAME AS Name, USERS.USER_ID, USERS.USER_ROLE, USERS.USER_ISADMIN FROM USERS LEFT JOIN PersonsRoles ON USERS.USER_ROLE = PersonsRoles.ID WHERE NOT USERS.HIDE_RECORD AND (/&0/ OR USERS.USER_CODE = /&1/) ORDER BY USERS.USER_ID');
+
+-- text 19 runs on P001
+-- The payment dialog's charges: the open charges (owing more than 0) of the student (/&0/ the
+-- student number) in the school (/&1/), by date; YPOLOIPO is what each owes.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (19, 'SELECT M_DEBTS.*, DebtBalance(XREVSH, DISCOUNT, PISTVSH) AS YPOLOIPO FROM M_DEBTS WHERE AGM = /&0/ AND SCHOOL_ID = /&1/ AND NOT coalesce(DELETED, 0) AND DebtBalance(XREVSH, DISCOUNT, PISTVSH) > 0 ORDER BY HMER_XRE, MAUHMA, DEBTORDER, M_DEBT_ID');
+-- text 174 runs on P001
+-- The payment sources of documents not on credit, the default first, then by their order.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (174, 'SELECT ID, Description FROM AS_PaymentSources WHERE NOT coalesce(DELETED, 0) AND NOT coalesce(IsCredit, 0) ORDER BY Isdefault DESC, SortOrder, ID');
+-- text 175 runs on P001
+-- The payment sources of documents on credit, the default first, then by their order.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (175, 'SELECT ID, Description FROM AS_PaymentSources WHERE NOT coalesce(DELETED, 0) AND coalesce(IsCredit, 0) ORDER BY Isdefault DESC, SortOrder, ID');
+-- text 192 runs on P001
+-- The document types a payment may be issued as in the school (/&0/): active income types of the
+-- school or of all schools, neither credit notes nor cancellations nor hidden, by their order.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (192, 'SELECT InvoiceTypeID, Description FROM MDInvoiseTypes WHERE Active AND NOT coalesce(Isexpence, 0) AND NOT coalesce(IsCreditNote, 0) AND NOT coalesce(IsCancelation, 0) AND NOT coalesce(HideFromCombos, 0) AND (SchoolID = /&0/ OR coalesce(SchoolID, 0) = 0) ORDER BY SortOrder, InvoiceTypeID');

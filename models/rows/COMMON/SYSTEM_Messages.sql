@@ -174,3 +174,12 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1601, 'Δεν μπορ
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1602, 'Ο χειριστής «/&0/» είναι ο τελευταίος διαχειριστής και δεν μπορεί να διαγραφεί.');
 -- A setting's value that its type cannot read (/&0/ the setting, /&1/ the form expected).
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1603, 'Η τιμή της μεταβλητής /&0/ πρέπει να είναι /&1/.^Η προηγούμενη τιμή παραμένει.');
+
+-- The payment dialog: a charge clicked while the amount box is empty.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (33, 'Γράψτε πρώτα το ποσόν που εισπράττετε.^Μετά επιλέξτε τη χρέωση που εξοφλεί.');
+-- The payment dialog: a handwritten document without a number of digits only.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (309, 'Γράψτε τον αριθμό της χειρόγραφης απόδειξης (μόνο ψηφία).');
+-- A payment save: a charge owes now less than it is given (another desk paid it meanwhile); /&0/ the charge, /&1/ what it owes now, /&2/ what it was given.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1303, 'Η χρέωση «/&0/» οφείλει τώρα /&1/ και δεν μπορεί να δεχτεί /&2/: ίσως εξοφλήθηκε στο μεταξύ από άλλο σταθμό.^Κλείστε το παράθυρο και ξεκινήστε την είσπραξη από την αρχή. Δεν καταχωρήθηκε τίποτε.');
+-- A payment save without an amount given to any charge, or with a total of 0 or less.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1304, 'Δεν έχει δοθεί ποσόν σε καμία χρέωση (ή το σύνολο δεν είναι θετικό).^Δεν καταχωρήθηκε τίποτε.');
