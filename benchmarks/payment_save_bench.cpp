@@ -6,6 +6,7 @@
 #include "core/user_actions.h"
 #include "core/working_state.h"
 #include "lib/model_databases.h"
+#include "payments/money_write.h"
 #include "payments/payment_save.h"
 
 #include "platform/db/database.h"
@@ -63,6 +64,25 @@ void BM_PaymentSaveOverTwelveInstalments(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kInstalments);
 }
 BENCHMARK(BM_PaymentSaveOverTwelveInstalments)->Unit(benchmark::kMillisecond)->Iterations(50)->Apply(bench::bestOfThree);
+
+// The floors on this disk: a money write of one changed row (open, lock, commit), and one user
+// action (the diagnostic line every save records after its commit).
+void BM_FloorMoneyWriteOfOneRow(benchmark::State &state)
+{
+    for (auto _ : state) {
+        varto::MoneyWrite w;
+        w.run([](varto::MoneyWrite &mw) { mw.execute(QStringLiteral("UPDATE SYSTEM_COUNTERS SET AGM = AGM")); });
+    }
+}
+BENCHMARK(BM_FloorMoneyWriteOfOneRow)->Unit(benchmark::kMillisecond)->Iterations(50)->Apply(bench::bestOfThree);
+
+void BM_FloorOneUserAction(benchmark::State &state)
+{
+    for (auto _ : state)
+        varto::UserActionLog(QStringLiteral("Bench"), QString::fromLatin1(varto::kNoQuery), false, QString(),
+                             QStringLiteral("O_APOD_ID=1"));
+}
+BENCHMARK(BM_FloorOneUserAction)->Unit(benchmark::kMillisecond)->Iterations(50)->Apply(bench::bestOfThree);
 
 }  // namespace
 

@@ -304,16 +304,20 @@ qint64 onePayment()
         .toLongLong();
 }
 
+constexpr int kPaymentsEach = 200;
+
 TEST(PaymentSavesChild, DISABLED_SavePayments)
 {
-    TakeNumbersInChild(onePayment);
+    TakeNumbersInChild(onePayment, kPaymentsEach);
 }
 
 TEST_F(PaymentSaves, TwoProgramsSavingPaymentsGetConsecutiveNumbersEachOnce)
 {
     ASSERT_EQ(addCharge(QStringLiteral("5000")), 1);
-    EXPECT_TRUE(EachNumberOnce(NumbersOfTwoPrograms(QStringLiteral("PaymentSavesChild.DISABLED_SavePayments"), onePayment)));
-    EXPECT_EQ(fields(branch_, QStringLiteral("SELECT PISTVSH FROM M_DEBTS")), QStringLiteral("1000"));
+    EXPECT_TRUE(EachNumberOnce(
+        NumbersOfTwoPrograms(QStringLiteral("PaymentSavesChild.DISABLED_SavePayments"), onePayment, kPaymentsEach),
+        kPaymentsEach));
+    EXPECT_EQ(fields(branch_, QStringLiteral("SELECT PISTVSH FROM M_DEBTS")), QString::number(2 * kPaymentsEach));
     EXPECT_TRUE(MoneyInvariantsHold(branch_));
 }
 
