@@ -66,17 +66,18 @@ bool yes(const Variant &v)
 frmStudPayment::frmStudPayment(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    FormBuilder b(this, "frmStudPayment", QStringLiteral("Εισπράξεις"), 11520, 6840);
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    FormBuilder b(this, "frmStudPayment", QStringLiteral("Εισπράξεις"), 13080, 6840);
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSize(9);
 
     ComboInvoiceTypes = b.add<QComboBox>("ComboInvoiceTypes", QString(), {120, 120, 4200, 315});
     Label1[0] = b.add<QLabel>("Label1", 0, QStringLiteral("Ποσόν:"), {120, 600, 1000, 285});
-    Text3 = b.add<QLineEdit>("Text3", QString(), {1200, 540, 1800, 375});
+    Text3 = b.add<QLineEdit>("Text3", QString(), {1200, 540, 1600, 375});
     Text3->setMaxLength(10);
     QFont bold = Text3->font();
     bold.setBold(true);
     Text3->setFont(bold);
-    Command3 = b.add<QPushButton>("Command3", QStringLiteral("Μοίρασμα >>"), {3120, 540, 1200, 375});
+    Command3 = b.add<QPushButton>("Command3", QStringLiteral("Μοίρασμα >>"), {2900, 540, 1420, 375});
     Command3->setToolTip(QStringLiteral("Μοιράζει το αριστερά εμφανιζόμενο ποσόν στις χρεώσεις (δεξιά) με τη σειρά"));
     Command3->setEnabled(false);
     Label1[2] = b.add<QLabel>("Label1", 2, QStringLiteral("Ημερομηνία Έκδοσης:"), {120, 1080, 2000, 285});
@@ -84,8 +85,8 @@ frmStudPayment::frmStudPayment(QWidget *parent)
     DTPicker1->setCalendarPopup(true);
     DTPicker1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     Check1 = b.add<QCheckBox>("Check1", QStringLiteral("Να εκτυπωθεί μηχαν/φική απόδειξη"), {120, 1500, 4200, 285});
-    Label1[1] = b.add<QLabel>("Label1", 1, QStringLiteral("Αριθ. χειρόγραφης απόδειξης"), {120, 1900, 2600, 285});
-    Text2 = b.add<QLineEdit>("Text2", QString(), {2800, 1860, 1500, 345});
+    Label1[1] = b.add<QLabel>("Label1", 1, QStringLiteral("Αριθ. χειρόγραφης απόδειξης"), {120, 1900, 2900, 285});
+    Text2 = b.add<QLineEdit>("Text2", QString(), {3080, 1860, 1240, 345});
     Text2->setMaxLength(6);
     chkSecondCounter = b.add<QCheckBox>("chkSecondCounter", QStringLiteral("Να χρησιμοποιηθεί ο δεύτερος μετρητής"),
                                         {120, 2300, 4200, 285});
@@ -99,16 +100,16 @@ frmStudPayment::frmStudPayment(QWidget *parent)
     Label1[4] = b.add<QLabel>("Label1", 4, QStringLiteral("Τρόπος Πληρωμής"), {120, 3940, 4200, 285});
     DBComboPaymentSources = b.add<QComboBox>("DBComboPaymentSources", QString(), {120, 4240, 4200, 315});
     DBComboPaymentSources->setProperty("controlType", QStringLiteral("DBCombo"));
-    DBList1 = b.add<QListWidget>("DBList1", QString(), {4440, 120, 6960, 3300});
+    DBList1 = b.add<QListWidget>("DBList1", QString(), {4560, 120, 8400, 3300});
     DBList1->setFont(fixed);
     DBList1->setToolTip(QStringLiteral("Επιλεκτική ενημέρωση σε μία-μία χρέωση. Λειτουργεί και αντίστροφα"));
-    Text1 = b.add<QPlainTextEdit>("Text1", QString(), {4440, 3540, 6960, 2400});
+    Text1 = b.add<QPlainTextEdit>("Text1", QString(), {4560, 3540, 8400, 2400});
     Text1->setReadOnly(true);
     Text1->setFont(fixed);
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Command1 = b.add<QPushButton>("Command1", QStringLiteral("Αποθήκευση"), {7920, 6120, 1600, 450});
+    Command1 = b.add<QPushButton>("Command1", QStringLiteral("Αποθήκευση"), {9360, 6120, 1600, 450});
     Command1->setEnabled(false);
-    Command2 = b.add<QPushButton>("Command2", QStringLiteral("Έξοδος"), {9720, 6120, 1600, 450});
+    Command2 = b.add<QPushButton>("Command2", QStringLiteral("Έξοδος"), {11160, 6120, 1800, 450});
     Label1[18] = b.add<QLabel>("Label1", 18, QStringLiteral("MyData "), {120, 4800, 900, 285});
     Shape1[1] = b.add<QFrame>("Shape1", 1, QString(), {1080, 4830, 240, 240});
     Shape1[4] = b.add<QFrame>("Shape1", 4, QString(), {1380, 4830, 240, 240});
