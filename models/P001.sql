@@ -167,6 +167,7 @@ CREATE TABLE M_ETHSIA (
 );
 CREATE UNIQUE INDEX M_ET_ID ON M_ETHSIA (ETHSIA_ID);
 CREATE INDEX M_ET_AGM ON M_ETHSIA (AGM);
+CREATE INDEX M_ET_INST ON M_ETHSIA (INSTANCE);
 
 -- Charges (instalments) of enrolments. The open amount of a charge is
 -- XREVSH - XREVSH * DISCOUNT / 100 - PISTVSH (the SQL function DebtBalance). TEMPLATE_ID is the
@@ -203,26 +204,68 @@ CREATE INDEX M_DEBTS_AGM ON M_DEBTS (AGM);
 CREATE INDEX M_DE_ETHSIA_ID ON M_DEBTS (ETHSIA_ID);
 
 -- History lines of enrolments (registrations, exams, deregistrations).
+-- A line is a snapshot of its enrolment: the fields named as in M_ETHSIA with the same type are
+-- copied from it. LINE_TYPE 100-199 are registration lines (110 new, 120 renewal), 310 a
+-- deregistration; WRITEN_FROM names the operation; TEACH_NAME the teacher at the time.
 CREATE TABLE M_IST (
     M_IST_ID INTEGER PRIMARY KEY AUTOINCREMENT,
     ETHSIA_ID INTEGER,
-    HMEJ DATETIME,
-    DELETED YESNO DEFAULT 0,
+    AGM DOUBLE,
     INSTANCE DOUBLE,
-    LINE_TYPE SMALLINT
+    LINE_TYPE SMALLINT,
+    WRITEN_FROM TEXT(10),
+    MAUHMA TEXT(25),
+    TAJH TEXT(3),
+    NEA_TAJH TEXT(3),
+    SXOL_ETOS TEXT(9),
+    TYPOS_EGGR TEXT(50),
+    HMEG DATETIME,
+    HMEJ DATETIME,
+    DMARK DATETIME,
+    EF DOUBLE,
+    AA DOUBLE,
+    AA_B DOUBLE,
+    ARIU_MAUHT DOUBLE,
+    ARIU_MAUHT_B DOUBLE,
+    AR_MHT_EF DOUBLE,
+    BAUMOS_A DOUBLE,
+    BAUMOS_B DOUBLE,
+    BAUMOS_C DOUBLE,
+    RANK TEXT(2),
+    CREDITS DOUBLE,
+    PARATHRHS TEXT(50),
+    PARATHRHS2 TEXT(50),
+    YLH LONGTEXT,
+    TEACH_NAME TEXT(50),
+    DELETED YESNO DEFAULT 0
 );
 CREATE INDEX M_IST_ETHSIA_ID ON M_IST (ETHSIA_ID);
+CREATE INDEX M_IST_INSTANCE ON M_IST (INSTANCE);
 
--- Integrity marks of charges: R is the charge (M_DEBTS.M_DEBT_ID).
+-- Integrity marks of charges: R is the charge (M_DEBTS.M_DEBT_ID); X and P the charged and paid
+-- amounts that the debt lines editor keeps for it (0 when the mark is made).
 CREATE TABLE IntegrityCheck (
-    R INTEGER
+    R INTEGER,
+    X CURRENCY DEFAULT 0,
+    P CURRENCY DEFAULT 0
 );
+CREATE INDEX IntegrityCheck_R ON IntegrityCheck (R);
 
 -- Lines of the debt templates from which charges are made; COPY_TO 1 marks a pre-enrolment fee.
+-- SCENAR is the scenario (TEMPLATE_DebtScenarios.SCENE_ID), dDate the due day and month "dd/mm",
+-- Comments the reason of the charge, ACCOUNT_NO its account (ACCPLAN.KVDIKOS).
 CREATE TABLE TEMPLATE_DEBTS (
     TEMPL_DEBT_ID INTEGER PRIMARY KEY AUTOINCREMENT,
-    COPY_TO SMALLINT
+    COPY_TO SMALLINT,
+    SCENAR INTEGER,
+    AMMOUNT CURRENCY,
+    DEBTORDER SMALLINT,
+    dDate TEXT(5),
+    Comments TEXT(60),
+    ORDIN_FEE YESNO DEFAULT 0,
+    ACCOUNT_NO TEXT(11)
 );
+CREATE INDEX TEMPLATE_DEBTS_SCENAR ON TEMPLATE_DEBTS (SCENAR);
 CREATE UNIQUE INDEX TEMPL_DEBT_ID ON TEMPLATE_DEBTS (TEMPL_DEBT_ID);
 
 -- Groups and categories of students. A group marked CANCELLATION loses its members at the new
@@ -759,6 +802,8 @@ CREATE TABLE TEMPLATE_DebtScenarios (
 
 -- The lessons of the schools: "Ε" a special lesson, "Υ" a compulsory (general) one; RELATIVES
 -- holds the LESSON_IDs of the compulsory lessons that go with a lesson, joined by ",".
+-- CLASS_SET is the lesson's class set (LEVELS.CLASS_SET); PresencesChargeEvery n > 0 makes one
+-- charge every n presences; ANAGNVRISM "+" a lesson recognised by the ministry.
 CREATE TABLE LESSONS (
     LESSON_ID INTEGER PRIMARY KEY AUTOINCREMENT,
     MAUHMA TEXT(50),
@@ -766,7 +811,10 @@ CREATE TABLE LESSONS (
     RELATIVES TEXT(255),
     SCHOOL_ID INTEGER,
     BOOK_ORDER INTEGER DEFAULT 0,
+    FULLTITLE TEXT(255),
     SXOLH TEXT(50),
     TMHMA TEXT(50),
-    FULLTITLE TEXT(255)
+    CLASS_SET INTEGER,
+    ANAGNVRISM TEXT(1),
+    PresencesChargeEvery INTEGER DEFAULT 0
 );

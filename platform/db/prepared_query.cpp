@@ -101,4 +101,10 @@ void PreparedQuery::execute(const QList<Variant> &params)
     }
 }
 
+qint64 PreparedQuery::lastInsertId() const
+{
+    d_->conn->ensureOpen();
+    return qint64(sqlite3_last_insert_rowid(d_->conn->db));
+}
+
 }  // namespace platform::db

@@ -33,6 +33,8 @@ public:
     // Runs a statement that writes, inside the Transaction under way on the connection or, when
     // none is, in one of its own.
     void execute(const QList<Variant> &params);
+    // The counter of the row that the last insert on the connection added.
+    qint64 lastInsertId() const;
 
 private:
     struct Impl;

@@ -318,3 +318,34 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (175, 'SELECT ID, Description FROM AS_Pa
 -- The document types a payment may be issued as in the school (/&0/): active income types of the
 -- school or of all schools, neither credit notes nor cancellations nor hidden, by their order.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (192, 'SELECT InvoiceTypeID, Description FROM MDInvoiseTypes WHERE Active AND NOT coalesce(Isexpence, 0) AND NOT coalesce(IsCreditNote, 0) AND NOT coalesce(IsCancelation, 0) AND NOT coalesce(HideFromCombos, 0) AND (SchoolID = /&0/ OR coalesce(SchoolID, 0) = 0) ORDER BY SortOrder, InvoiceTypeID');
+
+
+-- text 5 runs on P001
+-- A lesson by its name (/&0/), the first of that name.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (5, 'SELECT * FROM LESSONS WHERE MAUHMA = /&0/ ORDER BY LESSON_ID');
+
+-- text 6 runs on P001
+-- A lesson by its number (/&0/ the LESSON_ID).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (6, 'SELECT * FROM LESSONS WHERE LESSON_ID = /&0/');
+
+-- text 7 runs on P001
+-- The lessons whose numbers are in a list (/&0/: whole numbers joined by ",", no blanks), in
+-- the order of their numbers.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (7, 'SELECT LESSON_ID, MAUHMA, SCHOOL_ID FROM LESSONS WHERE instr('','' || /&0/ || '','', '','' || LESSON_ID || '','') > 0 ORDER BY LESSON_ID');
+
+-- text 8 runs on P001
+-- The enrolments of a student (/&0/ AGM) that are not deleted, general and special ones.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (8, 'SELECT * FROM M_ETHSIA WHERE AGM = /&0/ AND NOT DELETED ORDER BY ETHSIA_ID');
+
+-- text 9 runs on P001
+-- The special-lesson enrolments of a student (/&0/ AGM) that still stand (not deleted, not
+-- ended), whose lessons may name related lessons.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (9, 'SELECT LESSON_ID, ETHSIA_ID FROM M_ETHSIA WHERE AGM = /&0/ AND NOT DELETED AND XARAKTHRAS = ''Ε'' AND IFNULL(ANEGGR, '''') NOT IN (''-'', ''X'') ORDER BY ETHSIA_ID');
+
+-- text 12 runs on P001
+-- The lines of a debt scenario (/&0/ SCENE_ID) in the order the charges are made.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (12, 'SELECT TEMPL_DEBT_ID, SCENAR, AMMOUNT, DEBTORDER, dDate, Comments, ORDIN_FEE, ACCOUNT_NO FROM TEMPLATE_DEBTS WHERE SCENAR = /&0/ ORDER BY DEBTORDER, TEMPL_DEBT_ID');
+
+-- text 13 runs on P001
+-- The charges of a student (/&0/ AGM) on an account (/&1/ ACCOUNT_NO) that are not deleted.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (13, 'SELECT * FROM M_DEBTS WHERE AGM = /&0/ AND ACCOUNT_NO = /&1/ AND NOT DELETED');

@@ -183,3 +183,19 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (309, 'Γράψτε τ�
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1303, 'Η χρέωση «/&0/» οφείλει τώρα /&1/ και δεν μπορεί να δεχτεί /&2/: ίσως εξοφλήθηκε στο μεταξύ από άλλο σταθμό.^Κλείστε το παράθυρο και ξεκινήστε την είσπραξη από την αρχή. Δεν καταχωρήθηκε τίποτε.');
 -- A payment save without an amount given to any charge, or with a total of 0 or less.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1304, 'Δεν έχει δοθεί ποσόν σε καμία χρέωση (ή το σύνολο δεν είναι θετικό).^Δεν καταχωρήθηκε τίποτε.');
+
+
+
+-- An enrolment that a history line or a charge is made for is missing (/&0/: its ETHSIA_ID).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (4, 'Δεν βρέθηκε η εγγραφή μαθήματος με αριθμό /&0/.^Δεν καταχωρήθηκε τίποτε.');
+-- A lesson that related lessons or a charge are looked up for is missing (/&0/: its name or number).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (5, 'Δεν βρέθηκε το μάθημα «/&0/».^Δεν καταχωρήθηκε τίποτε.');
+-- No enrolment has the period number whose registration line is refreshed (/&0/).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1015, 'Δεν βρέθηκε εγγραφή μαθήματος με αριθμό περιόδου /&0/.^Δεν καταχωρήθηκε τίποτε.');
+-- The enrolment period (/&0/) has no registration line in the history.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1016, 'Η περίοδος εγγραφής /&0/ δεν έχει γραμμή εγγραφής στο ιστορικό.^Δεν καταχωρήθηκε τίποτε.');
+-- A line of a debt scenario (/&0/: TEMPL_DEBT_ID, /&1/: its reason) has a due day and month (/&2/)
+-- that is empty or no "dd/mm": the scenario makes no charge.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1017, 'Η γραμμή /&0/ («/&1/») του σεναρίου χρεώσεων έχει ημερομηνία «/&2/» που δεν είναι ημέρα και μήνας (ηη/μμ).^Διορθώστε το σενάριο. Δεν δημιουργήθηκε καμία χρέωση.');
+-- The rows of an enrolment or a student are marked in a table that this is not meant for (/&0/).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1018, 'Ο πίνακας «/&0/» δεν δέχεται μαζική σήμανση εγγραφών.');
