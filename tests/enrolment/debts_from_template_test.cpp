@@ -51,7 +51,7 @@ TEST(DebtIdentifications, PaddedToSixDigitsWithTheLuhnDigitAndNeverCut)
 {
     EXPECT_EQ(DebtIdentification(123), QStringLiteral("0001230"));
     EXPECT_EQ(DebtIdentification(1), QStringLiteral("0000018"));
-    EXPECT_EQ(DebtIdentification(999999), QStringLiteral("9999995"));
+    EXPECT_EQ(DebtIdentification(999999), QStringLiteral("9999996"));
     EXPECT_EQ(DebtIdentification(1234567), QStringLiteral("12345674"));
 }
 
@@ -103,27 +103,27 @@ TEST_F(DebtsFromTemplate, OnlyTheBookingLinesOfAStudentNotYetBookedAreCharged)
     const QString amounts = QStringLiteral("SELECT group_concat(XREVSH, ' ') FROM M_DEBTS WHERE ETHSIA_ID = ");
 
     DebtsFromTemplateCreate(7, 10, 1, 1);
-    EXPECT_EQ(scalar(branch_, amounts + QStringLiteral("10")).toString(), QStringLiteral("50.0 0.0"));
+    EXPECT_EQ(scalar(branch_, amounts + QStringLiteral("10")).toString(), QStringLiteral("50 0"));
     exec(branch_, QStringLiteral("INSERT INTO M_ETHSIA (ETHSIA_ID, AGM, LESSON_ID) VALUES (11, 7, 5)"));
     DebtsFromTemplateCreate(7, 11, 5, 1);  // enrolled again: already booked
-    EXPECT_EQ(scalar(branch_, amounts + QStringLiteral("11")).toString(), QStringLiteral("0.0 0.0"));
+    EXPECT_EQ(scalar(branch_, amounts + QStringLiteral("11")).toString(), QStringLiteral("0 0"));
 
     exec(branch_, QStringLiteral("INSERT INTO M_ETHSIA (ETHSIA_ID, AGM, LESSON_ID) VALUES (12, 8, 5)"));
     DebtsFromTemplateCreate(8, 12, 5, 2);  // two booking lines: both charged
-    EXPECT_EQ(scalar(branch_, amounts + QStringLiteral("12")).toString(), QStringLiteral("50.0 30.5 0.0"));
+    EXPECT_EQ(scalar(branch_, amounts + QStringLiteral("12")).toString(), QStringLiteral("50 30.5 0"));
 
     // a deleted booking charge books nobody
     exec(branch_, QStringLiteral("UPDATE M_DEBTS SET DELETED = 1 WHERE AGM = 8"));
     exec(branch_, QStringLiteral("INSERT INTO M_ETHSIA (ETHSIA_ID, AGM, LESSON_ID) VALUES (13, 8, 5)"));
     DebtsFromTemplateCreate(8, 13, 5, 1);
-    EXPECT_EQ(scalar(branch_, amounts + QStringLiteral("13")).toString(), QStringLiteral("50.0 0.0"));
+    EXPECT_EQ(scalar(branch_, amounts + QStringLiteral("13")).toString(), QStringLiteral("50 0"));
 
     // without a booking account no line is a booking line, not even those without an account
     exec(common_, QStringLiteral("UPDATE SYSTEM_ZQ SET LINE_VALUE = '' WHERE LINE_NAME = 'BooKingCode'"));
     line(3, 1, "01/09", "50", "");
     exec(branch_, QStringLiteral("INSERT INTO M_ETHSIA (ETHSIA_ID, AGM, LESSON_ID) VALUES (14, 9, 5)"));
     DebtsFromTemplateCreate(9, 14, 5, 3);
-    EXPECT_EQ(scalar(branch_, amounts + QStringLiteral("14")).toString(), QStringLiteral("0.0"));
+    EXPECT_EQ(scalar(branch_, amounts + QStringLiteral("14")).toString(), QStringLiteral("0"));
 }
 
 TEST_F(DebtsFromTemplate, AChargeNumberOfSevenDigitsKeepsThemAll)

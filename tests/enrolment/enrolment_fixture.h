@@ -53,8 +53,8 @@ protected:
         return scalar(branch_, QStringLiteral("SELECT max(TEMPL_DEBT_ID) FROM TEMPLATE_DEBTS")).toInt();
     }
 
-    // The rows of the query, each row's fields joined by "|" (Null as "-", amounts in Greek text,
-    // dates as dd/mm/yyyy).
+    // The rows of the query, each row's fields joined by "|" (Null as "-", yes/no as 1 or 0,
+    // amounts in Greek text, dates as dd/mm/yyyy).
     QStringList rows(const QString &sql) const
     {
         platform::db::Database d = platform::db::Database::openOwn(branch_);
@@ -67,6 +67,8 @@ protected:
                 using T = platform::Variant::Type;
                 if (v.isNull() || v.isEmpty())
                     fields << QStringLiteral("-");
+                else if (v.type() == T::Bool)
+                    fields << (v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
                 else if (v.type() == T::Money)
                     fields << v.toMoney().toGreekText();
                 else if (v.type() == T::Date)
