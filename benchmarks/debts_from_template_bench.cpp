@@ -36,6 +36,8 @@ void BM_ThousandEnrolmentsInOneTransaction(benchmark::State &state)
         state.PauseTiming();
         clearCharges();
         state.ResumeTiming();
+        // the save keeps its databases open for its whole length, as one write does
+        auto common = platform::db::Database::open(varto::State().CommonDBPath);
         auto db = platform::db::Database::open(g_branch);
         platform::db::Transaction t(db);
         for (int e = 1; e <= kEnrolments; ++e)

@@ -5,6 +5,7 @@
 #include "core/messages_counters.h"
 #include "core/settings.h"
 #include "core/working_state.h"
+#include "lib/db_access.h"
 #include "lib/identity_codes.h"
 #include "lib/stored_sql.h"
 #include "platform/db/database.h"
@@ -195,6 +196,8 @@ void IntegrityMarkAdd(qint64 chargeId, Database *caller)
 int DebtsFromTemplateCreate(qint64 agm, qint64 ethsiaId, qint64 lessonId, qint64 sceneId, Database *caller)
 {
     const HourglassScope hourglass;
+    // One handle on the common database for the call: the setting and the stored texts share it.
+    const Database common = OpenDB(State().CommonDBPath, false, false);
     const Variant bookingSetting = SettingGet(QStringLiteral("BooKingCode"));
     // An empty or missing setting names no booking account: no line is a booking line then.
     const QString booking = bookingSetting.isString() ? bookingSetting.toString().trimmed() : QString();
