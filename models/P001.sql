@@ -46,7 +46,10 @@ CREATE TABLE FIRMA (
     myDataBranch INTEGER,
     AADEUserID TEXT(50),
     AADESubscriptionKey TEXT(255),
-    AFM TEXT(50)
+    AFM TEXT(50),
+    NAME1 TEXT(255),
+    ADEIA TEXT(100),
+    DIRECTOR_NAME TEXT(100)
 );
 
 -- Students. AGM is the student number that people see; ID is the key that enrolments point to.
@@ -519,7 +522,8 @@ CREATE INDEX K_AB_TEACH_CODE ON K_ABSENCE (TEACH_CODE);
 -- The months of the pay run's month choice: number 1 to 12 and name.
 CREATE TABLE AS_MONTHS (
     MonthNO INTEGER PRIMARY KEY,
-    MonthName TEXT(20)
+    MonthName TEXT(20),
+    GMonthName TEXT(20)
 );
 
 -- Classes (levels) of the lessons; GREEK is the name shown.
@@ -817,4 +821,57 @@ CREATE TABLE LESSONS (
     CLASS_SET INTEGER,
     ANAGNVRISM TEXT(1),
     PresencesChargeEvery INTEGER DEFAULT 0
+);
+
+-- Degree titles of the students, one row a title. SNUM is the title's serial number, taken from
+-- the school's DIPLOMA counter when the title is made; CONFIRMED is set by the first save of its
+-- details; LESSONS holds the related lessons as "full title\rank" items joined by "|".
+CREATE TABLE GRADUATES (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    CREATED DATETIME,
+    LASTEDITED DATETIME,
+    AGM DOUBLE,
+    ETHSIA_ID INTEGER,
+    SCHOOL_ID INTEGER,
+    SCHOOL_NAME TEXT(100),
+    INSTITUTE TEXT(255),
+    Register TEXT(100),
+    SNUM INTEGER,
+    STUDENTNAME TEXT(150),
+    FATHERNAME TEXT(100),
+    FATHERNAMEG TEXT(100),
+    BIRTHPLACE TEXT(150),
+    BIRTHYEAR TEXT(4),
+    BIRTHDATE TEXT(10),
+    Section TEXT(100),
+    SUBSECTION TEXT(100),
+    DEGREE TEXT(100),
+    DEGREEG TEXT(100),
+    DEGREEID INTEGER DEFAULT 0,
+    MAINLESSONG TEXT(255),
+    MAINLESSON TEXT(50),
+    REGNUMBER TEXT(100),
+    DEGREERANK TEXT(50),
+    DEGREERANKNO DOUBLE DEFAULT 0,
+    DIRECTOR TEXT(100),
+    TEACHER TEXT(150),
+    MEMBERS LONGTEXT,
+    LESSONS LONGTEXT,
+    EXAMSDATE TEXT(50),
+    DEXAMSDATE DATETIME,
+    SchoolYear TEXT(9),
+    Period TEXT(20),
+    CONFIRMED YESNO DEFAULT 0,
+    DELETED YESNO DEFAULT 0,
+    COMMENTS LONGTEXT
+);
+CREATE INDEX GRADUATES_AGM ON GRADUATES (AGM);
+
+-- Kinds of degree titles: DEGREE the name, GDEGREE the name in the genitive, DOCFILE the Word
+-- template of the kind in the REPORTS folder (a kind without one is not offered).
+CREATE TABLE AS_DEGREES (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    DEGREE TEXT(100),
+    GDEGREE TEXT(100),
+    DOCFILE TEXT(255)
 );

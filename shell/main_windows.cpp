@@ -6,6 +6,8 @@
 //
 // A command whose window is not registered says that the window is not in the program yet.
 #include "books/books.h"
+
+#include "exams/exams.h"
 #include "lists/lists.h"
 #include "settings/settings.h"
 #include "shell/frmT_BranchSelect.h"
@@ -37,6 +39,7 @@ void MainWindowsRegisterAll()
     MainWindowRegister(QStringLiteral("frmR_Lists"), [](QWidget *parent) { return StudentListsFormCreate(parent); });
     MainWindowRegister(QStringLiteral("frmR_Book1"), [](QWidget *parent) { return frmR_Book1Create(parent); });
     MainWindowRegister(QStringLiteral("frmT_Various"), [](QWidget *parent) { return VariousFormCreate(parent); });
+    MainWindowRegister(QStringLiteral("frmS_Titles"), [](QWidget *parent) { return TitlesFormCreate(parent); });
 }
 
 }  // namespace varto

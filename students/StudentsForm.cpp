@@ -1,5 +1,6 @@
 #include "students/StudentsForm.h"
 
+#include "core/messages_counters.h"
 #include "core/operators.h"
 #include "core/person_folders.h"
 #include "core/saved_queries.h"
@@ -17,6 +18,8 @@
 #include "platform/ui/form_builder.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/pointer.h"
+#include "platform/ui/prompts.h"
+#include "shell/main_commands.h"
 #include "platform/ui/twips.h"
 #include "core/message_tip.h"
 #include "lib/recordset_export.h"
@@ -26,6 +29,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
@@ -42,6 +46,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QCloseEvent>
+#include <memory>
 #include <QDir>
 #include <QStyle>
 #include <QCursor>
@@ -325,6 +330,8 @@ StudentsForm::StudentsForm(QWidget *parent) : QWidget(parent)
     connectHandler(mnuClose, &QAction::triggered, this, "mnuClose_Click", [this] { mnuClose_Click(); });
     connectHandler(MenuItem(QStringLiteral("mnuStudPayment")), &QAction::triggered, this, "mnuStudPayment_Click",
                    [this] { StudentPaymentCollect(this); });
+    connectHandler(MenuItem(QStringLiteral("mnuTitle")), &QAction::triggered, this, "mnuTitle_Click",
+                   [this] { mnuTitle_Click(); });
     connectHandler(Bt_Prev, &QPushButton::clicked, this, "Bt_Prev_Click", [this] { Bt_Prev_Click(); });
     connectHandler(Bt_Next, &QPushButton::clicked, this, "Bt_Next_Click", [this] { Bt_Next_Click(); });
     for (int i = 0; i < 2; ++i)
@@ -465,6 +472,29 @@ void StudentsForm::Form_Resize()
     place(ShpStudentFolderHasDocs, l.folderLeft + 150, 1950, 120, 120);
     Line_Diagr->setGeometry(StudentPhoto->geometry());
     Line_Diagr->raise();
+}
+
+// The degree titles of the current student, in the window that the titles area plugs in under
+// its name; until it is plugged in the command says so.
+void StudentsForm::mnuTitle_Click()
+{
+    if (!OperationAllowed(39, true))
+        return;
+    const QString name = QStringLiteral("frmS_Titles");
+    const WindowMaker maker = MainWindowMaker(name);
+    if (!maker) {
+        platform::ui::messageBox(GetMessage(kMsgWindowNotBuilt, {platform::Variant(name)}), platform::ui::Buttons::Ok,
+                                 platform::ui::Icon::Information);
+        return;
+    }
+    std::unique_ptr<QWidget> form;
+    {
+        const platform::ui::PointerScope hourglass;
+        form.reset(maker(this));
+    }
+    if (auto *dialog = qobject_cast<QDialog *>(form.get()))
+        dialog->exec();
+    platform::ui::setScreenPointer(platform::ui::kPointerDefault);
 }
 
 void StudentsForm::mnuClose_Click()

@@ -152,6 +152,7 @@ public:
     void StudentsMainTab_Click();
     void Form_Resize();
     void mnuClose_Click();
+    void mnuTitle_Click();
     void Text1_GotFocus(int Index);
     void Text1_LostFocus(int Index);
     void Text1_KeyPress(int Index, int &KeyAscii);

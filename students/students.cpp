@@ -102,4 +102,31 @@ void DebtsRefresh()
     f->DebtsGridLayout();
 }
 
+namespace {
+
+QMap<QString, platform::Variant> currentRowOf(platform::db::DataSource *StudentsForm::*source)
+{
+    QMap<QString, platform::Variant> row;
+    StudentsForm *f = StudentsFormInstance(false);
+    platform::db::DataSource *src = f ? f->*source : nullptr;
+    if (!src || !src->isOpen() || src->currentRow() < 0)
+        return row;
+    const QList<platform::db::FieldInfo> fields = src->fields();
+    for (int c = 0; c < fields.size(); ++c)
+        row.insert(fields[c].name, src->value(src->currentRow(), c));
+    return row;
+}
+
+}  // namespace
+
+QMap<QString, platform::Variant> StudentsFormCurrentStudent()
+{
+    return currentRowOf(&StudentsForm::Dt_M_Master);
+}
+
+QMap<QString, platform::Variant> StudentsFormCurrentEnrolment()
+{
+    return currentRowOf(&StudentsForm::Dt_M_ETHSIA);
+}
+
 }  // namespace varto

@@ -3,6 +3,7 @@
 
 #include "platform/base/variant.h"
 
+#include <QMap>
 #include <QString>
 
 class QMdiArea;
@@ -47,5 +48,12 @@ ShownStudent ShownStudentGet();
 // Reads the charges of the open form again (Dt_M_DEBTS) and lays their grid out; nothing
 // without an open form.
 void DebtsRefresh();
+
+// The current rows of the open students' form, field name -> value: the student shown
+// (Dt_M_Master) and the enrolment chosen in the lessons grid (Dt_M_ETHSIA). Empty when no form is
+// open or the data source has no current row. A window opened from the card takes them once, as
+// values, when it loads.
+QMap<QString, platform::Variant> StudentsFormCurrentStudent();
+QMap<QString, platform::Variant> StudentsFormCurrentEnrolment();
 
 }  // namespace varto

@@ -62,3 +62,5 @@ INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (137, 'Αργίες', 'Διάφορα', 'Varto 2000');
 
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (51, 'Εισπράξεις - έκδοση παραστατικών', 'Οικονομικά', 'Varto 2000');
+
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (39, 'Τίτλοι σπουδών', 'Σπουδαστές', 'Varto 2000');

@@ -349,3 +349,22 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (12, 'SELECT TEMPL_DEBT_ID, SCENAR, AMMO
 -- text 13 runs on P001
 -- The charges of a student (/&0/ AGM) on an account (/&1/ ACCOUNT_NO) that are not deleted.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (13, 'SELECT * FROM M_DEBTS WHERE AGM = /&0/ AND ACCOUNT_NO = /&1/ AND NOT DELETED');
+
+-- text 106 runs on P001
+-- The values offered for a new degree title: those of the title saved last.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (106, 'SELECT EXAMSDATE, Period, REGNUMBER, DEGREERANKNO, TEACHER, BIRTHPLACE, MEMBERS, DEXAMSDATE, DEGREEID FROM GRADUATES WHERE NOT DELETED AND CONFIRMED ORDER BY LASTEDITED DESC, ID DESC LIMIT 1');
+
+-- text 107 runs on P001
+-- The degree titles of a student (/&0/: the student number) that are not deleted.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (107, 'SELECT * FROM GRADUATES WHERE AGM = /&0/ AND NOT DELETED ORDER BY ID');
+
+-- text 108 runs on P001
+-- The related lessons of a lesson with their full titles. /&0/ takes a fragment: the LESSON_IDs
+-- of the lesson's RELATIVES, checked to be whole numbers and joined by ",".
+-- text 108 sample parameters: 1,2
+INSERT INTO PHRASES (ID, PHRASE) VALUES (108, 'SELECT LESSON_ID, FULLTITLE FROM LESSONS WHERE LESSON_ID IN (/&0/) ORDER BY LESSON_ID');
+
+-- text 109 runs on P001
+-- The exam lines that hold a student's grades (/&0/: the student number) in the lesson of a full
+-- title (/&1/).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (109, 'SELECT BAUMOS_A, BAUMOS_B, BAUMOS_C FROM M_IST WHERE AGM = /&0/ AND NOT DELETED AND LINE_TYPE BETWEEN 200 AND 299 AND MAUHMA IN (SELECT MAUHMA FROM LESSONS WHERE FULLTITLE = /&1/)');

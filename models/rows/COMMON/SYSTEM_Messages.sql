@@ -199,3 +199,16 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1016, 'Η περίοδ
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1017, 'Η γραμμή /&0/ («/&1/») του σεναρίου χρεώσεων έχει ημερομηνία «/&2/» που δεν είναι ημέρα και μήνας (ηη/μμ).^Διορθώστε το σενάριο. Δεν δημιουργήθηκε καμία χρέωση.');
 -- The rows of an enrolment or a student are marked in a table that this is not meant for (/&0/).
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1018, 'Ο πίνακας «/&0/» δεν δέχεται μαζική σήμανση εγγραφών.');
+
+-- The examination committee offered in a new degree title.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (125, 'Πρόεδρος, Μέλος, Μέλος');
+-- The question before a degree title is deleted.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (126, 'Να διαγραφεί ο τίτλος σπουδών;');
+-- A box of the degree title's details is empty, or no kind of title is chosen.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (148, 'Υπάρχουν κενά πεδία.^Συμπληρώστε όλα τα στοιχεία του τίτλου και επιλέξτε το είδος του. Δεν καταχωρήθηκε τίποτε.');
+-- A new degree title asked for while the student has no enrolment chosen.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1100, 'Ο σπουδαστής δεν έχει επιλεγμένο ειδικό μάθημα.^Επιλέξτε το μάθημα του τίτλου στην καρτέλα. Δεν δημιουργήθηκε τίτλος.');
+-- A value of a degree title could not be found (/&0/: what was looked for).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1101, 'Δεν βρέθηκε /&0/.^Δεν καταχωρήθηκε τίποτε.');
+-- A degree title that another computer changed or holds open.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1102, 'Ο τίτλος σπουδών άλλαξε ή χρησιμοποιείται από άλλο υπολογιστή.^Δεν καταχωρήθηκε τίποτε. Κλείστε και ανοίξτε ξανά τη φόρμα για να δείτε τα τρέχοντα στοιχεία.');
