@@ -8,10 +8,8 @@
 #include "lib/amount_words.h"
 #include "lib/db_access.h"
 #include "lib/stored_sql.h"
-#include "platform/base/error.h"
 #include "platform/base/greek_format.h"
 #include "platform/db/database.h"
-#include "platform/db/errors.h"
 #include "platform/db/recordset.h"
 #include "platform/os/clock.h"
 
@@ -84,18 +82,9 @@ bool sameRow(const TitleValues &stored, const TitleValues &asRead)
 bool titleWrite(qint64 id, const TitleValues &asRead, const QStringList &fields, const QList<Variant> &values)
 {
     Database db = branch();
-    const int before = db.busyTimeout();
-    db.setBusyTimeout(kNoWaitMs);
-    std::optional<Transaction> t;
-    try {
-        t.emplace(db);
-    } catch (const platform::Error &e) {
-        db.setBusyTimeout(before);
-        if (e.number() != platform::db::err::Locked)
-            throw;
+    std::optional<Transaction> t = TransactionBeginWithin(db, kNoWaitMs);
+    if (!t)
         return false;
-    }
-    db.setBusyTimeout(before);
     const TitleValues stored = TitleRead(id);
     if (stored.isEmpty() || !sameRow(stored, asRead))
         return false;

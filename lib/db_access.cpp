@@ -301,6 +301,23 @@ Variant DbMaxValue(const QString &path, const QString &table, const QString &fie
                           QStringLiteral("TheValue"), false));
 }
 
+std::optional<platform::db::Transaction> TransactionBeginWithin(platform::db::Database &db, int waitMs)
+{
+    struct WaitRestore {
+        platform::db::Database &db;
+        int before;
+        ~WaitRestore() { db.setBusyTimeout(before); }
+    } restore{db, db.busyTimeout()};
+    db.setBusyTimeout(waitMs);
+    try {
+        return std::optional<platform::db::Transaction>(std::in_place, db);
+    } catch (const platform::Error &e) {
+        if (e.number() != platform::db::err::Locked)
+            throw;
+        return std::nullopt;
+    }
+}
+
 void FormDataControlsBind(QObject *form, const QString &path, bool withPassword)
 {
     registerSqlFunctions();

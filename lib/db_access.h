@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QObject;
 
@@ -59,6 +60,11 @@ Variant PutField(const QString &path, const QString &table, const QString &crite
 // after a long wait asks the operator whether to go on trying; False only when the operator
 // cancels. Errors other than a lock rise to the caller. An empty recordset ends the program.
 bool LockEdit(platform::db::Recordset &rs, bool wait);
+
+// A write transaction on the database that waits at most waitMs for another writer's lock (the
+// database's own wait is kept for later writes); nullopt when the lock did not come. Other errors
+// rise to the caller.
+std::optional<platform::db::Transaction> TransactionBeginWithin(platform::db::Database &db, int waitMs);
 
 // Adds a row holding only the table's defaults and returns the named field of it (its counter),
 // or Empty with "%NOFIELD%" or a name that no field has exactly.
