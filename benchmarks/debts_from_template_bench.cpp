@@ -2,6 +2,7 @@
 // transaction (10,000 charges with their marks and identification codes), and one enrolment's
 // ten charges in a transaction of their own.
 #include "bench_common.h"
+#include "bench_branch.h"
 #include "bench_data.h"
 #include "core/working_state.h"
 #include "enrolment/enrolment.h"
@@ -87,17 +88,10 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir tmp;
-    bench::useInstallation(tmp);
-    const QString data = tmp.filePath(QStringLiteral("data"));
-    QDir().mkpath(data);
+    const QString data = bench::branchDataFolderUse(tmp);
     g_branch = data + QStringLiteral("/P001.MDB");
-    varto::ModelDatabaseBuild(QStringLiteral("COMMON"), data + QStringLiteral("/COMMON.MDB"));
-    varto::ModelDatabaseBuild(QStringLiteral("P001"), g_branch);
     platform::os::ScopedFixedClock clock(QDateTime(QDate(2024, 10, 5), QTime(9, 0)));
     varto::WorkingState &s = varto::State();
-    s.setDataFolder(data);
-    s.setBranchDBFileName(QStringLiteral("P001.MDB"));
-    s.CurrentBranchID = 1;
     s.CurrentSchoolID = 1;
     s.SchoolYearStart = platform::Variant(QDate(2024, 9, 1));
     fillBranch();

@@ -3,6 +3,7 @@
 // the general lessons, the debts and the groups lit, under "Διάζευξη", so that most rows pass and
 // are written.
 #include "bench_common.h"
+#include "bench_branch.h"
 #include "bench_data.h"
 #include "core/working_state.h"
 #include "lib/model_databases.h"
@@ -87,16 +88,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir tmp;
-    bench::useInstallation(tmp);
-    const QString data = tmp.filePath(QStringLiteral("data"));
-    QDir().mkpath(data);
-    varto::ModelDatabaseBuild(QStringLiteral("COMMON"), data + QStringLiteral("/COMMON.MDB"));
-    varto::ModelDatabaseBuild(QStringLiteral("P001"), data + QStringLiteral("/P001.MDB"));
+    const QString data = bench::branchDataFolderUse(tmp);
     fillBranch(data + QStringLiteral("/P001.MDB"));
     varto::WorkingState &s = varto::State();
-    s.setDataFolder(data);
-    s.setBranchDBFileName(QStringLiteral("P001.MDB"));
-    s.CurrentBranchID = 1;
     s.CurrentSchoolID = 1;
     s.CurrentUserCode = QStringLiteral("H1$bench");
 

@@ -2,6 +2,7 @@
 // 12 charges paid, the user action after the commit), in a branch of 2,000 students with 12
 // charges each. Each iteration pays a student not paid before; the target is 20 ms.
 #include "bench_common.h"
+#include "bench_branch.h"
 #include "bench_data.h"
 #include "core/user_actions.h"
 #include "core/working_state.h"
@@ -91,16 +92,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir tmp;
-    bench::useInstallation(tmp);
-    const QString data = tmp.filePath(QStringLiteral("data"));
-    QDir().mkpath(data);
-    varto::ModelDatabaseBuild(QStringLiteral("COMMON"), data + QStringLiteral("/COMMON.MDB"));
-    varto::ModelDatabaseBuild(QStringLiteral("P001"), data + QStringLiteral("/P001.MDB"));
+    const QString data = bench::branchDataFolderUse(tmp);
     fillBranch(data + QStringLiteral("/P001.MDB"));
     varto::WorkingState &s = varto::State();
-    s.setDataFolder(data);
-    s.setBranchDBFileName(QStringLiteral("P001.MDB"));
-    s.CurrentBranchID = 1;
     s.CurrentSchoolID = 1;
     s.CurrentUserID = 1;
     s.CurrentUserName = QStringLiteral("Ταμίας");
