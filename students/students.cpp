@@ -76,16 +76,16 @@ ShownStudent ShownStudentGet()
 {
     ShownStudent s;
     StudentsForm *f = StudentsFormInstance(false);
-    if (!f || f->Dt_M_Master->rowCount() == 0)
+    const QMap<QString, platform::Variant> row = StudentsFormCurrentStudent();
+    if (!f || row.isEmpty())
         return s;
-    const auto field = [f](const char *name) { return f->Dt_M_Master->value(0, QString::fromLatin1(name)); };
     s.present = true;
-    s.agm = field("AGM");
-    s.id = field("ID");
-    s.surname = field("EPVNYMO");
-    s.name = field("ONOMA");
-    s.fatherName = field("PATRVNYMO");
-    s.afm = field("AFM");
+    s.agm = row.value(QStringLiteral("AGM"));
+    s.id = row.value(QStringLiteral("ID"));
+    s.surname = row.value(QStringLiteral("EPVNYMO"));
+    s.name = row.value(QStringLiteral("ONOMA"));
+    s.fatherName = row.value(QStringLiteral("PATRVNYMO"));
+    s.afm = row.value(QStringLiteral("AFM"));
     s.nameLabel = f->lblStudent->text();
     s.addressLabel = f->LblStudentAddress->text();
     s.agmLabel = f->Lbl_AGMNumber->text();
