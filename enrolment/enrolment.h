@@ -1,8 +1,9 @@
 #pragma once
 // What the rest of the program reaches of enrolment: charges made from debt scenarios with their
 // integrity marks, history lines, related-lesson enrolments and the rows associated with an
-// enrolment or a student.
+// enrolment or a student; the debt editor and the rules on charges that may no longer change.
 
+#include "enrolment/debt_edit.h"
 #include "enrolment/debts_from_template.h"
 #include "enrolment/enrolment_write.h"
 #include "enrolment/history_lines.h"

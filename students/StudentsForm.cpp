@@ -6,6 +6,7 @@
 #include "core/saved_queries.h"
 #include "core/settings.h"
 #include "core/working_state.h"
+#include "enrolment/enrolment.h"
 #include "lib/db_access.h"
 #include "lib/form_helpers.h"
 #include "lib/frmX_PickList.h"
@@ -332,6 +333,8 @@ StudentsForm::StudentsForm(QWidget *parent) : QWidget(parent)
                    [this] { StudentPaymentCollect(this); });
     connectHandler(MenuItem(QStringLiteral("mnuTitle")), &QAction::triggered, this, "mnuTitle_Click",
                    [this] { mnuTitle_Click(); });
+    connectHandler(MenuItem(QStringLiteral("mnuStudDebtEdit")), &QAction::triggered, this, "mnuStudDebtEdit_Click",
+                   [this] { mnuStudDebtEdit_Click(); });
     connectHandler(Bt_Prev, &QPushButton::clicked, this, "Bt_Prev_Click", [this] { Bt_Prev_Click(); });
     connectHandler(Bt_Next, &QPushButton::clicked, this, "Bt_Next_Click", [this] { Bt_Next_Click(); });
     for (int i = 0; i < 2; ++i)
@@ -495,6 +498,24 @@ void StudentsForm::mnuTitle_Click()
     if (auto *dialog = qobject_cast<QDialog *>(form.get()))
         dialog->exec();
     platform::ui::setScreenPointer(platform::ui::kPointerDefault);
+}
+
+// The charges of the student in the lesson of the chosen row of the debts grid, in the debt
+// editor; the menus are checked again once it has closed (it refreshes the charges itself).
+void StudentsForm::mnuStudDebtEdit_Click()
+{
+    if (!OperationAllowed(52, true))
+        return;
+    const CardGrid *g = GridOf(Grd_Debts);
+    const int r = g->row();
+    if (r < CardGrid::kFixedRows || r >= g->rows() || Dt_M_Master->rowCount() == 0)
+        return;
+    const QString lesson = g->text(r, kDebtLessonColumn);
+    const platform::Variant agm = Dt_M_Master->value(0, QStringLiteral("AGM"));
+    DebtEditShow(this, QStringLiteral("EDIT"),
+                 GetSQL(20, {agm, platform::Variant(lesson), platform::Variant(qint64(State().CurrentSchoolID))}),
+                 QStringLiteral(" - ") + lesson);
+    CheckMenus();
 }
 
 void StudentsForm::mnuClose_Click()

@@ -153,6 +153,7 @@ public:
     void Form_Resize();
     void mnuClose_Click();
     void mnuTitle_Click();
+    void mnuStudDebtEdit_Click();
     void Text1_GotFocus(int Index);
     void Text1_LostFocus(int Index);
     void Text1_KeyPress(int Index, int &KeyAscii);

@@ -1,7 +1,9 @@
 // The students' main form: its list and quick search, the card's texts and marks, and the window
 // driven offscreen through its main paths.
 #include "core/core_state_fixture.h"
+#include "core/user_actions.h"
 #include "core/working_state.h"
+#include "enrolment/frmS_DebtEdit.h"
 #include "lib/frmX_PickList.h"
 #include "lib/numbers_dates.h"
 #include "lib/stored_sql.h"
@@ -792,6 +794,50 @@ TEST_F(StudentCardTest, ARightReleaseOnAChargeTellsItsReceipts)
     EXPECT_EQ(popupOf([&] { f->Grd_Debts_MouseUp(1, 0, 10, g->height() + 1); }), QString());
     f->Grd_Debts_MouseUp(2, 0, 10, g->height() + 1);
     EXPECT_TRUE(tipTexts().isEmpty());
+}
+
+TEST_F(StudentCardTest, CorrectionOpensTheDebtEditorOnTheChargesOfTheChosenLesson)
+{
+    addCard();
+    UserActionsDBEnsure();
+    StudentsForm *f = open();
+    f->StudentsMainTab->setCurrentIndex(2);
+    QApplication::processEvents();
+    f->GridOf(f->Grd_Debts)->setRow(3);
+    QString title;
+    int rows = -1;
+    int tries = 0;
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto *editor = qobject_cast<frmS_DebtEdit *>(QApplication::activeModalWidget());
+        if (!editor && ++tries < 400)
+            return;
+        look.stop();
+        if (!editor)
+            return;
+        title = editor->windowTitle();
+        rows = editor->Data1->rowCount();
+        editor->Command1->click();
+    });
+    look.start();
+    f->MenuItem(QStringLiteral("mnuStudDebtEdit"))->trigger();
+    EXPECT_EQ(title, QStringLiteral("Οικονομική καρτέλα - Πιάνο"));
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(scalar(State().UserActionsDBPath, QStringLiteral("SELECT ActionTitle FROM Actions")).toString(),
+              QStringLiteral("Debts changed"));
+
+    // Without the right nothing opens.
+    State().CurrentUserOperationsExcluded = QStringLiteral("52");
+    testsupport::ScriptedPrompts prompts;
+    prompts.answerAllWith(platform::ui::Answer::Ok);
+    title.clear();
+    tries = 0;
+    look.start();
+    f->MenuItem(QStringLiteral("mnuStudDebtEdit"))->trigger();
+    QTest::qWait(50);
+    EXPECT_TRUE(title.isEmpty());
+    EXPECT_EQ(prompts.count(), 1);
 }
 
 }  // namespace

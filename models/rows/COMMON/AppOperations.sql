@@ -64,3 +64,6 @@ INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (51, 'Εισπράξεις - έκδοση παραστατικών', 'Οικονομικά', 'Varto 2000');
 
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (39, 'Τίτλοι σπουδών', 'Σπουδαστές', 'Varto 2000');
+
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (52, 'Καρτέλα σπουδαστή: διόρθωση χρεώσεων', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (95, 'Διόρθωση χρεώσεων: σήμανση για σβήσιμο', 'Σπουδαστές', 'Varto 2000');

@@ -368,3 +368,17 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (108, 'SELECT LESSON_ID, FULLTITLE FROM 
 -- The exam lines that hold a student's grades (/&0/: the student number) in the lesson of a full
 -- title (/&1/).
 INSERT INTO PHRASES (ID, PHRASE) VALUES (109, 'SELECT BAUMOS_A, BAUMOS_B, BAUMOS_C FROM M_IST WHERE AGM = /&0/ AND NOT DELETED AND LINE_TYPE BETWEEN 200 AND 299 AND MAUHMA IN (SELECT MAUHMA FROM LESSONS WHERE FULLTITLE = /&1/)');
+
+-- text 14 runs on P001
+-- The charges of one enrolment (/&0/: ETHSIA_ID) of a student (/&1/: the student number), those
+-- marked for deletion included, for the debt editor.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (14, 'SELECT * FROM M_DEBTS WHERE ETHSIA_ID = /&0/ AND AGM = /&1/ ORDER BY DEBTORDER, HMER_XRE, M_DEBT_ID');
+
+-- text 20 runs on P001
+-- The charges of a student (/&0/: the student number) in one lesson (/&1/: its name) of a school
+-- (/&2/: SCHOOL_ID), those marked for deletion included, for the debt editor.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (20, 'SELECT * FROM M_DEBTS WHERE AGM = /&0/ AND MAUHMA = /&1/ AND SCHOOL_ID = /&2/ ORDER BY ETHSIA_ID, DEBTORDER, HMER_XRE, M_DEBT_ID');
+
+-- text 189 runs on P001
+-- The money-order rows of the charges of a student (/&0/: the student number).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (189, 'SELECT MoneyOrders.M_DEBT_ID FROM MoneyOrders INNER JOIN M_DEBTS ON M_DEBTS.M_DEBT_ID = MoneyOrders.M_DEBT_ID WHERE M_DEBTS.AGM = /&0/ ORDER BY MoneyOrders.M_DEBT_ID');

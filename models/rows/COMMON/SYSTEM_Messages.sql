@@ -212,3 +212,27 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1100, 'Ο σπουδα
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1101, 'Δεν βρέθηκε /&0/.^Δεν καταχωρήθηκε τίποτε.');
 -- A degree title that another computer changed or holds open.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1102, 'Ο τίτλος σπουδών άλλαξε ή χρησιμοποιείται από άλλο υπολογιστή.^Δεν καταχωρήθηκε τίποτε. Κλείστε και ανοίξτε ξανά τη φόρμα για να δείτε τα τρέχοντα στοιχεία.');
+-- Debt editor: a change to the later instalments could not be carried over; nothing of it was made.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (21, 'Η αλλαγή δεν μεταφέρθηκε στις επόμενες δόσεις (λείπει ή δεν είναι έγκυρη μια ημερομηνία, η μέρα δεν υπάρχει σε κάποιον μήνα ή λείπει το σενάριο χρεώσεων).^Οι επόμενες δόσεις δεν άλλαξαν.');
+-- Debt editor: Cancel asks before the changes are dropped.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (266, 'Να ακυρωθούν όλες οι αλλαγές που κάνατε στις χρεώσεις;');
+-- A charge that is in a money-order list cannot be changed (/&0/: its reason).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (298, 'Η χρέωση «/&0/» έχει σταλεί σε Χρηματικό Κατάλογο.^Δεν μπορεί να αλλάξει.');
+-- A charge with an automatically made cash line cannot be changed (/&0/: its reason).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (301, 'Η χρέωση «/&0/» έχει εισπραχθεί με αυτόματη κίνηση ταμείου.^Δεν μπορεί να αλλάξει.');
+-- A refunded charge cannot be changed (/&0/: its reason).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (315, 'Για τη χρέωση «/&0/» έχει γίνει επιστροφή χρημάτων.^Δεν μπορεί να αλλάξει.');
+-- A change would leave a charge with more paid than its net amount.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (316, 'Η είσπραξη της χρέωσης είναι μεγαλύτερη από το καθαρό ποσό της (χρέωση μείον έκπτωση).^Η αλλαγή δεν έγινε.');
+-- Debt editor: the later charges that kept their value when a change was carried over (/&0/: their reasons, one a line).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1019, 'Οι παρακάτω χρεώσεις δεν μπορούν να αλλάξουν και κράτησαν την τιμή τους:^/&0/');
+-- Debt editor: a teacher's share worked out from a percentage does not fit its field (/&0/: the amount).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1020, 'Η αμοιβή καθηγητή /&0/ ξεπερνά τους 8 χαρακτήρες του πεδίου.^Η αλλαγή δεν έγινε.');
+-- Debt editor: at OK a changed charge was found sent, paid or refunded meanwhile (/&0/: its reason).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1021, 'Η χρέωση «/&0/» στάλθηκε σε Χρηματικό Κατάλογο, εισπράχθηκε ή επιστράφηκε από άλλον υπολογιστή όσο ήταν ανοιχτή η διόρθωση.^Δεν καταχωρήθηκε καμία αλλαγή.');
+-- Debt editor: a charge needs a valid due date.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1022, 'Η ημερομηνία χρέωσης λείπει ή δεν είναι έγκυρη (ηη/μμ/εεεε).^Η αλλαγή δεν έγινε.');
+-- Debt editor: a typed amount or discount is no number (/&0/: the text).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1023, 'Η τιμή «/&0/» δεν είναι αριθμός.^Η αλλαγή δεν έγινε.');
+-- Debt editor: at OK a charge of the list no longer exists (/&0/: its number).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1024, 'Η χρέωση με αριθμό /&0/ σβήστηκε από άλλον υπολογιστή όσο ήταν ανοιχτή η διόρθωση.^Δεν καταχωρήθηκε καμία αλλαγή.');
