@@ -137,6 +137,7 @@ TEST_F(DebtEditTest, SentAutoCollectedImportedOrRefundedChargesAreFixedWithTheir
             exec(branch_, QString::fromLatin1(c.sql).arg(id));
         DebtEditSession &s = session();
         testsupport::ScriptedPrompts prompts;
+        prompts.answerAllWith(Answer::Ok);
         EXPECT_EQ(!s.editAllowed(0, false), c.message >= 0);
         EXPECT_EQ(prompts.count(), 0);  // quiet when asked to be
         EXPECT_EQ(s.toggleMark(0), c.message < 0);
@@ -185,6 +186,7 @@ TEST_F(DebtEditTest, AChargeMayNotOweLessThanNothingUnlessPermitted)
         SCOPED_TRACE(std::string(c.field) + " " + c.typed);
         DebtEditSession &s = session(c.permit);
         testsupport::ScriptedPrompts prompts;
+        prompts.answerAllWith(Answer::Ok);
         const QString before = shown(0, c.field);
         EXPECT_EQ(s.cellChange(0, QString::fromLatin1(c.field), QString::fromUtf8(c.typed)), c.taken);
         EXPECT_EQ(prompts.texts(), c.taken ? QStringList() : QStringList{GetMessage(316)});
@@ -194,6 +196,7 @@ TEST_F(DebtEditTest, AChargeMayNotOweLessThanNothingUnlessPermitted)
     }
     DebtEditSession &s = session();
     testsupport::ScriptedPrompts prompts;
+    prompts.answerAllWith(Answer::Ok);
     EXPECT_FALSE(s.cellChange(0, QStringLiteral("XREVSH"), QStringLiteral("12x")));
     EXPECT_EQ(prompts.lastText(), GetMessage(kMsgDebtValueNotNumber, {Variant(QStringLiteral("12x"))}));
 }
@@ -220,6 +223,7 @@ TEST_F(DebtEditTest, ChargesDueWithinASentMoneyOrderPeriodOrWithoutADateAreRefus
         SCOPED_TRACE(std::string(c.field) + " " + c.typed);
         DebtEditSession &s = session();
         testsupport::ScriptedPrompts prompts;
+        prompts.answerAllWith(Answer::Ok);
         EXPECT_EQ(s.cellChange(0, QString::fromLatin1(c.field), QString::fromUtf8(c.typed)), c.message.isEmpty());
         EXPECT_EQ(prompts.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
     }
@@ -253,7 +257,8 @@ TEST_F(DebtEditTest, ATeachersShareAsAPercentageBecomesAnAmountThatFitsItsField)
         {"50%", "0,05", K::FromPercentage, "0,02"},  // halfway to even
         {"50%", "0,07", K::FromPercentage, "0,04"},
         {"100%", "12345,67", K::FromPercentage, "12345,67"},
-        {"1000%", "12345,67", K::TooLong, "123456,7"},
+        {"1000%", "12345,67", K::FromPercentage, "123456,7"},
+        {"1001%", "12345,67", K::TooLong, "123580,16"},
         {"100%", "1234567,89", K::TooLong, "1234567,89"},
         {"123456789", "50", K::TooLong, "123456789"},
         {"12345678", "50", K::AsTyped, "12345678"},
@@ -277,6 +282,7 @@ TEST_F(DebtEditTest, AValueOfARegularFeeGoesToTheLaterFeesThatMayTakeIt)
     ASSERT_EQ(list_->rowCount(), 7);
     const int books = 6;
     testsupport::ScriptedPrompts prompts;
+    prompts.answerAllWith(Answer::Ok);
     ASSERT_TRUE(s.cellChange(2, QStringLiteral("XREVSH"), QStringLiteral("55")));
     EXPECT_EQ(prompts.texts(), QStringList{GetMessage(kMsgDebtsKeptTheirValue,
                                                       {Variant(QStringLiteral("Δόση 5\nΔόση 6"))})});
@@ -303,6 +309,7 @@ TEST_F(DebtEditTest, ADueDayMovesEveryLaterRegularFeeToItsOwnMonthOrNoneOfThem)
     const QList<qint64> fees = sixFees();
     DebtEditSession &s = session();
     testsupport::ScriptedPrompts prompts;
+    prompts.answerAllWith(Answer::Ok);
     ASSERT_TRUE(s.cellChange(1, QStringLiteral("HMER_XRE"), QStringLiteral("05/11/2024")));
     QStringList due;
     for (int r = 0; r < list_->rowCount(); ++r)
@@ -443,6 +450,7 @@ TEST_F(DebtEditSaveTest, AChargeSentPaidOrGoneMeanwhileStopsTheWholeSave)
         }
         const QStringList before = allCharges();
         testsupport::ScriptedPrompts prompts;
+        prompts.answerAllWith(Answer::Ok);
         EXPECT_EQ(s.save(200), DebtEditSession::SaveResult::Refused);
         EXPECT_EQ(prompts.texts(),
                   QStringList{GetMessage(c.message, {c.message == kMsgDebtGoneMeanwhile ? Variant(b)
@@ -593,6 +601,7 @@ TEST_F(DebtEditWindowTest, AFixedChargeCannotBeEditedNorMarked)
     exec(branch_, QStringLiteral("INSERT INTO MoneyOrders (M_DEBT_ID) VALUES (%1)").arg(a));
     frmS_DebtEdit *f = open();
     testsupport::ScriptedPrompts prompts;
+    prompts.answerAllWith(Answer::Ok);
     EXPECT_FALSE(typeInto(0, "XREVSH", QStringLiteral("10")));
     EXPECT_EQ(prompts.texts(), QStringList{GetMessage(298, {Variant(QStringLiteral("Σταλμένη"))})});
     prompts.clear();
@@ -614,6 +623,7 @@ TEST_F(DebtEditWindowTest, CancelAsksAndTheCloseBoxDropsTheEditsWithoutAsking)
     ASSERT_TRUE(typeInto(0, "AITIA", QStringLiteral("Αλλαγμένη")));
     {
         testsupport::ScriptedPrompts prompts;
+        prompts.answerAllWith(Answer::Ok);
         prompts.answer(Answer::No);
         f->cmdCancel->click();
         EXPECT_EQ(prompts.texts(), QStringList{GetMessage(266)});
@@ -630,6 +640,7 @@ TEST_F(DebtEditWindowTest, CancelAsksAndTheCloseBoxDropsTheEditsWithoutAsking)
     f = open();
     ASSERT_TRUE(typeInto(0, "AITIA", QStringLiteral("Αλλαγμένη")));
     testsupport::ScriptedPrompts quiet;
+    quiet.answerAllWith(Answer::Ok);
     f->close();
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(quiet.count(), 0);
@@ -641,6 +652,7 @@ TEST_F(DebtEditWindowTest, OkOnAnEmptyListOnlyCloses)
     frmS_DebtEdit *f = open(99);
     EXPECT_FALSE(f->cmdDelete->isEnabled());
     testsupport::ScriptedPrompts quiet;
+    quiet.answerAllWith(Answer::Ok);
     f->Command1->click();
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(actions(), 0);
