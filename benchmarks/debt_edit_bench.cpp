@@ -76,6 +76,21 @@ BENCHMARK(BM_DebtEditOkOverTwelveChangedInstalments)
     ->Iterations(50)
     ->Apply(bench::bestOfThree);
 
+// The floor on this disk: one short write transaction of one row and one user action, the two
+// commits every OK makes whatever it writes.
+void BM_FloorOneRowCommitAndOneAction(benchmark::State &state)
+{
+    for (auto _ : state) {
+        platform::db::Database db = varto::OpenDB(varto::State().BranchDBPath, false, false);
+        platform::db::Transaction t(db);
+        db.execute(QStringLiteral("UPDATE M_ETHSIA SET INDEBT = INDEBT WHERE ETHSIA_ID = 1"));
+        t.commit();
+        varto::UserActionLog(QStringLiteral("Bench"), QString::fromLatin1(varto::kNoQuery), false, QString(),
+                             QStringLiteral("ETHSIA_ID=1"));
+    }
+}
+BENCHMARK(BM_FloorOneRowCommitAndOneAction)->Unit(benchmark::kMillisecond)->Iterations(50)->Apply(bench::bestOfThree);
+
 }  // namespace
 
 int main(int argc, char **argv)
