@@ -810,7 +810,7 @@ TEST_F(StudentCardTest, CorrectionOpensTheDebtEditorOnTheChargesOfTheChosenLesso
     QTimer look;
     look.setInterval(5);
     QObject::connect(&look, &QTimer::timeout, [&] {
-        auto *editor = qobject_cast<frmS_DebtEdit *>(QApplication::activeModalWidget());
+        auto *editor = dynamic_cast<frmS_DebtEdit *>(QApplication::activeModalWidget());
         if (!editor && ++tries < 400)
             return;
         look.stop();
