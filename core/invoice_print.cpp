@@ -298,9 +298,9 @@ qint32 InvoicePrintedLog(const QString &text, qint32 documentId, qint32 studentN
 QString InvoiceTextFileName(qint32 branchId, qint32 documentId, const QString &documentNumber, qint32 personNumber)
 {
     const QChar zero = QLatin1Char('0');
-    // A number with a folder separator in it must not lead the copy into another folder.
-    QString number = documentNumber;
-    number.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    // A stored number is outside text: whatever series it carries ("/", "..", ":"), the copy stays
+    // a plain file of the INVOICES folder.
+    const QString number = documentNumber.isEmpty() ? documentNumber : FileNameSafe(Variant(documentNumber));
     return QString::number(branchId).rightJustified(3, zero) + QLatin1Char('_') +
            QString::number(documentId).rightJustified(8, zero) + QLatin1Char('#') + number + QLatin1Char('#') +
            QString::number(personNumber).rightJustified(8, zero) + QStringLiteral(".txt");

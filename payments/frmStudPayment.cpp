@@ -372,6 +372,12 @@ PaymentSave frmStudPayment::saveInput() const
     p.addressLabel = PrpStudent.addressLabel;
     p.agmLabel = PrpStudent.agmLabel;
     p.afm = PrpStudent.afm.toString();
+    // The receipt prints the student's row as the students window holds it; a student handed
+    // over by the caller is read by number.
+    p.student = StudentsFormCurrentStudent();
+    const Variant shownAgm = p.student.value(QStringLiteral("AGM"));
+    if (p.student.isEmpty() || shownAgm.toString() != PrpStudent.agm.toString())
+        p.student = StudentRowRead(PrpStudent.agm.isNull() || PrpStudent.agm.isEmpty() ? 0 : PrpStudent.agm.toInt());
     return p;
 }
 

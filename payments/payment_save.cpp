@@ -2,6 +2,7 @@
 
 #include "core/core_log_hook.h"
 #include "core/invoice_types.h"
+#include "core/messages_counters.h"
 #include "core/settings.h"
 #include "core/user_actions.h"
 #include "core/working_state.h"
@@ -9,6 +10,7 @@
 #include "lib/numbers_dates.h"
 #include "lib/text_utils.h"
 #include "payments/money_documents.h"
+#include "payments/payments.h"
 #include "platform/base/conversions.h"
 #include "platform/base/greek_format.h"
 #include "platform/db/database.h"
@@ -62,6 +64,15 @@ void failureShow(const platform::Error &e)
     CoreLogWrite(QString::number(e.number()) + e.description());
 }
 
+// The document is stored; only its paper is missing.
+void savedButNotPrinted(const QString &fullNumber, const platform::Error &e)
+{
+    const QString what = QString::number(e.number()) + QStringLiteral(" ") + e.description();
+    platform::ui::messageBox(GetMessage(kMsgSavedButNotPrinted, {Variant(fullNumber), Variant(what)}),
+                             platform::ui::Buttons::Ok, platform::ui::Icon::Exclamation);
+    CoreLogWrite(QStringLiteral("Receipt ") + fullNumber + QStringLiteral(" saved, print failed: ") + what);
+}
+
 QString flag(bool b)
 {
     return b ? QStringLiteral("1") : QStringLiteral("0");
@@ -72,6 +83,11 @@ QString flag(bool b)
 ReceiptPrinter SetReceiptPrinter(ReceiptPrinter printer)
 {
     return std::exchange(receiptPrinter(), std::move(printer));
+}
+
+void ReceiptPrinterInstall()
+{
+    SetReceiptPrinter([](const ReceiptInput &receipt) { ReceiptPrint(receipt); });
 }
 
 Variant PaymentLineVatType(platform::db::Database &branch, const QString &vatCategory, double rate,
@@ -106,8 +122,8 @@ qint64 SaveDebt(const PaymentSave &in)
     qint64 id = 0;
     bool toBeSent = false;
     QString typeCode;
+    MoneyWrite w;
     try {
-        MoneyWrite w;
         const MoneyWriteStatus status = w.run([&](MoneyWrite &mw) {
             platform::db::Database &db = mw.db();
             ChargeRows paid;
@@ -192,7 +208,7 @@ qint64 SaveDebt(const PaymentSave &in)
                 ChargePay(mw, r.chargeId, r.given, number.full(), in.date, userName, onCredit);
 
             const Money documentTotal = DocumentTotalsOf(lines).amount;
-            mw.afterCommit([&, documentTotal, number] {
+            mw.afterCommit([&, documentTotal, number, paid] {
                 const QString data =
                     QStringLiteral("O_APOD_ID=") + QString::number(id) + QStringLiteral(", S1(1)Color=") +
                     QString::number(in.incomeLamp) + QStringLiteral(", S1(4)Color=") + QString::number(in.typeLamp) +
@@ -208,8 +224,21 @@ qint64 SaveDebt(const PaymentSave &in)
                 UserActionLog(QStringLiteral("frmStudPayment->SaveDebt"), QString::fromLatin1(kNoQuery), false,
                               State().BranchDBPath, data);
                 CoreLogWrite(data);
-                if (in.printed && receiptPrinter())
-                    receiptPrinter()(number.full(), AmountBoxText(documentTotal), id, typeCode);
+                if (in.printed && receiptPrinter()) {
+                    ReceiptInput receipt;
+                    receipt.number = number.full();
+                    receipt.total = AmountBoxText(documentTotal);
+                    receipt.documentId = id;
+                    receipt.typeCode = typeCode;
+                    receipt.student = in.student;
+                    receipt.rows = paid;
+                    receipt.date = in.date;
+                    try {
+                        receiptPrinter()(receipt);
+                    } catch (const platform::Error &e) {
+                        savedButNotPrinted(number.full(), e);
+                    }
+                }
                 if (toBeSent && !State().AutoReceiptsRunning)
                     MyDataInvoiceSend(kMyDataIncome, qint32(id), false);
             });
@@ -218,7 +247,7 @@ qint64 SaveDebt(const PaymentSave &in)
             return 0;
     } catch (const platform::Error &e) {
         failureShow(e);
-        return 0;
+        return w.committed() ? id : 0;
     }
     return id;
 }

@@ -5,6 +5,7 @@
 // controls hold.
 
 #include "payments/payment_spread.h"
+#include "payments/receipt_texts.h"
 
 #include <QDate>
 #include <QString>
@@ -42,6 +43,8 @@ struct PaymentSave {
     // From the students window: the name, address and student-number labels, the student's AFM.
     QString nameLabel, addressLabel, agmLabel;
     QString afm;
+    // The student's M_MASTER row (field name -> value), for the receipt's text.
+    QMap<QString, Variant> student;
 };
 
 // The refusals of a payment save, by catalogue number.
@@ -65,15 +68,21 @@ QString PaymentLineReason(const ChargeRow &row);
 // Inside the write every charge is read again: one that now owes less than it is given refuses
 // the save. After the commit: the diagnostic user action and log line, the receipt print of a
 // document printed by the program, and the hand-off to the e-invoice sender (mode 1) when both
-// lamps are green and the sender exists, except in the automatic issue of receipts. A failure
-// after the commit shows the message and gives 0 too; the document stays.
+// lamps are green and the sender exists, except in the automatic issue of receipts. The document
+// is stored by then: a receipt print that fails says that the document was saved and can be
+// printed again from the cash book (message 1330), and any failure after the commit still gives
+// the document's ID, so that nobody issues it twice.
 qint64 SaveDebt(const PaymentSave &save);
 
-// The print step of a document printed by the program: given the full number, the total as the
-// locale's number text, the document's ID and the type code. Until a printer is set, nothing is
-// printed. Returns the previous one.
-using ReceiptPrinter = std::function<void(const QString &fullNumber, const QString &total, qint64 id,
-                                          const QString &typeCode)>;
+// The catalogue message of a print that failed after the save: /&0/ the document's number,
+// /&1/ what failed.
+inline constexpr long kMsgSavedButNotPrinted = 1330;
+
+// The print step of a document printed by the program: the receipt as saved (its full number,
+// the total as number text, its ID and type code, the student, the charges given and the date).
+// The program plugs ReceiptPrint in at its start; until a printer is set nothing is printed.
+// Returns the previous one.
+using ReceiptPrinter = std::function<void(const ReceiptInput &receipt)>;
 ReceiptPrinter SetReceiptPrinter(ReceiptPrinter printer);
 
 }  // namespace varto

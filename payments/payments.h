@@ -1,14 +1,19 @@
 #pragma once
 // What the rest of the program reaches of payments: the money documents, their numbering and the
 // all-or-nothing money write that every save touching money runs in (the cash book and the income
-// and expense entry number and write their documents through it too).
+// and expense entry number and write their documents through it too), and the texts of issued
+// documents with their preview.
 
 #include "payments/money_documents.h"
 #include "payments/money_write.h"
+#include "payments/receipt_texts.h"
 
 class QWidget;
 
 namespace varto {
+
+// The receipt print of the payment save, plugged in by the program at its start.
+void ReceiptPrinterInstall();
 
 // The students window's collect command: checks operation 51, then takes a payment from the
 // current student in the payment dialog (frmStudPayment), which refreshes the student's charges.

@@ -9,6 +9,7 @@
 
 #include "exams/exams.h"
 #include "lists/lists.h"
+#include "payments/payments.h"
 #include "settings/settings.h"
 #include "shell/frmT_BranchSelect.h"
 #include "shell/frmT_Info.h"
@@ -40,6 +41,7 @@ void MainWindowsRegisterAll()
     MainWindowRegister(QStringLiteral("frmR_Book1"), [](QWidget *parent) { return frmR_Book1Create(parent); });
     MainWindowRegister(QStringLiteral("frmT_Various"), [](QWidget *parent) { return VariousFormCreate(parent); });
     MainWindowRegister(QStringLiteral("frmS_Titles"), [](QWidget *parent) { return TitlesFormCreate(parent); });
+    ReceiptPrinterInstall();
 }
 
 }  // namespace varto

@@ -204,12 +204,12 @@ TEST_F(PaymentSaves, TheSenderGetsTheDocumentOnlyAfterTheCommitAndNotInTheAutoma
     const QString program = senderReady();
     const qint64 a = addCharge(QStringLiteral("500"));
     QStringList seenAtHandOff;
-    const ReceiptPrinter previous = SetReceiptPrinter([&](const QString &number, const QString &total, qint64 id,
-                                                          const QString &code) {
+    const ReceiptPrinter previous = SetReceiptPrinter([&](const ReceiptInput &r) {
         // printed once the document is stored (another program sees it), before the hand-off
-        EXPECT_EQ(scalar(branch_, QStringLiteral("SELECT count(*) FROM O_APOD")).toInt(), int(id));
-        seenAtHandOff << number + QLatin1Char(' ') + total + QLatin1Char(' ') + QString::number(id) + QLatin1Char(' ') +
-                             code + QStringLiteral(" sent before: ") + QString::number(launcher.count());
+        EXPECT_EQ(scalar(branch_, QStringLiteral("SELECT count(*) FROM O_APOD")).toInt(), int(r.documentId));
+        seenAtHandOff << r.number + QLatin1Char(' ') + r.total + QLatin1Char(' ') + QString::number(r.documentId) +
+                             QLatin1Char(' ') + r.typeCode + QStringLiteral(" sent before: ") +
+                             QString::number(launcher.count());
     });
     PaymentSave p = payment({{a, QStringLiteral("10,5")}});
     p.incomeLamp = p.typeLamp = kLampGreen;

@@ -236,3 +236,11 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1022, 'Η ημερομ
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1023, 'Η τιμή «/&0/» δεν είναι αριθμός.^Η αλλαγή δεν έγινε.');
 -- Debt editor: at OK a charge of the list no longer exists (/&0/: its number).
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1024, 'Η χρέωση με αριθμό /&0/ σβήστηκε από άλλον υπολογιστή όσο ήταν ανοιχτή η διόρθωση.^Δεν καταχωρήθηκε καμία αλλαγή.');
+-- The preview's question before a document text is printed again from the same showing.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (153, 'Το παραστατικό έχει ήδη εκτυπωθεί από αυτό το παράθυρο.^Να εκτυπωθεί ξανά;');
+-- A document that was saved but whose text could not be built or printed.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1330, 'Το παραστατικό /&0/ καταχωρήθηκε, αλλά η εκτύπωσή του απέτυχε:^/&1/^Μην το εκδώσετε ξανά: μπορείτε να το επανεκτυπώσετε από το ταμείο.');
+-- A template with fewer line patterns than the document has lines.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1331, 'Το υπόδειγμα του παραστατικού δεν έχει θέση για /&0/ από τις γραμμές του, που δεν εμφανίζονται στο κείμενο.^Συμπληρώστε τις στο κείμενο πριν την εκτύπωση ή προσθέστε γραμμές στο υπόδειγμα.');
+-- Said after the printer's own error when a document text did not print.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1332, 'Το παραστατικό δεν εκτυπώθηκε. Ελέγξτε τον εκτυπωτή και πατήστε ξανά «Εκτύπωση».');
