@@ -210,6 +210,8 @@ void frmG_InvShow::resizeEvent(QResizeEvent *event)
 void frmG_InvShow::layOut()
 {
     // The frame keeps the bottom right corner; the text fills the rest above it.
+    if (!frameMain || !Text1)
+        return;
     const QSize f = frameMain->size();
     frameMain->move(width() - f.width(), height() - f.height());
     Text1->setGeometry(0, 0, width(), height() - f.height());

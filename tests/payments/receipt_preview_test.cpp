@@ -97,6 +97,7 @@ TEST_F(ReceiptPreview, AReceiptLeavesItsJournalLineTextCopyAndLogRowUnlessItIsKe
 
     // A receipt kept elsewhere (-1001) prints, but leaves nothing here.
     exec(branch_, QStringLiteral("UPDATE SCHOOLS SET InvoiceForm = '@NUM'"));
+    prompts.answer(Answer::Ok);  // neither charge has a line in this template
     whileModal<frmG_InvShow>(
         [&](frmG_InvShow &d) {
             label = d.lblApodPrintedID->text();
@@ -134,7 +135,7 @@ TEST_F(ReceiptPreview, PrintsAreStampedAskedAgainAndEditsKeptOrUndone)
     d->cmdPrint->click();
     EXPECT_EQ(prompts.count(), 0);
     EXPECT_TRUE(d->cmdEnd->isEnabled());
-    EXPECT_EQ(logRow(row), QStringLiteral("2025-10-01/-"));
+    EXPECT_EQ(logRow(row), QStringLiteral("2025-10-01 10:30:00/-"));
     ASSERT_EQ(pdfs().size(), 1);
     const QString pdf = pdfText(path(QStringLiteral("pdf/")) + pdfs().first());
     EXPECT_TRUE(pdf.contains(QStringLiteral("Α21"))) << pdf.toStdString();
@@ -148,7 +149,7 @@ TEST_F(ReceiptPreview, PrintsAreStampedAskedAgainAndEditsKeptOrUndone)
     EXPECT_EQ(prompts.lastText(), GetMessage(153));
     EXPECT_EQ(prompts.messages().back().request.defaultButton, 2);
     EXPECT_EQ(pdfs().size(), 1);
-    EXPECT_EQ(logRow(row), QStringLiteral("2025-10-02/-"));
+    EXPECT_EQ(logRow(row), QStringLiteral("2025-10-02 10:30:00/-"));
 
     // an edited text is what prints and what the row keeps; undo brings back the shown text
     d->Text1->moveCursor(QTextCursor::End);
@@ -157,11 +158,11 @@ TEST_F(ReceiptPreview, PrintsAreStampedAskedAgainAndEditsKeptOrUndone)
     prompts.answer(Answer::Yes);
     d->cmdPrint->click();
     EXPECT_EQ(pdfs().size(), 2);
-    EXPECT_EQ(logRow(row), QStringLiteral("2025-10-02/") + text + QStringLiteral("Εξοφλήθηκε"));
+    EXPECT_EQ(logRow(row), QStringLiteral("2025-10-02 10:30:00/") + text + QStringLiteral("Εξοφλήθηκε"));
     d->cmdUndo->click();
     EXPECT_EQ(d->Text1Text(), text);
     EXPECT_FALSE(d->cmdUndo->isEnabled());
-    EXPECT_EQ(d->printCount(), 3);
+    EXPECT_EQ(d->printCount(), 2);  // the declined repeat printed nothing
     d->cmdEnd->click();
     EXPECT_FALSE(d->isVisible());
 }
@@ -178,7 +179,7 @@ TEST_F(ReceiptPreview, DirectPrintingHidesTheListAndSendsDosGreekToThePort)
     d->cmdPrint->click();
     expectGolden(fileBytes(port), QStringLiteral("receipt_two_charges.737"));
     EXPECT_EQ(platform::os::fromCodePage(fileBytes(port), platform::os::CodePage::Dos737), text);
-    EXPECT_EQ(logRow(row), QStringLiteral("2025-10-01/-"));
+    EXPECT_EQ(logRow(row), QStringLiteral("2025-10-01 10:30:00/-"));
 }
 
 TEST_F(ReceiptPreview, TheAutomaticRunPrintsOnceAndCloses)
@@ -199,7 +200,7 @@ TEST_F(ReceiptPreview, TheAutomaticRunPrintsOnceAndCloses)
     DocumentPreviewShow(text, row);
     EXPECT_EQ(pdfs().size(), 1);
     EXPECT_EQ(prompts.count(), 0);
-    EXPECT_EQ(logRow(row), QStringLiteral("2025-10-01/-"));
+    EXPECT_EQ(logRow(row), QStringLiteral("2025-10-01 10:30:00/-"));
 }
 
 TEST_F(ReceiptPreview, APaymentSavedPrintsItsReceiptAndAFailedPrintKeepsTheDocument)

@@ -47,6 +47,7 @@ TEST_F(ReceiptTest, TextsFromTemplatesMatchTheirGoldenFiles)
          }},
         {"receipt_wide_amounts.txt",  // 12.345,00 with its VAT 2.389,35 whole; a total of 12 characters
          [this] {
+             exec(common_, QStringLiteral("UPDATE SYSTEM_ZQ SET LINE_VALUE = 'False' WHERE LINE_NAME = 'ApodIncludeSYinReason'"));
              document(23, QStringLiteral("Α23"), QStringLiteral("238948.45"), QStringLiteral("995618.55"), false,
                       {{"12345", "2389.35", "9955.65"}, {"1222222", "236559.10", "985662.90"}});
              return ReceiptTextBuild(receipt(23, QStringLiteral("Α23"), QStringLiteral("1234567"),
@@ -69,6 +70,7 @@ TEST_F(ReceiptTest, TextsFromTemplatesMatchTheirGoldenFiles)
          }},
         {"income_document.txt",  // no student; the line's rate in "@VATR", the withheld taxes in "@DEDUCTSUM"
          [this] {
+             exec(branch_, QStringLiteral("UPDATE SCHOOLS SET InvoiceForm = ?"), {Variant(kFourLineTemplate)});
              document(31, QStringLiteral("ΤΠΥ9"), QStringLiteral("24"), QStringLiteral("120"), true,
                       {{"124", "24", "100"}});
              IncomeExpenseInput in;
