@@ -161,9 +161,9 @@ int main(int argc, char **argv)
                                   "FROM M_DEBTS WHERE AGM IN (99999, 54321) AND DEBTORDER = 3"));
         db.execute(QStringLiteral("INSERT INTO MoneyOrders (M_DEBT_ID) SELECT M_DEBT_ID "
                                   "FROM M_DEBTS WHERE AGM IN (99999, 54321) AND DEBTORDER = 5"));
-        db.execute(QStringLiteral("INSERT INTO GROUPS (GROUP_ID, NAME, CATEGORY, TEACH_CODE, SCHOOL_ID) VALUES "
-                                  "(1, 'Χορωδία', 1, 0, 1), (2, 'Ορχήστρα', 0, 2, 1), (3, 'Τρίο', 0, 3, 1), "
-                                  "(4, 'Μουσική δωματίου', 0, 4, 1)"));
+        db.execute(QStringLiteral("INSERT INTO GROUPS (GROUP_ID, NAME, Category, K_MA_TEACH_CODE, SCHOOL_ID) VALUES "
+                                  "(1, 'Χορωδία', 'Κατηγορία', 0, 1), (2, 'Ορχήστρα', 'Ομάδα', 2, 1), (3, 'Τρίο', 'Ομάδα', 3, 1), "
+                                  "(4, 'Μουσική δωματίου', 'Ομάδα', 4, 1)"));
         db.execute(QStringLiteral("INSERT INTO M_GROUPLink (GROUP_ID, AGM) SELECT GROUP_ID, AGM FROM GROUPS, M_MASTER "
                                   "WHERE AGM IN (99999, 54321)"));
         t.commit();

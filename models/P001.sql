@@ -271,27 +271,57 @@ CREATE TABLE TEMPLATE_DEBTS (
 CREATE INDEX TEMPLATE_DEBTS_SCENAR ON TEMPLATE_DEBTS (SCENAR);
 CREATE UNIQUE INDEX TEMPL_DEBT_ID ON TEMPLATE_DEBTS (TEMPL_DEBT_ID);
 
--- Groups and categories of students. A group marked CANCELLATION loses its members at the new
--- school year. INDEX_NAME is the name in search form. CATEGORY marks a category rather than a
--- group; TEACH_CODE is the responsible teacher (0 for none).
+-- Groups and categories of students. Category is the kind, "Ομάδα" (a group: lesson, level,
+-- responsible teacher K_MA_TEACH_CODE, period GSTART-GEND, the teacher's pay per month, student
+-- and hour and the deductions) or "Κατηγορία" (a plain named set). SCHOOL_ID 0 for every school of
+-- the branch. A group marked CANCELLATION loses its members at the new school year. INDEX_NAME is
+-- the name in search form, unique among the rows not deleted.
 CREATE TABLE GROUPS (
     GROUP_ID INTEGER PRIMARY KEY AUTOINCREMENT,
     NAME TEXT(50),
     INDEX_NAME TEXT(50),
+    Category TEXT(10),
+    SCHOOL_ID INTEGER DEFAULT 0,
     CANCELLATION YESNO DEFAULT 0,
-    CATEGORY YESNO DEFAULT 0,
-    TEACH_CODE INTEGER DEFAULT 0,
-    SCHOOL_ID INTEGER,
+    MAUHMA TEXT(50),
+    CLASSCODE TEXT(3),
+    K_MA_TEACH_CODE INTEGER DEFAULT 0,
+    GSTART DATETIME,
+    GEND DATETIME,
+    GANA_MHNA CURRENCY DEFAULT 0,
+    GANA_MAUHTH CURRENCY DEFAULT 0,
+    GANA_VRA CURRENCY DEFAULT 0,
+    KRATHS_POS DOUBLE DEFAULT 0,
+    KRATHS_DRX CURRENCY DEFAULT 0,
+    GCOMMENTS LONGTEXT,
     DELETED YESNO DEFAULT 0
 );
+CREATE INDEX GROUPS_INDEX_NAME ON GROUPS (INDEX_NAME);
 
--- Members of groups and categories.
+-- Members of groups and categories: one live row (not deleted) for a student in a group.
 CREATE TABLE M_GROUPLink (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
     GROUP_ID INTEGER,
     AGM INTEGER,
     DELETED YESNO DEFAULT 0
 );
 CREATE INDEX M_GROUPLink_AGM ON M_GROUPLink (AGM);
+CREATE UNIQUE INDEX M_GROUPLink_MEMBER ON M_GROUPLink (GROUP_ID, AGM) WHERE NOT DELETED;
+
+-- Weekly timetable of a group: Day the two letters of the day, From and To "hh:mm", SortOrder the
+-- place of the day in setting WeekDaysFirstLetters; the teachers' pay reads the rows not deleted.
+CREATE TABLE G_HMERES (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    GROUP_ID INTEGER,
+    Active YESNO DEFAULT 0,
+    SCHOOL_ID INTEGER,
+    Day TEXT(2),
+    "From" TEXT(5),
+    "To" TEXT(5),
+    SortOrder SMALLINT,
+    DELETED YESNO DEFAULT 0
+);
+CREATE INDEX G_HMERES_GROUP_ID ON G_HMERES (GROUP_ID);
 
 -- Weekly schedule rows of students' enrolments: Day the two letters of the day, From and To the
 -- times as text, SortOrder the place of the day in setting WeekDaysFirstLetters. Active is cleared

@@ -42,6 +42,7 @@ void MainWindowsRegisterAll()
     MainWindowRegister(QStringLiteral("frmT_Various"), [](QWidget *parent) { return VariousFormCreate(parent); });
     MainWindowRegister(QStringLiteral("frmS_Titles"), [](QWidget *parent) { return TitlesFormCreate(parent); });
     ReceiptPrinterInstall();
+    MainWindowRegister(QStringLiteral("frmGR_Main"), [](QWidget *parent) { return GroupsMainCreate(parent); });
 }
 
 }  // namespace varto

@@ -2,11 +2,17 @@
 
 #include "core/messages_counters.h"
 #include "lib/form_helpers.h"
+#include "platform/db/data_source.h"
+#include "platform/ui/bound_controls.h"
 #include "platform/ui/events.h"
+#include "platform/ui/form_builder.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/prompts.h"
 
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -23,24 +29,29 @@ void AmountBoxShow(QLineEdit *box, bool focused)
 
 void EntryArrayConnect(const QList<QLineEdit *> &boxes, const QSet<int> &amounts)
 {
-    const QList<QWidget *> array(boxes.begin(), boxes.end());
+    EntryArrayConnect(QList<QWidget *>(boxes.begin(), boxes.end()), amounts);
+}
+
+void EntryArrayConnect(const QList<QWidget *> &array, const QSet<int> &amounts)
+{
     for (int i = 0; i < array.size(); ++i) {
-        QLineEdit *box = boxes[i];
-        const bool amount = amounts.contains(i);
+        QWidget *control = array[i];
+        auto *box = qobject_cast<QLineEdit *>(control);
+        const bool amount = box && amounts.contains(i);
         if (amount)
             box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        onGotFocus(box, [array, box, i, amount] {
+        onGotFocus(control, [array, box, i, amount] {
             if (amount)
                 AmountBoxShow(box, true);
             ControlFocusHighlight(array, i, true);
         });
-        onLostFocus(box, [array, box, i, amount] {
+        onLostFocus(control, [array, box, i, amount] {
             ControlFocusHighlight(array, i, false);
             if (amount)
                 AmountBoxShow(box, false);
         });
-        onKeyPress(box, [array, i](int &KeyAscii) { KeyAscii = KeyArrowsMoveInArray(array, i, KeyAscii, false); });
-        onKeyDown(box, [array, i](int &KeyCode, int) { KeyCode = KeyArrowsMoveInArray(array, i, KeyCode, true); });
+        onKeyPress(control, [array, i](int &KeyAscii) { KeyAscii = KeyArrowsMoveInArray(array, i, KeyAscii, false); });
+        onKeyDown(control, [array, i](int &KeyCode, int) { KeyCode = KeyArrowsMoveInArray(array, i, KeyCode, true); });
     }
 }
 
@@ -94,6 +105,33 @@ bool SaveOutcomeShow(QDialog *dialog, TeacherSaveResult result, long changedMean
         return false;
     }
     return false;
+}
+
+QTableView *GridOn(QWidget *page, const char *name, const QRect &twips, FormBuilder &b)
+{
+    auto *g = b.add<QTableView>(name, QString(), twips, page);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->setVisible(false);
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
+
+void GridFollowSource(QWidget *form, QTableView *grid, platform::db::DataSource *src)
+{
+    grid->setModel(new platform::db::DataTableModel(src, grid));
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, form,
+                     [form, src](const QModelIndex &current) {
+                         if (current.isValid())
+                             runHandler(form, "DBGrid_RowColChange", [&] { src->setCurrentRow(current.row()); });
+                     });
+    QObject::connect(src, &platform::db::DataSource::repositioned, grid, [grid, src] {
+        if (src->currentRow() >= 0 && grid->currentIndex().row() != src->currentRow()) {
+            const QSignalBlocker quiet(grid->selectionModel());
+            grid->setCurrentIndex(grid->model()->index(src->currentRow(), std::max(grid->currentIndex().column(), 0)));
+        }
+    });
 }
 
 void DialogCloseLater(QDialog *dialog)

@@ -12,15 +12,26 @@
 
 class QComboBox;
 class QDialog;
+class QRect;
+class QTableView;
 class QLabel;
 class QLineEdit;
 class QWidget;
+
+namespace platform::db {
+class DataSource;
+}
+namespace platform::ui {
+class FormBuilder;
+}
 
 namespace varto {
 
 // Highlights the focused box of the array (ControlFocusHighlight) and lets Enter, Up and Down move
 // within it (KeyArrowsMoveInArray). The boxes at the positions in amounts are amount boxes.
 void EntryArrayConnect(const QList<QLineEdit *> &boxes, const QSet<int> &amounts = {});
+// The same for an array of boxes of any kind (a multi-line box among them); amounts name text boxes.
+void EntryArrayConnect(const QList<QWidget *> &array, const QSet<int> &amounts = {});
 // An amount box shown as it is when left: "#,#.00", aligned right.
 void AmountBoxShow(QLineEdit *box, bool focused);
 
@@ -37,6 +48,12 @@ void ChoicesFill(QComboBox *list, const QList<ListChoice> &choices, bool emptyFi
 std::optional<qint32> ChoiceId(const QComboBox *list);
 // Shows the entry of that id (the empty entry, or nothing, when no entry has it).
 void ChoiceShow(QComboBox *list, const Variant &id);
+
+// A read-only list of whole rows, one selected at a time, made by the builder on the page.
+QTableView *GridOn(QWidget *page, const char *name, const QRect &twips, platform::ui::FormBuilder &b);
+// Shows the source in the grid and keeps the grid's current row and the source's together (the
+// row change runs through the form's handler wrapper).
+void GridFollowSource(QWidget *form, QTableView *grid, platform::db::DataSource *source);
 
 // After a buffered save: true when the row was saved; otherwise the message of what kept it, the
 // dialog staying open for a row changed meanwhile and closing for a row gone.

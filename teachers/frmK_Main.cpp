@@ -17,6 +17,7 @@
 #include "platform/ui/pointer.h"
 #include "platform/ui/prompts.h"
 #include "shell/main_commands.h"
+#include "teachers/entry_boxes.h"
 #include "teachers/frmK_AbsEdit.h"
 #include "teachers/frmK_New.h"
 #include "teachers/frmK_NewLesson.h"
@@ -110,17 +111,6 @@ private:
     Commit commit_;
 };
 
-QTableView *gridOn(QWidget *page, const char *name, const QRect &twips, platform::ui::FormBuilder &b)
-{
-    auto *g = b.add<QTableView>(name, QString(), twips, page);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->setVisible(false);
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
-
 const QStringList kAbsenceFields{QStringLiteral("Date"), QStringLiteral("From"), QStringLiteral("To"),
                                  QStringLiteral("POSON"), QStringLiteral("AITIA"), QStringLiteral("MAUHMA")};
 const QStringList kAbsenceCaptions{QStringLiteral("Ημερομηνία"), QStringLiteral("Από"), QStringLiteral("Έως"),
@@ -153,7 +143,7 @@ frmK_Main::frmK_Main(QWidget *parent) : QWidget(parent)
     mnuPopScanOpen->setObjectName(QStringLiteral("mnuPopScanOpen"));
 
     // The teachers' list and what lies under it.
-    DBGrid1 = gridOn(this, "DBGrid1", {120, 120, 3600, 3900}, b);
+    DBGrid1 = GridOn(this, "DBGrid1", {120, 120, 3600, 3900}, b);
     obActive = {b.add<QRadioButton>("obActive", 0, QStringLiteral("Όλοι"), {120, 4100, 1000, 300}),
                 b.add<QRadioButton>("obActive", 1, QStringLiteral("Ενεργοί"), {1200, 4100, 1200, 300})};
     obActive[0]->setToolTip(QStringLiteral("Εμφανίζονται και τυπώνονται όλοι"));
@@ -189,7 +179,7 @@ frmK_Main::frmK_Main(QWidget *parent) : QWidget(parent)
     SSTab1->addTab(people, QStringLiteral(" Μαθητές / Ομάδες"));
     SSTab1->addTab(money, QStringLiteral("Οικονομικά"));
 
-    DBGrid2 = gridOn(lessons, "DBGrid2", {60, 60, 3000, 5200}, b);
+    DBGrid2 = GridOn(lessons, "DBGrid2", {60, 60, 3000, 5200}, b);
     const char *lessonButtons[] = {"Νέο", "Διόρθωση", "Διαγραφή"};
     for (int i = 0; i < 3; ++i)
         cmdLessons.append(b.add<QPushButton>("cmdLessons", i, QString::fromUtf8(lessonButtons[i]), {60 + i * 1000, 5400, 960, 400}, lessons));
@@ -214,8 +204,8 @@ frmK_Main::frmK_Main(QWidget *parent) : QWidget(parent)
     txtComments->setReadOnly(true);
     txtYPPO_REGIST = infoBox("txtYPPO_REGIST", QStringLiteral("Αρ και ημερομηνία έγκρισης"), 4800, 1500, 2350);
 
-    DBGrid3 = gridOn(people, "DBGrid3", {60, 60, 7100, 2900}, b);
-    DBGrid4 = gridOn(people, "DBGrid4", {60, 3050, 7100, 2300}, b);
+    DBGrid3 = GridOn(people, "DBGrid3", {60, 60, 7100, 2900}, b);
+    DBGrid4 = GridOn(people, "DBGrid4", {60, 3050, 7100, 2300}, b);
     b.add<QLabel>("lblStudents", QStringLiteral("μαθητές"), {60, 5480, 900, 285}, people);
     txtStudentsCount = b.add<QLineEdit>("txtStudentsCount", QStringLiteral("0"), {1000, 5450, 800, 315}, people);
     b.add<QLabel>("lblGroups", QStringLiteral("ομάδες"), {2000, 5480, 900, 285}, people);
@@ -233,9 +223,9 @@ frmK_Main::frmK_Main(QWidget *parent) : QWidget(parent)
     const QString gridTip = QStringLiteral("Μπορείτε να διορθώσετε τα πεδία με 'κλικ' στο αντίστοιχο κουτί");
     const char *rowButtons[] = {"Νέα", "Διόρθωση", "Διαγραφή"};
     Label1.insert(8, b.add<QLabel>("Label1", 8, QString(), {60, 60, 6900, 285}, absences));
-    DBGrid5 = gridOn(absences, "DBGrid5", {60, 400, 6950, 4400}, b);
+    DBGrid5 = GridOn(absences, "DBGrid5", {60, 400, 6950, 4400}, b);
     Label1.insert(9, b.add<QLabel>("Label1", 9, QString(), {60, 60, 6900, 285}, bonuses));
-    DBGrid6 = gridOn(bonuses, "DBGrid6", {60, 400, 6950, 4400}, b);
+    DBGrid6 = GridOn(bonuses, "DBGrid6", {60, 400, 6950, 4400}, b);
     for (int i = 0; i < 3; ++i) {
         cmdAbs.append(b.add<QPushButton>("cmdAbs", i, QString::fromUtf8(rowButtons[i]), {60 + i * 1000, 4900, 960, 400}, absences));
         cmdBonus.append(b.add<QPushButton>("cmdBonus", i, QString::fromUtf8(rowButtons[i]), {60 + i * 1000, 4900, 960, 400}, bonuses));
@@ -291,7 +281,7 @@ frmK_Main::frmK_Main(QWidget *parent) : QWidget(parent)
                                                            {DBGrid3, dt_K_Students}, {DBGrid4, dt_K_Groups},
                                                            {DBGrid5, dt_K_Absence},  {DBGrid6, dt_K_Bonus}};
     for (const auto &[grid, src] : grids) {
-        grid->setModel(new DataTableModel(src, grid));
+        GridFollowSource(this, grid, src);
         GridCells::Commit commit;
         if (src == dt_K_Absence || src == dt_K_Bonus)
             commit = [this, src](int row, const QString &field, const QString &text) {
@@ -300,17 +290,6 @@ frmK_Main::frmK_Main(QWidget *parent) : QWidget(parent)
                 return saved;
             };
         grid->setItemDelegate(new GridCells(src, grid, commit));
-        QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                         [this, src](const QModelIndex &current) {
-                             if (current.isValid())
-                                 runHandler(this, "DBGrid_RowColChange", [&] { src->setCurrentRow(current.row()); });
-                         });
-        QObject::connect(src, &DataSource::repositioned, grid, [grid, src] {
-            if (src->currentRow() >= 0 && grid->currentIndex().row() != src->currentRow()) {
-                const QSignalBlocker quiet(grid->selectionModel());
-                grid->setCurrentIndex(grid->model()->index(src->currentRow(), std::max(grid->currentIndex().column(), 0)));
-            }
-        });
     }
     connectHandler(Dt_K_Master, &DataSource::reset, this, "Dt_K_Master_Reset", [this] {
         gridColumns(DBGrid1, {QStringLiteral("EPVNYMO"), QStringLiteral("ONOMA")}, {QStringLiteral("Επώνυμο"), QStringLiteral("Όνομα")});

@@ -40,8 +40,9 @@ bool sameValue(const Variant &a, const Variant &b)
     return textOf(a) == textOf(b);
 }
 
-// Runs the work in one write transaction taken without waiting for another writer.
-MarkOutcome withWriteLock(const QString &dbPath, const std::function<void(Database &)> &work)
+}  // namespace
+
+MarkOutcome WriteLockRun(const QString &dbPath, const std::function<void(Database &)> &work)
 {
     Database db = OpenDB(dbPath, false, false);
     const int before = db.busyTimeout();
@@ -61,21 +62,23 @@ MarkOutcome withWriteLock(const QString &dbPath, const std::function<void(Databa
     return {true, QString()};
 }
 
-QString keyQuery(const char *table, const char *key, qint64 id)
+QString KeyQuery(const char *table, const char *key, qint64 id)
 {
     return QString::fromLatin1(table) + QStringLiteral(" WHERE ") + QString::fromLatin1(key) + QLatin1Char('=') +
            QString::number(id);
 }
 
+namespace {
+
 MarkOutcome rowDeleteMark(const QString &dbPath, const char *table, const char *key, qint32 id, const QString &title)
 {
-    const MarkOutcome outcome = withWriteLock(dbPath, [&](Database &db) {
+    const MarkOutcome outcome = WriteLockRun(dbPath, [&](Database &db) {
         db.execute(QStringLiteral("UPDATE ") + QString::fromLatin1(table) + QStringLiteral(" SET DELETED = 1 WHERE ") +
                        QString::fromLatin1(key) + QStringLiteral(" = ?"),
                    {Variant(qint64(id))});
     });
     if (outcome.done)
-        UserActionLog(title, keyQuery(table, key, id), true, dbPath);
+        UserActionLog(title, KeyQuery(table, key, id), true, dbPath);
     return outcome;
 }
 
@@ -212,26 +215,34 @@ TeacherSaveOutcome TeacherSave(const QString &dbPath, const QString &action, qin
                                             teachCode, trimmed, isNew ? TeacherValues() : asRead);
     const TeacherSaveOutcome outcome{row.result, row.id};
     if (outcome.result == TeacherSaveResult::Saved)
-        UserActionLog(QStringLiteral("Teachers Teacher ") + action, keyQuery("K_MASTER", "TEACH_CODE", outcome.teachCode),
+        UserActionLog(QStringLiteral("Teachers Teacher ") + action, KeyQuery("K_MASTER", "TEACH_CODE", outcome.teachCode),
                       true, dbPath);
     return outcome;
 }
 
-QSet<qint32> TeacherSearchMatches(const QString &dbPath, const BoundSql &listSql, const QString &text)
+QSet<qint32> ListSearchMatches(const QString &dbPath, const BoundSql &listSql, const QString &keyField,
+                               const QString &keyTextField, const QString &text, bool anywhere)
 {
     QSet<qint32> found;
     if (text.isEmpty())
         return found;
-    const QString pattern = platform::db::sqlLikeEscape(TextGreekUpper(text)) + QLatin1Char('%');
+    const QString pattern = (anywhere ? QStringLiteral("%") : QString()) +
+                            platform::db::sqlLikeEscape(TextGreekUpper(text)) + QLatin1Char('%');
     QList<Variant> params = listSql.params;
     params.append(Variant(pattern));
     Database db = OpenDB(dbPath, false, false);
-    Recordset rs = db.openRecordset(QStringLiteral("SELECT TEACH_CODE FROM (") + listSql.sql +
-                                        QStringLiteral(") WHERE EPVNYMO_INDEX LIKE ? ESCAPE '\\'"),
+    Recordset rs = db.openRecordset(QStringLiteral("SELECT ") + platform::db::sqlIdentifier(keyField) + QStringLiteral(" FROM (") +
+                                        listSql.sql + QStringLiteral(") WHERE ") + platform::db::sqlIdentifier(keyTextField) +
+                                        QStringLiteral(" LIKE ? ESCAPE '\\'"),
                                     RecordsetType::ForwardOnly, params);
     for (; !rs.eof(); rs.moveNext())
         found.insert(qint32(rs.field(0).value().toInt()));
     return found;
+}
+
+QSet<qint32> TeacherSearchMatches(const QString &dbPath, const BoundSql &listSql, const QString &text)
+{
+    return ListSearchMatches(dbPath, listSql, QStringLiteral("TEACH_CODE"), QStringLiteral("EPVNYMO_INDEX"), text, false);
 }
 
 TeacherControlsState TeacherControlsStateOf(const TeacherListCounts &c)
@@ -264,7 +275,7 @@ int LessonDeleteBlockers(const QString &dbPath, qint32 kEtId)
 MarkOutcome TeacherDeleteMark(const QString &dbPath, qint32 teachCode)
 {
     const Variant code{qint64(teachCode)};
-    const MarkOutcome outcome = withWriteLock(dbPath, [&](Database &db) {
+    const MarkOutcome outcome = WriteLockRun(dbPath, [&](Database &db) {
         db.execute(QStringLiteral("UPDATE K_MASTER SET DELETED = 1 WHERE TEACH_CODE = ?"), {code});
         const BoundSql lessons = GetSQL(31, {code});
         db.execute(lessons.sql, lessons.params);
@@ -272,7 +283,7 @@ MarkOutcome TeacherDeleteMark(const QString &dbPath, qint32 teachCode)
         db.execute(absences.sql, absences.params);
     });
     if (outcome.done)
-        UserActionLog(QStringLiteral("Teachers Teacher Deleted"), keyQuery("K_MASTER", "TEACH_CODE", teachCode), true,
+        UserActionLog(QStringLiteral("Teachers Teacher Deleted"), KeyQuery("K_MASTER", "TEACH_CODE", teachCode), true,
                       QString());
     return outcome;
 }
@@ -324,7 +335,7 @@ bool AbsenceCellSave(const QString &dbPath, qint32 kAbId, const QString &field, 
     const int i = int(editable.indexOf(field));
     if (i < 0)
         throw platform::Error(platform::Error::InvalidArgument, QStringLiteral("Το πεδίο δεν διορθώνεται: ") + field);
-    const QString query = keyQuery("K_ABSENCE", "K_AB_ID", kAbId);
+    const QString query = KeyQuery("K_ABSENCE", "K_AB_ID", kAbId);
     const QString select = QStringLiteral("SELECT * FROM ") + query;
     QString before, after;
     {

@@ -17,6 +17,7 @@
 #include <optional>
 
 namespace platform::db {
+class Database;
 class Recordset;
 }
 
@@ -98,6 +99,12 @@ TeacherSaveOutcome TeacherSave(const QString &dbPath, const QString &action, qin
 // character match only themselves. An empty text matches nothing.
 QSet<qint32> TeacherSearchMatches(const QString &dbPath, const BoundSql &listSql, const QString &text);
 
+// The keys of the rows of a list (a stored text) whose search-key field holds the text's key
+// (TextGreekUpper) at its start, or anywhere in it. The text is a bound value and %, _ and the
+// escape character match only themselves. An empty text matches nothing.
+QSet<qint32> ListSearchMatches(const QString &dbPath, const BoundSql &listSql, const QString &keyField,
+                               const QString &keyTextField, const QString &text, bool anywhere);
+
 // What the teachers' window enables from the rows of its lists.
 struct TeacherListCounts {
     int teachers = 0, lessons = 0, absences = 0, bonuses = 0, students = 0, groups = 0;
@@ -119,6 +126,12 @@ struct MarkOutcome {
     bool done = false;
     QString busyText;
 };
+// Runs the work in one write transaction taken without waiting more than a moment for another
+// writer; refused (nothing run) while another program holds the lock.
+MarkOutcome WriteLockRun(const QString &dbPath, const std::function<void(platform::db::Database &)> &work);
+// The condition of one row for a user action: "<table> WHERE <key>=<id>".
+QString KeyQuery(const char *table, const char *key, qint64 id);
+
 // Marks the teacher deleted and runs stored texts 31 and 39 in one transaction, taken without
 // waiting for another writer. The user action "Teachers Teacher Deleted" is logged after the
 // commit.

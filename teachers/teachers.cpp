@@ -1,5 +1,6 @@
 #include "teachers/teachers.h"
 
+#include "teachers/frmGR_Main.h"
 #include "teachers/frmK_Main.h"
 
 #include <QPointer>
@@ -11,6 +12,12 @@ namespace {
 QPointer<frmK_Main> &instance()
 {
     static QPointer<frmK_Main> form;
+    return form;
+}
+
+QPointer<frmGR_Main> &groupsInstance()
+{
+    static QPointer<frmGR_Main> form;
     return form;
 }
 
@@ -32,6 +39,18 @@ frmK_Main *TeachersMainInstance(bool create)
 QWidget *TeachersMainCreate(QWidget *)
 {
     return TeachersMainInstance(true);
+}
+
+frmGR_Main *GroupsMainInstance(bool create)
+{
+    if (!groupsInstance() && create)
+        groupsInstance() = new frmGR_Main;
+    return groupsInstance();
+}
+
+QWidget *GroupsMainCreate(QWidget *)
+{
+    return GroupsMainInstance(true);
 }
 
 }  // namespace varto

@@ -5,6 +5,7 @@ class QWidget;
 
 namespace varto {
 
+class frmGR_Main;
 class frmK_Main;
 
 // Rolls each duty's dates of the common database's DUTIES forward to this year and marks the
@@ -22,5 +23,12 @@ frmK_Main *TeachersMainInstance(bool create = false);
 // The maker of the main window's teachers command (which checks operation 2 and shows the window
 // as a child of its MDI area): the one window, made when none is open.
 QWidget *TeachersMainCreate(QWidget *parent);
+
+// The groups window: the open one, or (when create is set) a new one that loads at its first
+// show; nullptr when none is open and create is not set. The group dialog refreshes its list.
+frmGR_Main *GroupsMainInstance(bool create = false);
+// The maker of the main window's groups command (which checks operation 3 and shows the window as
+// a child of its MDI area): the one window, made when none is open.
+QWidget *GroupsMainCreate(QWidget *parent);
 
 }  // namespace varto

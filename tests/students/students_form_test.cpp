@@ -610,7 +610,7 @@ protected:
         exec(branch_, QStringLiteral("INSERT INTO O_APOD (ID, AR_APOD) VALUES (1, 'Α12')"));
         exec(branch_, QStringLiteral("INSERT INTO O_TAMEIO (O_APOD_ID, M_DEBT_ID, StartAmount, ONCREDIT) "
                                      "VALUES (1, 1, 50, 1)"));
-        exec(branch_, QStringLiteral("INSERT INTO GROUPS (GROUP_ID, NAME, CATEGORY, TEACH_CODE) VALUES (1, 'Χορωδία', 1, 0)"));
+        exec(branch_, QStringLiteral("INSERT INTO GROUPS (GROUP_ID, NAME, Category, K_MA_TEACH_CODE) VALUES (1, 'Χορωδία', 'Κατηγορία', 0)"));
         exec(branch_, QStringLiteral("INSERT INTO M_GROUPLink (GROUP_ID, AGM) VALUES (1, 12)"));
     }
 

@@ -84,7 +84,7 @@ protected:
 
     static qint32 addGroup(qint32 teacher, const char *name)
     {
-        exec(branch(), QStringLiteral("INSERT INTO GROUPS (NAME, INDEX_NAME, TEACH_CODE, SCHOOL_ID) VALUES (?, ?, ?, 1)"),
+        exec(branch(), QStringLiteral("INSERT INTO GROUPS (NAME, INDEX_NAME, K_MA_TEACH_CODE, SCHOOL_ID) VALUES (?, ?, ?, 1)"),
              {QString::fromUtf8(name), QString::fromUtf8(name), qint64(teacher)});
         return qint32(scalar(branch(), QStringLiteral("SELECT MAX(GROUP_ID) FROM GROUPS")).toInt());
     }

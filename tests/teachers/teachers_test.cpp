@@ -165,7 +165,7 @@ TEST_F(TeachersTest, ATeachersDeleteIsOneTransactionAndWaitsForNobody)
     addAbsence(code, true);
     // What keeps it: an enrolment of another school, or a deregistered one, still counts.
     addEnrolment(lesson, 2, "-");
-    exec(branch(), QStringLiteral("INSERT INTO GROUPS (NAME, TEACH_CODE, SCHOOL_ID) VALUES ('Χορωδία', ?, 2)"), {qint64(code)});
+    exec(branch(), QStringLiteral("INSERT INTO GROUPS (NAME, K_MA_TEACH_CODE, SCHOOL_ID) VALUES ('Χορωδία', ?, 2)"), {qint64(code)});
     EXPECT_EQ(TeacherDeleteBlockers(branch(), code), 2);
     EXPECT_EQ(LessonDeleteBlockers(branch(), lesson), 1);
     exec(branch(), QStringLiteral("UPDATE M_ETHSIA SET DELETED = 1"));

@@ -67,3 +67,13 @@ INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES
 
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (52, 'Καρτέλα σπουδαστή: διόρθωση χρεώσεων', 'Σπουδαστές', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (95, 'Διόρθωση χρεώσεων: σήμανση για σβήσιμο', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (121, 'Καρτέλα «Μαθητές» ομάδας', 'Ομάδες', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (122, 'Καρτέλα «Πρόγραμμα» ομάδας', 'Ομάδες', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (123, 'Καρτέλα «Γενικά» ομάδας', 'Ομάδες', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (124, 'Νέα ομάδα ή κατηγορία', 'Ομάδες', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (125, 'Διόρθωση ομάδας ή κατηγορίας', 'Ομάδες', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (126, 'Διαγραφή ομάδας ή κατηγορίας', 'Ομάδες', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (127, 'Αφαίρεση σπουδαστών από ομάδα', 'Ομάδες', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (128, 'Προσθήκη σπουδαστή σε ομάδα', 'Ομάδες', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (129, 'Προσθήκη γραμμής προγράμματος ομάδας', 'Ομάδες', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (130, 'Διαγραφή γραμμής προγράμματος ομάδας', 'Ομάδες', 'Varto 2000');

@@ -161,7 +161,7 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (16, 'SELECT MAUHMA, AITIA, XREVSH, PIST
 -- The card's groups and categories of a student (/&0/ AGM) in the school (/&1/; groups of no
 -- school count in every one), in the columns of the groups grid: marker, kind, name, responsible
 -- teacher; then the group's key.
-INSERT INTO PHRASES (ID, PHRASE) VALUES (21, 'SELECT '''' AS Sel, CASE WHEN GROUPS.CATEGORY THEN ''Κατηγορία'' ELSE ''Ομάδα'' END AS Kind, GROUPS.NAME AS Name, IFNULL(GROUPS.TEACH_CODE, 0) AS TEACH_CODE, GROUPS.GROUP_ID FROM M_GROUPLink INNER JOIN GROUPS ON GROUPS.GROUP_ID = M_GROUPLink.GROUP_ID WHERE M_GROUPLink.AGM = /&0/ AND NOT M_GROUPLink.DELETED AND (IFNULL(GROUPS.SCHOOL_ID, 0) = 0 OR GROUPS.SCHOOL_ID = /&1/) ORDER BY GROUPS.CATEGORY, GROUPS.NAME');
+INSERT INTO PHRASES (ID, PHRASE) VALUES (21, 'SELECT '''' AS Sel, CASE WHEN GROUPS.Category = ''Κατηγορία'' THEN ''Κατηγορία'' ELSE ''Ομάδα'' END AS Kind, GROUPS.NAME AS Name, IFNULL(GROUPS.K_MA_TEACH_CODE, 0) AS TEACH_CODE, GROUPS.GROUP_ID FROM M_GROUPLink INNER JOIN GROUPS ON GROUPS.GROUP_ID = M_GROUPLink.GROUP_ID WHERE M_GROUPLink.AGM = /&0/ AND NOT M_GROUPLink.DELETED AND (IFNULL(GROUPS.SCHOOL_ID, 0) = 0 OR GROUPS.SCHOOL_ID = /&1/) ORDER BY GROUPS.Category = ''Κατηγορία'', GROUPS.NAME');
 
 -- text 23 runs on P001
 -- A row for each enrolment that makes the student (/&0/ AGM) count as enrolled.
@@ -209,7 +209,7 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (32, 'SELECT M_MASTER.EPVNYMO || '' '' |
 
 -- text 33 runs on P001
 -- A teacher's groups (/&0/ the TEACH_CODE) in the school /&1/ that are not cancelled, by name.
-INSERT INTO PHRASES (ID, PHRASE) VALUES (33, 'SELECT GROUP_ID, NAME FROM GROUPS WHERE TEACH_CODE = /&0/ AND SCHOOL_ID = /&1/ AND NOT CANCELLATION ORDER BY INDEX_NAME, NAME, GROUP_ID');
+INSERT INTO PHRASES (ID, PHRASE) VALUES (33, 'SELECT GROUP_ID, NAME FROM GROUPS WHERE K_MA_TEACH_CODE = /&0/ AND SCHOOL_ID = /&1/ AND NOT CANCELLATION ORDER BY INDEX_NAME, NAME, GROUP_ID');
 
 -- text 37 runs on P001
 -- A teacher's reductions for absence (/&0/ the TEACH_CODE), the latest first.
@@ -223,7 +223,7 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (38, 'SELECT * FROM K_ABSENCE WHERE TEAC
 -- What keeps a teacher (/&0/ the TEACH_CODE) from being deleted: every enrolment that is not
 -- deleted, of any school and any mark, whose teacher is one of the teacher's lessons, and every
 -- group of the teacher that is not cancelled.
-INSERT INTO PHRASES (ID, PHRASE) VALUES (30, 'SELECT ''Εγγραφή'' AS KIND, M_ETHSIA.ETHSIA_ID AS ID FROM M_ETHSIA INNER JOIN K_ETHSIA ON M_ETHSIA.KAUHGHTHS = K_ETHSIA.K_ET_ID WHERE K_ETHSIA.TEACH_CODE = /&0/ AND NOT M_ETHSIA.DELETED UNION ALL SELECT ''Ομάδα'' AS KIND, GROUP_ID AS ID FROM GROUPS WHERE TEACH_CODE = /&0/ AND NOT CANCELLATION');
+INSERT INTO PHRASES (ID, PHRASE) VALUES (30, 'SELECT ''Εγγραφή'' AS KIND, M_ETHSIA.ETHSIA_ID AS ID FROM M_ETHSIA INNER JOIN K_ETHSIA ON M_ETHSIA.KAUHGHTHS = K_ETHSIA.K_ET_ID WHERE K_ETHSIA.TEACH_CODE = /&0/ AND NOT M_ETHSIA.DELETED UNION ALL SELECT ''Ομάδα'' AS KIND, GROUP_ID AS ID FROM GROUPS WHERE K_MA_TEACH_CODE = /&0/ AND NOT CANCELLATION');
 
 -- text 31 runs on P001
 -- After a teacher (/&0/ the TEACH_CODE) is marked deleted: the teacher's lessons are marked too.
@@ -382,3 +382,33 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (20, 'SELECT * FROM M_DEBTS WHERE AGM = 
 -- text 189 runs on P001
 -- The money-order rows of the charges of a student (/&0/: the student number).
 INSERT INTO PHRASES (ID, PHRASE) VALUES (189, 'SELECT MoneyOrders.M_DEBT_ID FROM MoneyOrders INNER JOIN M_DEBTS ON M_DEBTS.M_DEBT_ID = MoneyOrders.M_DEBT_ID WHERE M_DEBTS.AGM = /&0/ ORDER BY MoneyOrders.M_DEBT_ID');
+-- text 45 runs on P001
+-- The groups and categories of the school /&0/ (those of every school, SCHOOL_ID 0, too) that are
+-- not deleted, whole rows, in the order of the name's search key.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (45, 'SELECT * FROM GROUPS WHERE NOT DELETED AND (IFNULL(SCHOOL_ID, 0) = 0 OR SCHOOL_ID = /&0/) ORDER BY INDEX_NAME, NAME, GROUP_ID');
+
+-- text 46 runs on P001
+-- The members of a group (/&0/ the GROUP_ID) that are not deleted, with the student's name as
+-- shown, by surname.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (46, 'SELECT TRIM(IFNULL(M_MASTER.EPVNYMO, '''') || '' '' || IFNULL(M_MASTER.ONOMA, '''')) AS ONOMEPVN, M_GROUPLink.ID AS ID, M_GROUPLink.AGM AS AGM, M_GROUPLink.GROUP_ID AS GROUP_ID FROM M_GROUPLink LEFT JOIN M_MASTER ON M_MASTER.AGM = M_GROUPLink.AGM WHERE M_GROUPLink.GROUP_ID = /&0/ AND NOT M_GROUPLink.DELETED ORDER BY M_MASTER.EPVNYMO_INDEX, M_MASTER.EPVNYMO, M_MASTER.ONOMA, M_GROUPLink.ID');
+
+-- text 47 runs on P001
+-- The teachers that a group may have as responsible, by surname: code and full name.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (47, 'SELECT TEACH_CODE, TRIM(IFNULL(EPVNYMO, '''') || '' '' || IFNULL(ONOMA, '''')) AS K_ONOMEPVN FROM K_MASTER WHERE NOT DELETED ORDER BY EPVNYMO_INDEX, EPVNYMO, ONOMA, TEACH_CODE');
+
+-- text 48 runs on P001
+-- The weekly timetable of a group (/&0/ the GROUP_ID), rows not deleted, by weekday and hour.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (48, 'SELECT Day, "From", "To", DELETED, ID, GROUP_ID, SortOrder FROM G_HMERES WHERE GROUP_ID = /&0/ AND NOT DELETED ORDER BY SortOrder, "From", ID');
+
+-- text 49 runs on P001
+-- After a group (/&0/ the GROUP_ID) is marked deleted: its timetable rows are marked too (the
+-- teachers' pay reads none of them again). Members it has none: a group with members is not deleted.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (49, 'UPDATE G_HMERES SET DELETED = 1 WHERE GROUP_ID = /&0/ AND NOT DELETED');
+
+-- text 163 runs on P001
+-- The live membership rows of a student (/&0/ AGM) in a group (/&1/ GROUP_ID).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (163, 'SELECT * FROM M_GROUPLink WHERE AGM = /&0/ AND GROUP_ID = /&1/ AND NOT DELETED');
+
+-- text 164 runs on P001
+-- Removes every member of a group (/&0/ the GROUP_ID): the membership rows are marked deleted.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (164, 'UPDATE M_GROUPLink SET DELETED = 1 WHERE GROUP_ID = /&0/ AND NOT DELETED');

@@ -244,3 +244,20 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1330, 'Το παρασ
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1331, 'Το υπόδειγμα του παραστατικού δεν έχει θέση για /&0/ από τις γραμμές του, που δεν εμφανίζονται στο κείμενο.^Συμπληρώστε τις στο κείμενο πριν την εκτύπωση ή προσθέστε γραμμές στο υπόδειγμα.');
 -- Said after the printer's own error when a document text did not print.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1332, 'Το παραστατικό δεν εκτυπώθηκε. Ελέγξτε τον εκτυπωτή και πατήστε ξανά «Εκτύπωση».');
+
+-- Groups and categories of students: the dialog, the groups window, the timetable and the members.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (10, 'Να αφαιρεθεί ο σπουδαστής από την ομάδα «/&0/»;');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (14, 'Η ημέρα δεν είναι σωστή.^Γράψτε τα δύο πρώτα γράμματα της ημέρας: ΚΥ, ΔΕ, ΤΡ, ΤΕ, ΠΕ, ΠΑ ή ΣΑ.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (31, 'Διαγραφή γραμμής προγράμματος');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (35, 'Να διαγραφεί η /&0/ «/&1/»;^Η διαγραφή δεν αναιρείται από το πρόγραμμα.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (36, 'Διαγραφή: /&0/ /&1/');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (37, 'Υπάρχει ήδη ομάδα ή κατηγορία με την περιγραφή «/&0/».^Γράψτε μια άλλη περιγραφή.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (38, 'Γράψτε την περιγραφή της ομάδας ή της κατηγορίας.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (154, 'Λύση στο τέλος του σχολικού έτους');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (155, 'Συνεχίζει και το επόμενο σχολικό έτος');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (181, 'Ο σπουδαστής είναι ήδη μέλος της ομάδας.^Δεν προστέθηκε ξανά.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (195, 'Να αφαιρεθούν ΟΛΟΙ οι σπουδαστές από την ομάδα «/&0/»;');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (196, 'Αφαίρεση όλων των σπουδαστών');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (257, 'Η περιγραφή δεν μπορεί να περιέχει διπλά εισαγωγικά (").');
+-- The members' spreadsheet could not be made; nothing is opened.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1042, 'Δεν ήταν δυνατή η εξαγωγή των μαθητών της ομάδας στο αρχείο /&0/:^/&1/');
