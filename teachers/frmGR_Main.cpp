@@ -269,14 +269,9 @@ void frmGR_Main::layoutApply()
     for (QWidget *w : std::initializer_list<QWidget *>{DBGrid1, lblCancellation, lblTeacher, txtSearch})
         w->resize(px(l.gridWidth), w->height());
     lblCaption->resize(px(l.captionWidth), lblCaption->height());
-    if (DBGrid1->model() && DBGrid1->model()->columnCount() >= 2) {
+    if (Dt_Groups->isOpen()) {
         DBGrid1->horizontalHeader()->setStretchLastSection(false);
-        int kind = -1, name = -1;
-        for (int c = 0; c < DBGrid1->model()->columnCount(); ++c) {
-            if (DBGrid1->isColumnHidden(c))
-                continue;
-            (kind < 0 ? kind : name) = c;
-        }
+        const int kind = Dt_Groups->fieldIndex(QStringLiteral("Category")), name = Dt_Groups->fieldIndex(QStringLiteral("NAME"));
         if (kind >= 0)
             DBGrid1->setColumnWidth(kind, px(kKindColumn));
         if (name >= 0)

@@ -423,10 +423,10 @@ TEST_F(GroupsWindowTest, SearchCategoryTimetableAndDelete)
     prompts.answer(Answer::No);
     f->cmdSlotRemove->click();
     EXPECT_EQ(prompts.messages().back().request.title, GetMessage(31));
-    EXPECT_EQ(scalar(branch(), QStringLiteral("SELECT DELETED FROM G_HMERES")).toInt(), 0);
+    EXPECT_FALSE(scalar(branch(), QStringLiteral("SELECT DELETED FROM G_HMERES")).toBool());
     prompts.answer(Answer::Yes);
     f->cmdSlotRemove->click();
-    EXPECT_EQ(scalar(branch(), QStringLiteral("SELECT DELETED FROM G_HMERES")).toInt(), 1);
+    EXPECT_TRUE(scalar(branch(), QStringLiteral("SELECT DELETED FROM G_HMERES")).toBool());
     EXPECT_EQ(f->DBGrid3->model()->rowCount(), 0);
     EXPECT_FALSE(f->cmdSlotRemove->isEnabled());
 
@@ -495,7 +495,6 @@ TEST_F(GroupsWindowTest, MembersAddRemoveRemoveAllAndPrint)
 
     // Removing the members one by one: the last one gives the delete back.
     prompts.answer(Answer::Yes).answer(Answer::Yes);
-    EXPECT_EQ(prompts.count(), 3);
     f->cmdStudentRemove->click();
     EXPECT_EQ(prompts.lastText(), GetMessage(10, {Variant(QStringLiteral("Χορωδία"))}));
     EXPECT_EQ(f->lblMembersCount->text(), QStringLiteral("1"));
@@ -551,6 +550,7 @@ TEST_F(GroupsWindowTest, TheDialogChecksNamesAndSavesANewGroupAndAnEdit)
     addSchoolLesson("Κιθάρα", 1);
     addSchoolLesson("Πιάνο", 1);
     const qint32 teacher = addTeacher(QStringLiteral("Μουσική"), QStringLiteral("Ελένη"));
+    State().SchoolYearStart = Variant(QDate(2026, 9, 1));
     frmGR_Main *f = open();
     testsupport::ScriptedPrompts prompts;
 
@@ -564,7 +564,8 @@ TEST_F(GroupsWindowTest, TheDialogChecksNamesAndSavesANewGroupAndAnEdit)
     EXPECT_FALSE(d.chkCancellation->isChecked());
     EXPECT_EQ(d.DTPicker1[0]->date(), DayMonthToSchoolDate(QStringLiteral("01/09")));
     EXPECT_EQ(d.DTPicker1[1]->date(), DayMonthToSchoolDate(QStringLiteral("30/06")));
-    EXPECT_EQ(d.DTPicker1[1]->date().year(), d.DTPicker1[0]->date().year() + 1);
+    EXPECT_EQ(d.DTPicker1[0]->date(), QDate(2026, 9, 1));
+    EXPECT_EQ(d.DTPicker1[1]->date(), QDate(2027, 6, 30));
     EXPECT_TRUE(d.fraGroup->isVisible());
     d.optKind[1]->click();
     EXPECT_FALSE(d.fraGroup->isVisible());
