@@ -309,6 +309,28 @@ int ListFillFromSql(const QString &dbPath, const QString &sql, QWidget *list, co
     return ListFillFromRows(list, names, rows, separator, dataField);
 }
 
+namespace {
+
+// The characters a box of the field may hold: a text field's size; a whole number the digits and
+// sign of its kind (its size counts bytes, and 4 characters would cut a counter of 10000 short);
+// other numbers no limit.
+int fieldCharacters(const platform::db::FieldInfo &f)
+{
+    using platform::db::FieldType;
+    switch (f.type) {
+    case FieldType::Byte: return 3;
+    case FieldType::Integer: return 6;
+    case FieldType::Long: return 20;
+    case FieldType::Boolean:
+    case FieldType::Currency:
+    case FieldType::Single:
+    case FieldType::Double: return 0;
+    default: return f.size;
+    }
+}
+
+}  // namespace
+
 void FormMaxLengthFromFields(QWidget *form, platform::db::DataSource *dataControl, int dateLength)
 {
     const QList<platform::db::FieldInfo> fields = dataControl->fields();
@@ -320,7 +342,8 @@ void FormMaxLengthFromFields(QWidget *form, platform::db::DataSource *dataContro
         if (i < 0)
             throw platform::db::dbError(platform::db::err::ItemNotFound, name);
         const platform::db::FieldInfo &f = fields.at(i);
-        ui::setControlMaxLength(c, dateLength != 8 && f.type == platform::db::FieldType::Date ? dateLength : f.size);
+        ui::setControlMaxLength(c, dateLength != 8 && f.type == platform::db::FieldType::Date ? dateLength
+                                                                                              : fieldCharacters(f));
     }
 }
 

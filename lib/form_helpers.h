@@ -108,7 +108,9 @@ int ListFillFromSql(const QString &dbPath, const QString &sql, QWidget *list, co
 
 // Every control of the form bound to a field (DataField not "") takes that field's size in the
 // data control's rows as its MaxLength; a date field gives the date length instead, unless that
-// is 8. A control that takes no MaxLength, or a field that the rows lack, raises to the caller.
+// is 8. A whole-number field gives the characters of its widest value (3, 6 or 20), not its size
+// in bytes, and other number fields no limit, so that no stored number is ever cut. A control that
+// takes no MaxLength, or a field that the rows lack, raises to the caller.
 void FormMaxLengthFromFields(QWidget *form, platform::db::DataSource *dataControl, int dateLength);
 
 // A grid over a data source shows only the named fields, in this order, under these captions.

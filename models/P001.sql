@@ -32,7 +32,13 @@ CREATE TABLE SCHOOLS (
     ApodImageName TEXT(255),
     Version22 YESNO DEFAULT 0,
     myDataBranch INTEGER,
-    VATRate DOUBLE
+    VATRate DOUBLE,
+    NAME1 TEXT(255),
+    NAME2 TEXT(255),
+    ADDRESS TEXT(255),
+    PHONES TEXT(100),
+    ADEIA TEXT(100),
+    DIRECTOR_NAME TEXT(100)
 );
 
 -- The schools of the branch that an operator may work in (when schools are restricted).
@@ -49,7 +55,11 @@ CREATE TABLE FIRMA (
     AFM TEXT(50),
     NAME1 TEXT(255),
     ADEIA TEXT(100),
-    DIRECTOR_NAME TEXT(100)
+    DIRECTOR_NAME TEXT(100),
+    NAME2 TEXT(255),
+    ADDRESS TEXT(255),
+    PHONES TEXT(100),
+    DOY TEXT(50)
 );
 
 -- Students. AGM is the student number that people see; ID is the key that enrolments point to.

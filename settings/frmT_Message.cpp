@@ -4,7 +4,7 @@
 #include "platform/os/files.h"
 #include "platform/ui/twips.h"
 
-#include <QHBoxLayout>
+#include <QApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
@@ -30,39 +30,50 @@ frmT_Message::frmT_Message(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmT_Message"));
     setWindowTitle(QStringLiteral("Παρακαλώ περιμένετε"));
-    imgLogo->setObjectName(QStringLiteral("imgLogo"));
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setText(QStringLiteral("Παρακαλώ περιμένετε"));
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setWordWrap(true);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(12);
-    font.setBold(true);
-    Label1->setFont(font);
+    setAutoFillBackground(true);
+    QPalette window = palette();
+    window.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+    setPalette(window);
     // Without a window frame, a thin line keeps the box apart from what lies under it.
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#frmT_Message { border: 1px solid palette(dark); }"));
 
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(platform::ui::twipsToPixelsX(120, this), platform::ui::twipsToPixelsY(120, this),
-                               platform::ui::twipsToPixelsX(120, this), platform::ui::twipsToPixelsY(120, this));
-    layout->addWidget(imgLogo);
-    layout->addWidget(Label1, 1);
+    // The logo is the window's picture: drawn from the top-left corner at its own size, under the text.
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->move(0, 0);
+
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setText(QStringLiteral("Παρακαλώ περιμένετε"));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setWordWrap(true);
+    Label1->setAttribute(Qt::WA_TranslucentBackground);
+    Label1->setAutoFillBackground(false);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(13.5);
+    font.setBold(true);
+    Label1->setFont(font);
+    QPalette white = Label1->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    Label1->setPalette(white);
+    Label1->setGeometry(platform::ui::twipsToPixels({600, 120, 7815, 2655}, this));
+    Label1->raise();
     Form_Load();
 }
 
 void frmT_Message::Form_Load()
 {
-    const QSize size(platform::ui::twipsToPixelsX(6000, this), platform::ui::twipsToPixelsY(1800, this));
+    using namespace platform::ui;
+    // 640 by 360 pixels of the screen, whatever its twips per pixel.
+    const QSize size(640, 360);
     setFixedSize(size);
-    const QString logo = InstitutionLogoPath();
-    const QPixmap picture(logo);
+    // The first logo file found is the picture; one that cannot be read leaves the window without.
+    const QPixmap picture(InstitutionLogoPath());
     imgLogo->setVisible(!picture.isNull());
-    if (!picture.isNull()) {
-        const int side = size.height() - platform::ui::twipsToPixelsY(240, this);
-        imgLogo->setPixmap(picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    }
-    const QRect screen = platform::ui::screenOf(this)->availableGeometry();
+    imgLogo->setPixmap(picture);
+    imgLogo->resize(picture.size());
+    imgLogo->lower();
+    const QRect screen = screenOf(this)->availableGeometry();
     move(screen.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 

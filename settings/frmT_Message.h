@@ -1,6 +1,7 @@
 #pragma once
-// The "please wait" window: borderless, without a taskbar entry, centred on the screen, with the
-// institution's logo beside the text of Label1. WaitBoxShow puts it up and takes it down; the
+// The "please wait" window: borderless, without a taskbar entry, centred on the screen, 640 by 360
+// pixels, with the institution's logo as its picture (imgLogo, from the top-left corner at its
+// own size) and over it the white text of Label1. WaitBoxShow puts it up and takes it down; the
 // window itself only shows what it is given.
 
 #include <QWidget>
@@ -20,7 +21,8 @@ public:
 };
 
 // The institution's logo: "Logo" in the pictures folder with the first of the extensions JPG,
-// PNG, GIF, BMP, WMF, EMF, RLE that exists (letter case aside); "" when there is none.
+// PNG, GIF, BMP, WMF, EMF, RLE that exists (letter case aside); "" when there is none. The first
+// one found is the logo even when it cannot be read as a picture.
 QString InstitutionLogoPath();
 
 }  // namespace varto

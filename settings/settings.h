@@ -6,6 +6,9 @@
 #include "settings/frmT_MessageShow.h"
 #include "settings/frmT_Various.h"
 
+// The institution and counters window (the main window's counters command).
+#include "settings/frmT_Counters1.h"
+
 // The student sets window (the main window's sets command) and its add-on programs.
 #include "settings/frmSET_Gen.h"
 

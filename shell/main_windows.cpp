@@ -43,6 +43,7 @@ void MainWindowsRegisterAll()
     MainWindowRegister(QStringLiteral("frmS_Titles"), [](QWidget *parent) { return TitlesFormCreate(parent); });
     ReceiptPrinterInstall();
     MainWindowRegister(QStringLiteral("frmGR_Main"), [](QWidget *parent) { return GroupsMainCreate(parent); });
+    MainWindowRegister(QStringLiteral("frmT_Counters1"), [](QWidget *parent) { return Counters1FormCreate(parent); });
 }
 
 }  // namespace varto

@@ -77,3 +77,4 @@ INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (128, 'Προσθήκη σπουδαστή σε ομάδα', 'Ομάδες', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (129, 'Προσθήκη γραμμής προγράμματος ομάδας', 'Ομάδες', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (130, 'Διαγραφή γραμμής προγράμματος ομάδας', 'Ομάδες', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (142, 'Παραστατικά ανά σχολή', 'Εργαλεία', 'Varto 2000');

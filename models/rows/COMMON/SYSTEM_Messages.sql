@@ -261,3 +261,14 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (196, 'Αφαίρεση
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (257, 'Η περιγραφή δεν μπορεί να περιέχει διπλά εισαγωγικά (").');
 -- The members' spreadsheet could not be made; nothing is opened.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1042, 'Δεν ήταν δυνατή η εξαγωγή των μαθητών της ομάδας στο αρχείο /&0/:^/&1/');
+
+-- The institution and counters window: a general register counter below the highest student
+-- number (/&0/ that number less 1).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (117, 'Ο αριθμός γενικού μητρώου πρέπει να είναι μεγαλύτερος από /&0/:^υπάρχουν ήδη μαθητές με μεγαλύτερο αριθμό.');
+-- The institution and counters window: a counter box holds text that is not a whole number from 0 up.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1640, 'Γράψτε έναν ακέραιο αριθμό από 0 και πάνω.');
+-- The institution and counters window: a VAT rate that is not a number from 0 to 100.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1641, 'Το ποσοστό Φ.Π.Α. πρέπει να είναι αριθμός από 0 έως 100.');
+-- The institution and counters window: a receipt counter below the highest number issued in its
+-- series (/&0/ that number, /&1/ the series).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1642, 'Έχει ήδη εκδοθεί απόδειξη με αριθμό /&0/ στη σειρά «/&1/».^Ο μετρητής δεν μπορεί να είναι μικρότερος από /&0/, γιατί θα έδινε ξανά τους ίδιους αριθμούς.');
