@@ -120,48 +120,48 @@ frmT_Counters1::frmT_Counters1(QWidget *parent)
     // The schools.
     fraSchools = b.add<QGroupBox>("fraSchools", QStringLiteral("Σχολές"), {5860, 60, 6680, 6660});
     QLineEdit *name = line("lblSchool", lblSchool, "Text3", Text3, sNAME, QStringLiteral("Ονομασία"), "NAME", fraSchools,
-                           dtSchools, 300, 120, 1500, 4900);
+                           dtSchools, 300, 120, 1900, 4500);
     name->setToolTip(QStringLiteral("Το όνομα της σχολής. '*' για ανενεργή"));
     // The receipt series: a line per counter under the captions of their columns.
     const int series = 300 + kRow;
-    lblSchool << b.add<QLabel>("lblSchool", int(lblSchool.size()), QStringLiteral("Μηχαν/κή"), {1620, series, 1100, 285},
+    lblSchool << b.add<QLabel>("lblSchool", int(lblSchool.size()), QStringLiteral("Μηχαν/κή"), {2020, series, 1100, 285},
                                fraSchools);
     lblSchool << b.add<QLabel>("lblSchool", int(lblSchool.size()), QStringLiteral("Χειρόγραφη"),
-                               {2820, series, 1100, 285}, fraSchools);
+                               {3220, series, 1100, 285}, fraSchools);
     lblSchool << b.add<QLabel>("lblSchool", int(lblSchool.size()), QStringLiteral("Αρ. Απόδειξης"),
-                               {4020, series, 1500, 285}, fraSchools);
+                               {4620, series, 1500, 285}, fraSchools);
     line("lblSchool", lblSchool, "Text3", Text3, sAPOD_PREFIX, QStringLiteral("Μετρητής 1"), "APOD_PREFIX", fraSchools,
-         dtSchools, series + 300, 120, 1500, 1100);
+         dtSchools, series + 300, 120, 1900, 1000);
     markSecondCounter(lblSchool.last());
     line("lblSchool", lblSchool, "Text3", Text3, sXAPOD_PREFIX, QString(), "XAPOD_PREFIX", fraSchools, dtSchools,
-         series + 300, 1320, 1500, 1100);
+         series + 300, 1720, 1500, 1000);
     line("lblSchool", lblSchool, "Text3", Text3, sAR_APOD, QString(), "AR_APOD", fraSchools, dtSchools, series + 300,
-         2520, 1500, 1500);
+         3120, 1500, 1500);
     line("lblSchool", lblSchool, "Text3", Text3, sAPOD_PREFIX2, QStringLiteral("Μετρητής 2"), "APOD_PREFIX2",
-         fraSchools, dtSchools, series + 300 + kRow, 120, 1500, 1100);
+         fraSchools, dtSchools, series + 300 + kRow, 120, 1900, 1000);
     markSecondCounter(lblSchool.last());
     markSecondCounter(Text3[sAPOD_PREFIX2]);
     lblSchool << b.add<QLabel>("lblSchool", int(lblSchool.size()), QStringLiteral("Αρ. β' Απόδειξης"),
-                               {2820, series + 330 + kRow, 1200, 285}, fraSchools);
+                               {3140, series + 330 + kRow, 1460, 285}, fraSchools);
     markSecondCounter(lblSchool.last());
     line("lblSchool", lblSchool, "Text3", Text3, sAR_APOD2, QString(), "AR_APOD2", fraSchools, dtSchools,
-         series + 300 + kRow, 2520, 1500, 1500);
+         series + 300 + kRow, 3120, 1500, 1500);
     markSecondCounter(Text3[sAR_APOD2]);
     int top = series + 300 + 2 * kRow;
     line("lblSchool", lblSchool, "Text3", Text3, sVATRate, QStringLiteral("Ποσοστό Φ.Π.Α."), "VATRate", fraSchools,
-         dtSchools, top, 120, 1500, 1100);
+         dtSchools, top, 120, 1900, 1000);
     line("lblSchool", lblSchool, "Text3", Text3, sTAX_AM, QStringLiteral("Αρ. Μητρ. εφορίας"), "TAX_AM", fraSchools,
-         dtSchools, top += kRow, 120, 1500, 1100);
+         dtSchools, top += kRow, 120, 1900, 1000);
     line("lblSchool", lblSchool, "Text3", Text3, sDIPLOMA, QStringLiteral("Αρ. Τίτλου σπουδών"), "DIPLOMA", fraSchools,
-         dtSchools, top += kRow, 120, 1500, 1100);
+         dtSchools, top += kRow, 120, 1900, 1000);
     const FirmaLine own[] = {{"Επωνυμία", "NAME1"},       {"", "NAME2"},          {"Διεύθυνση", "ADDRESS"},
                              {"Τηλέφωνα", "PHONES"},     {"Αρ. Αδείας", "ADEIA"}, {"Διευθυντής", "DIRECTOR_NAME"}};
     for (int i = 0; i < 6; ++i)
         line("lblSchool", lblSchool, "Text3", Text3, sNAME1 + i, QString::fromUtf8(own[i].caption), own[i].field,
-             fraSchools, dtSchools, top += kRow, 120, 1500, 4900);
+             fraSchools, dtSchools, top += kRow, 120, 1900, 4500);
     fraAADE = b.add<QGroupBox>("fraAADE", QStringLiteral("Α.Α.Δ.Ε."), {120, top + kRow + 20, 6440, 650}, fraSchools);
     line("lblSchool", lblSchool, "Text3", Text3, smyDataBranch, QStringLiteral("Αριθμός Υποκαταστήματος"),
-         "myDataBranch", fraAADE, dtSchools, 250, 120, 2300, 1100);
+         "myDataBranch", fraAADE, dtSchools, 250, 120, 2700, 1100);
 
     // The schools' navigator.
     const int nav = top + kRow + 760;
@@ -292,8 +292,11 @@ void frmT_Counters1::boxLeft(QLineEdit *box)
         return;
     }
     refused_ = box;
-    QTimer::singleShot(0, box, [box] {
+    // The focus goes back as if it had never left: the box it went to is not checked for that.
+    QTimer::singleShot(0, box, [this, box] {
+        checking_ = true;
         box->setFocus(Qt::OtherFocusReason);
+        checking_ = false;
         box->selectAll();
     });
 }

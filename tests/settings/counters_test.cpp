@@ -344,7 +344,8 @@ TEST_F(CountersTest, TheDocumentTypesOpenOnlyWithTheirRight)
     f->cmdInvoiceSchools->click();
     ASSERT_EQ(prompts_.messages().size(), 1u);
     EXPECT_TRUE(prompts_.lastText().contains(QStringLiteral("142"))) << prompts_.lastText().toStdString();
-    EXPECT_EQ(QApplication::activeModalWidget(), f.get()) << "nothing opens";
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_EQ(dynamic_cast<frmT_InvoiceSchools *>(w), nullptr) << "nothing opens";
 
     State().CurrentUserOperationsExcluded.clear();
     exec(branch(), QStringLiteral("INSERT INTO SCHOOLS (SCHOOL_ID, NAME) VALUES (2, ' * ')"));

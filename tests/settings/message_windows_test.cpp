@@ -101,7 +101,7 @@ TEST(MessageTipWindow, LaysOutAtEverySizeAndGoesAtItsFirstTick)
     using platform::ui::twipsToPixels;
     QCursor::setPos(QGuiApplication::primaryScreen()->geometry().center());
     MessageTipShow(QStringLiteral("πρώτο"), 600);
-    MessageTipShow(QStringLiteral("δεύτερο"), 600, 2000, 4000);
+    MessageTipShow(QStringLiteral("δεύτερο"), 600, 1950, 4050);
     QList<frmT_MessageShow *> tips = openTips();
     ASSERT_EQ(tips.size(), 2) << "several tips live at once";
     QPointer<frmT_MessageShow> first = tips[0]->txt->toPlainText() == QStringLiteral("πρώτο") ? tips[0] : tips[1];
@@ -109,8 +109,8 @@ TEST(MessageTipWindow, LaysOutAtEverySizeAndGoesAtItsFirstTick)
     EXPECT_TRUE(first->txt->font().fixedPitch() || first->txt->font().styleHint() == QFont::Monospace);
     EXPECT_DOUBLE_EQ(first->txt->font().pointSizeF(), 9.75);
     EXPECT_TRUE(first->txt->isReadOnly());
-    EXPECT_EQ(second->Shape1->geometry(), twipsToPixels({0, 0, 3900, 1900}, second));
-    EXPECT_EQ(second->txt->geometry(), twipsToPixels({150, 150, 3650, 1650}, second));
+    EXPECT_EQ(second->Shape1->geometry(), twipsToPixels({0, 0, 3950, 1850}, second));
+    EXPECT_EQ(second->txt->geometry(), twipsToPixels({150, 150, 3700, 1600}, second));
     second->resize(platform::ui::twipsToPixelsX(6000, second), platform::ui::twipsToPixelsY(3000, second));
     EXPECT_EQ(second->Shape1->geometry(), twipsToPixels({0, 0, 5900, 2900}, second));
     EXPECT_FALSE(testsupport::saveTestPicture(first, QStringLiteral("frmT_MessageShow_tip")).isEmpty());
