@@ -2,8 +2,12 @@
 // each one's class, teacher, placement and repeat exams looked up, and the lines written into a
 // work table of the encrypted work database. A semester-B book also asks each enrolment for its
 // promotion. The target is 2 s for a main book. Each iteration drops its work table afterwards.
+// The printing of that book: its 5,000 lines numbered, laid out once with each line's page
+// stored, and archived with the semester's register numbers in one transaction (target 3 s).
 #include "bench_common.h"
+#include "books/book_archive.h"
 #include "books/book_lines.h"
+#include "books/book_print.h"
 #include "core/settings.h"
 #include "core/working_state.h"
 #include "lib/new_data_folder.h"
@@ -93,6 +97,40 @@ void BM_SemesterBBookLines5000(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kEnrolments);
 }
 BENCHMARK(BM_SemesterBBookLines5000)->Unit(benchmark::kMillisecond)->Iterations(1)->Apply(bench::bestOfThree);
+
+// Numbered, laid out and archived: the part of the printing before the viewer shows the book.
+void BM_MainBookNumberedLaidOutArchived5000(benchmark::State &state)
+{
+    int pages = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const varto::BookBuildResult built = varto::MainBookLinesBuild(input(true));
+        state.ResumeTiming();
+        varto::BookArchiveInput in;
+        in.workTable = built.table;
+        varto::BookNumberedLines lines = varto::BookLinesNumber(in.workTable, in.orderSuffix, varto::BookReport());
+        in.lines = lines.numbers;
+        in.title = varto::BookTitle(false, true, QStringLiteral("2024-2025"));
+        in.sumText = varto::BookSumTextBuild(in.workTable);
+        in.schoolYear = QStringLiteral("2024-2025");
+        in.schoolId = 1;
+        in.clearNumbers = true;
+        const varto::BookArchiveResult r = varto::BookArchiveSave(in);
+        state.PauseTiming();
+        pages = lines.pages;
+        if (r.status != varto::BookArchiveStatus::Archived)
+            state.SkipWithError("not archived");
+        auto books = platform::db::Database::open(varto::State().RegistryBookDBPath);
+        books.execute(QStringLiteral("DELETE FROM REGIST"));
+        books.execute(QStringLiteral("DROP TABLE [") + r.tableName + QStringLiteral("]"));
+        books.close();
+        varto::BookWorkTableDrop(built.table);
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = pages;
+    state.SetItemsProcessed(state.iterations() * kEnrolments);
+}
+BENCHMARK(BM_MainBookNumberedLaidOutArchived5000)->Unit(benchmark::kMillisecond)->Iterations(1)->Apply(bench::bestOfThree);
 
 }  // namespace
 

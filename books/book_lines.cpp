@@ -1,6 +1,8 @@
 #include "books/book_lines.h"
 
+#include "books/book_archive.h"
 #include "books/book_periods.h"
+#include "books/stored_query.h"
 #include "core/lookups.h"
 #include "core/settings.h"
 #include "core/working_state.h"
@@ -44,31 +46,6 @@ QDate dateOf(const Variant &v)
         return QDate();
     return v.toDateTime().date();
 }
-
-// A stored SQL text prepared once and run for each row. The text is taken with each argument's
-// own position as its value, so the bound values tell which argument each "?" takes, whatever
-// order or repetition the stored text gives its placeholders.
-class StoredQuery {
-public:
-    StoredQuery(Database &db, const BoundSql &indexed) : q_(db, indexed.sql)
-    {
-        for (const Variant &v : indexed.params)
-            order_ << int(v.toInt());
-    }
-    QList<QList<Variant>> rows(const QList<Variant> &args) { return q_.rows(bound(args)); }
-    bool exists(const QList<Variant> &args) { return q_.exists(bound(args)); }
-
-private:
-    QList<Variant> bound(const QList<Variant> &args) const
-    {
-        QList<Variant> p;
-        for (int i : order_)
-            p << args.value(i);
-        return p;
-    }
-    PreparedQuery q_;
-    QList<int> order_;
-};
 
 // The teacher's lesson (K_ETHSIA) with the names of its teacher and of its supervising teacher:
 // one statement gives the line's teacher text and teacher code.
@@ -253,10 +230,21 @@ private:
             const double agm = NullToDefault(rs.value(QStringLiteral("AGM"))).toDouble();
             const qint32 lessonId = qint32(NullToDefault(rs.value(QStringLiteral("LESSON_ID"))).toInt());
             const bool changed = in_.teacherChanged ? in_.teacherChanged(agm, lessonId, teacher)
-                                                    : TeacherChangedSinceASemester(agm, lessonId, teacher);
+                                                    : semesterATeachers().changed(agm, lessonId, teacher);
             take = take || promoted || changed;
         }
         return take;
+    }
+
+    // The teachers of the semester-A books, read at the first question of the build.
+    const SemesterATeachers &semesterATeachers()
+    {
+        if (!teachersA_) {
+            const qint32 school = in_.allSchools ? 0 : in_.currentSchoolId ? in_.currentSchoolId : State().CurrentSchoolID;
+            const qint32 branchId = in_.currentBranchId ? in_.currentBranchId : State().CurrentBranchID;
+            teachersA_.emplace(in_.schoolYear, branchId, school);
+        }
+        return *teachersA_;
     }
 
     void lineAdd(Recordset &rs, const ClassRow &cls, PreparedQuery &insert)
@@ -334,6 +322,7 @@ private:
     bool autoAlways_ = false;
     QDate schoolYearStart_;
     BoundSql source_;
+    std::optional<SemesterATeachers> teachersA_;
 };
 
 }  // namespace
@@ -366,11 +355,6 @@ QString BookLineTeacherText(const QString &supervisor, qint32 kEtId)
     Database branch = OpenDB(State().BranchDBPath, false, false);
     PreparedQuery q(branch, QString::fromLatin1(kTeacherSql));
     return teacherOf(q, supervisor, kEtId).text;
-}
-
-bool TeacherChangedSinceASemester(double, qint32, const QString &)
-{
-    return false;
 }
 
 void BookWorkTableDrop(const QString &table)

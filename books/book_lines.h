@@ -26,8 +26,10 @@ struct BookBuildInput {
     QDate promotedFrom, promotedTo;
     // A supplementary book: the chosen enrolment ids, "12,7,30".
     QString chosenEnrolments;
+    // The book's school year ("2024-2025"): its semester-A books tell whose teacher changed.
+    QString schoolYear;
     // A semester-B book also takes the students whose teacher of the lesson changed since the
-    // semester-A book; TeacherChangedSinceASemester when not given.
+    // semester-A book; the archived semester-A books of the school year tell it when not given.
     std::function<bool(double agm, qint32 lessonId, const QString &teacher)> teacherChanged;
     // Called before each source row: its position (1 ...), the row count, and the enrolment id,
     // "-" and the surname.
@@ -58,10 +60,6 @@ bool BookChosenEnrolmentsValid(const QString &list);
 // The teacher text of a line (at most 50 characters): the enrolment's supervisor text, else the
 // name of the assignment's supervising teacher, else of its teacher ("surname first-name").
 QString BookLineTeacherText(const QString &supervisor, qint32 kEtId);
-
-// True when the student's teacher of the lesson differs from the one in the semester-A book of
-// the school year. No book is archived yet, so no teacher has changed.
-bool TeacherChangedSinceASemester(double agm, qint32 lessonId, const QString &teacher);
 
 // Drops a book's work table from the work database; nothing happens for "" or a missing table.
 void BookWorkTableDrop(const QString &table);

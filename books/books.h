@@ -22,5 +22,9 @@ frmR_Book1 *BookFormInstance();
 // Without a procedure the command stops after the build.
 using BookPrintProcedure = std::function<bool(frmR_Book1 &form, const QString &workTable)>;
 void BookPrintProcedureSet(BookPrintProcedure procedure);
+// The printing of a built book: its lines numbered and laid out, the semester's register numbers
+// and the archived copy written in one transaction, then the book shown in the report viewer.
+// False when it stopped (the message shown, nothing written).
+bool BookPrint(frmR_Book1 &form, const QString &workTable);
 
 }  // namespace varto

@@ -1,6 +1,8 @@
 #include "books/frmR_Book1.h"
 
+#include "books/book_archive.h"
 #include "books/book_periods.h"
+#include "books/book_print.h"
 #include "books/books.h"
 #include "books/frmR_Book1Hist.h"
 #include "core/messages_counters.h"
@@ -303,16 +305,41 @@ BookBuildInput frmR_Book1::BookBuildInputGet()
     in.promotedFrom = DTPicker1[2]->date();
     in.promotedTo = DTPicker1[3]->date();
     in.chosenEnrolments = s.PickListResult.toString();
-    in.progress = [this](int position, int count, const QString &text) {
-        if (PBar1->maximum() != count) {
-            PBar1->setMaximum(count);
-            PBar1->show();
-        }
-        PBar1->setValue(position);
-        Label1[4]->setText(text);
-        QCoreApplication::processEvents();
-    };
+    in.schoolYear = BookSchoolYear;
+    in.progress = [this](int position, int count, const QString &text) { BookProgressShow(position, count, text); };
     return in;
+}
+
+void frmR_Book1::BookProgressShow(int position, int count, const QString &text)
+{
+    if (PBar1->maximum() != count) {
+        PBar1->setMaximum(count);
+        PBar1->show();
+    }
+    PBar1->setValue(position);
+    Label1[4]->setText(text);
+    QCoreApplication::processEvents();
+}
+
+void frmR_Book1::CR_YPPOBookFormat()
+{
+    BookReportLineHeightSet(BookReport());
+}
+
+bool frmR_Book1::Cr_YPPOBookHeader()
+{
+    const QString missing = BookReportHeaderSet(BookReport(), BookSchoolID);
+    if (missing.isEmpty())
+        return true;
+    messageBox(GetMessage(kMsgBookRowMissing, {Variant(missing)}), Buttons::Ok, Icon::Exclamation);
+    return false;
+}
+
+bool frmR_Book1::TeacherChangedSinceASemester(double agm, qint32 lessonId, const QString &teacher)
+{
+    if (BookSemesterNo == 1)
+        return false;
+    return SemesterATeachers(BookSchoolYear, State().CurrentBranchID, BookSchoolID).changed(agm, lessonId, teacher);
 }
 
 QString frmR_Book1::linesBuilt(const BookBuildResult &r)

@@ -71,6 +71,17 @@ public:
     QString SupplementaryBookLinesBuild();
     // The choices of the window as the builders take them.
     BookBuildInput BookBuildInputGet();
+    // Shows the progress of a build or a numbering: the bar at the position, the line's text.
+    void BookProgressShow(int position, int count, const QString &text);
+
+    // The printed book's template: the line height (the message when the setting is out of
+    // bounds), and the header of the book's school or the institution. The header gives false
+    // after message 1060 when the school's or the institution's row is missing.
+    void CR_YPPOBookFormat();
+    bool Cr_YPPOBookHeader();
+    // True when a semester-B book's student had another teacher of the lesson in the latest
+    // semester-A book of the school year that holds the student's line; false for a semester-A book.
+    bool TeacherChangedSinceASemester(double agm, qint32 lessonId, const QString &teacher);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -83,20 +83,7 @@ qint32 UserActionLog(const QString &title, const QString &query, bool queryIsTab
 
 void UserActionsDBEnsure()
 {
-    const QString path = State().UserActionsDBPath;
-    Database db;
-    if (QFileInfo::exists(path)) {
-        db = OpenDB(path, false, false);
-    } else {
-        try {
-            db = Database::create(path, true);
-        } catch (const platform::Error &e) {
-            // another instance made it meanwhile
-            if (e.number() != platform::db::err::DatabaseExists)
-                throw;
-            db = OpenDB(path, false, false);
-        }
-    }
+    Database db = OpenOrCreateDB(State().UserActionsDBPath);
     TableCreateWhenMissing(db, kActionsTable, {kActionsSql, kActionsIndexSql});
 }
 

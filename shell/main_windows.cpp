@@ -44,6 +44,7 @@ void MainWindowsRegisterAll()
     ReceiptPrinterInstall();
     MainWindowRegister(QStringLiteral("frmGR_Main"), [](QWidget *parent) { return GroupsMainCreate(parent); });
     MainWindowRegister(QStringLiteral("frmT_Counters1"), [](QWidget *parent) { return Counters1FormCreate(parent); });
+    BookPrintProcedureSet([](frmR_Book1 &form, const QString &table) { return BookPrint(form, table); });
 }
 
 }  // namespace varto

@@ -221,6 +221,14 @@ QMap<int, SqlFragment> fragmentsOf(long id)
         return {{1, SqlFragment("=")}, {2, SqlFragment(" AND SCHOOL_ID=1")}};
     if (id == 61)
         return {{0, SqlFragment(" AND M_ETHSIA.SCHOOL_ID=1")}};
+    if (id == 64)
+        return {{0, SqlFragment::identifier(QStringLiteral("YPPO_BOOK"))}, {1, SqlFragment(" ,NAME_INDEX")}};
+    if (id == 102)
+        return {{0, SqlFragment::identifier(QStringLiteral("YPPO_BOOK"))}};
+    if (id == 65 || id == 66)
+        return {{0, SqlFragment::identifier(QStringLiteral("M_ETHSIA"))}};
+    if (id == 167)
+        return {{1, SqlFragment(" AND SCHOOL_ID = 1")}};
     return {};
 }
 

@@ -11,6 +11,7 @@
 #include "platform/report/viewer.h"
 #include "platform/ui/pointer.h"
 #include "shell/frmCRView.h"
+#include "support/viewer_capture.h"
 #include "support/scripted_prompts.h"
 
 #include <QApplication>
@@ -36,22 +37,7 @@ protected:
     QString throughViewer(const std::function<void()> &procedure)
     {
         const QString pdf = path(QStringLiteral("shown.pdf"));
-        QFile::remove(pdf);
-        caption_.clear();
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *view = dynamic_cast<frmCRView *>(QApplication::activeModalWidget());
-            if (!view || !view->isLoaded())
-                return;
-            poll.stop();
-            caption_ = view->windowTitle();
-            platform::report::writePdf(*view->CRViewer1()->document(), pdf);
-            view->reject();
-        });
-        poll.start();
-        procedure();
-        if (!QFile::exists(pdf))
+        if (!testsupport::ViewerShownToPdf(procedure, pdf, &caption_))
             return QString();
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

@@ -412,3 +412,43 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (163, 'SELECT * FROM M_GROUPLink WHERE A
 -- text 164 runs on P001
 -- Removes every member of a group (/&0/ the GROUP_ID): the membership rows are marked deleted.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (164, 'UPDATE M_GROUPLink SET DELETED = 1 WHERE GROUP_ID = /&0/ AND NOT DELETED');
+-- text 64 runs on TEMPLATE
+-- text 64 sample parameters: YPPO_BOOK| ,NAME_INDEX
+-- Registry book: every line of a book table (/&0/, a table name that the code writes), grouped
+-- by lesson in the book's order; /&1/ is the order within a lesson that the code appends to the
+-- ORDER BY list (" ,NAME_INDEX", " ,CLASSORDER, NAME_INDEX" or " ,HMEG").
+INSERT INTO PHRASES (ID, PHRASE) VALUES (64, 'SELECT * FROM /&0/ ORDER BY LESSONORDER, MAUHMA /&1/');
+
+-- text 65 runs on P001
+-- text 65 sample parameters: M_ETHSIA
+-- Registry book, semester A: the register numbers (/&1/ in the whole book, /&2/ within the
+-- lesson) of the rows of a table (/&0/: M_ETHSIA or M_IST, written by the code) of an enrolment
+-- instance (/&3/).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (65, 'UPDATE /&0/ SET ARIU_MAUHT = /&1/, AA = /&2/ WHERE INSTANCE = /&3/');
+
+-- text 66 runs on P001
+-- text 66 sample parameters: M_IST
+-- Registry book, semester B: the same as text 65 in the numbers of semester B.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (66, 'UPDATE /&0/ SET ARIU_MAUHT_B = /&1/, AA_B = /&2/ WHERE INSTANCE = /&3/');
+
+-- text 102 runs on TEMPLATE
+-- text 102 sample parameters: YPPO_BOOK
+-- Registry book: the lessons of a book table (/&0/, written by the code) in the book's order,
+-- with the number of their lines.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (102, 'SELECT MAUHMA, COUNT(*) AS SUBSUM FROM /&0/ GROUP BY LESSONORDER, MAUHMA ORDER BY LESSONORDER, MAUHMA');
+
+-- text 156 runs on YPPOBOOK
+-- Registry book: the table of the printed books in a new registry-book database, as the model
+-- YPPOBOOK.sql makes it.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (156, 'CREATE TABLE IF NOT EXISTS REGIST (ID INTEGER PRIMARY KEY AUTOINCREMENT, ParentID INTEGER, ParentTableName TEXT(50), TableName TEXT(50), Title TEXT(255), SchoolYear TEXT(9), OtherInfo TEXT(255), BranchID INTEGER, SchoolID INTEGER, ShortOrder INTEGER, Stamp DATETIME, "SQL" LONGTEXT, SumText LONGTEXT, Semester TEXT(1), SchoolsAll YESNO DEFAULT 0, "From" DATETIME, "To" DATETIME, ExFrom DATETIME, ExTo DATETIME, PrintDate TEXT(50), "User" TEXT(50), IsChild YESNO DEFAULT 0, CertifiedLocked YESNO DEFAULT 0)');
+
+-- text 167 runs on P001
+-- text 167 sample parameters: 1| AND SCHOOL_ID = 1
+-- Registry book: the enrolments of a school year (/&0/) whose register numbers a new main book
+-- clears; /&1/ is the school condition that the code writes (" AND SCHOOL_ID = 2", or " ").
+INSERT INTO PHRASES (ID, PHRASE) VALUES (167, 'SELECT ETHSIA_ID, ARIU_MAUHT, AA, ARIU_MAUHT_B, AA_B, INSTANCE FROM M_ETHSIA WHERE SXOL_ETOS = /&0/ /&1/');
+
+-- text 168 runs on YPPOBOOK
+-- Registry book: the semester-A books (main and supplementary) of the school year (/&0/), branch
+-- (/&1/) and school (/&2/), the oldest first; deleted books are left out.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (168, 'SELECT TableName FROM REGIST WHERE SchoolYear = /&0/ AND BranchID = /&1/ AND SchoolID = /&2/ AND Semester = ''A'' AND TableName NOT LIKE ''DEL%'' ORDER BY ID');

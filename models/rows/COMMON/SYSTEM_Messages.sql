@@ -272,3 +272,13 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1641, 'Το ποσοσ
 -- The institution and counters window: a receipt counter below the highest number issued in its
 -- series (/&0/ that number, /&1/ the series).
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1642, 'Έχει ήδη εκδοθεί απόδειξη με αριθμό /&0/ στη σειρά «/&1/».^Ο μετρητής δεν μπορεί να είναι μικρότερος από /&0/, γιατί θα έδινε ξανά τους ίδιους αριθμούς.');
+
+-- Registry book: the register numbers of the semester were not cleared (222 text, 223 title).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (222, 'Οι αριθμοί μητρώου του εξαμήνου δεν μηδενίστηκαν, γιατί η περίοδος του μαθητολογίου δεν ανήκει στο τρέχον σχολικό έτος.^Το μαθητολόγιο εκτυπώνεται και αριθμείται κανονικά.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (223, 'Αριθμοί μητρώου');
+-- Registry book: a row that the book needs is missing (/&0/: which); nothing was written.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1060, 'Δεν βρέθηκε /&0/.^Το μαθητολόγιο δεν εκτυπώθηκε και δεν καταχωρήθηκε τίποτε.');
+-- Registry book: another computer held the databases beyond the wait; nothing was written.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1061, 'Η βάση των μαθητών ή των μαθητολογίων χρησιμοποιείται από άλλο υπολογιστή και δεν ελευθερώθηκε εγκαίρως.^Το μαθητολόγιο δεν εκτυπώθηκε και δεν καταχωρήθηκε τίποτε. Δοκιμάστε ξανά σε λίγο.');
+-- Registry book: the branch's file name gives no code for the book's table (/&0/: the name).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1062, 'Το όνομα «/&0/» δεν είναι έγκυρο όνομα πίνακα μαθητολογίου.^Το μαθητολόγιο δεν εκτυπώθηκε και δεν καταχωρήθηκε τίποτε.');
