@@ -92,7 +92,16 @@ QString freeArchiveTableName(Database &branch, const QString &code, const BookAr
 
 void BookRegistryDatabaseEnsure()
 {
-    Database db = OpenOrCreateDB(State().RegistryBookDBPath);
+    const QString path = State().RegistryBookDBPath;
+    if (!QFileInfo::exists(path)) {
+        try {
+            Database::create(path, true).close();
+        } catch (const Error &e) {
+            if (e.number() != platform::db::err::DatabaseExists)
+                throw;  // else another computer made it meanwhile
+        }
+    }
+    Database db = OpenDB(path, false, false);
     if (db.tableNames().contains(QStringLiteral("REGIST"), Qt::CaseInsensitive))
         return;
     const BoundSql create = GetSQL(156);

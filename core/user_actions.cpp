@@ -83,7 +83,20 @@ qint32 UserActionLog(const QString &title, const QString &query, bool queryIsTab
 
 void UserActionsDBEnsure()
 {
-    Database db = OpenOrCreateDB(State().UserActionsDBPath);
+    const QString path = State().UserActionsDBPath;
+    Database db;
+    if (QFileInfo::exists(path)) {
+        db = OpenDB(path, false, false);
+    } else {
+        try {
+            db = Database::create(path, true);
+        } catch (const platform::Error &e) {
+            // another instance made it meanwhile
+            if (e.number() != platform::db::err::DatabaseExists)
+                throw;
+            db = OpenDB(path, false, false);
+        }
+    }
     TableCreateWhenMissing(db, kActionsTable, {kActionsSql, kActionsIndexSql});
 }
 

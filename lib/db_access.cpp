@@ -162,19 +162,6 @@ Database OpenDB(const QString &path, bool exclusive, bool readOnly)
                last->description() + QStringLiteral("\r\n") + diagnosis);
 }
 
-Database OpenOrCreateDB(const QString &path)
-{
-    if (QFileInfo::exists(path))
-        return OpenDB(path, false, false);
-    try {
-        return Database::create(path, true);
-    } catch (const platform::Error &e) {
-        if (e.number() != platform::db::err::DatabaseExists)
-            throw;
-        return OpenDB(path, false, false);  // another program made it meanwhile
-    }
-}
-
 void DbExecute(const QString &sql, const QString &path, const QList<Variant> &params)
 {
     Database db = OpenDB(path, false, false);

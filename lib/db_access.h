@@ -36,9 +36,6 @@ bool IsErrorValue(const Variant &value);
 // try is written to the open-failure log "<program>.OpenDBError.log" in the program folder. After
 // the 20th failure the log gets the diagnosis and the program ends through FatalError.
 platform::db::Database OpenDB(const QString &path, bool exclusive, bool readOnly);
-// Opens the database shared, or creates it (encrypted) when the file is missing; a file that
-// another program makes meanwhile is opened.
-platform::db::Database OpenOrCreateDB(const QString &path);
 
 // Runs one statement in one transaction: all its rows change, or none and the error (for a lock
 // that did not come, err::Locked) rises to the caller.

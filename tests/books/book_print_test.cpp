@@ -393,7 +393,17 @@ TEST_F(BookPrinting, AKilledProgramLeavesNothingAndTwoProgramsMakeOneMainBook)
                                      {QStringLiteral("VARTO_CHILD_TABLE"), in.workTable},
                                      {QStringLiteral("VARTO_CHILD_INSTANCE"), instance}};
     const QStringList before = numbers();
-    const DbAccessTimings timings = SetDbAccessTimings({{}, 300, 15000});
+    const DbAccessTimings timings = SetDbAccessTimings(DbAccessTimings{});
+    struct Restore {
+        DbAccessTimings saved;
+        ~Restore() { SetDbAccessTimings(saved); }
+    } restore{timings};
+    const auto waitFor = [&](int ms) {
+        DbAccessTimings t = timings;
+        t.busyTimeoutMs = ms;
+        SetDbAccessTimings(t);
+    };
+    waitFor(300);
     {
         testsupport::ChildTest child(QStringLiteral("BookPrintingChild.DISABLED_ArchiveAndWaitAfterTheRegistRow"), env);
         ASSERT_TRUE(child.waitForLine(QStringLiteral("inside "))) << child.output().toStdString();
@@ -405,7 +415,7 @@ TEST_F(BookPrinting, AKilledProgramLeavesNothingAndTwoProgramsMakeOneMainBook)
     EXPECT_EQ(books(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE '001%'")), QStringList{QStringLiteral("0")});
     EXPECT_EQ(numbers(), before);
 
-    SetDbAccessTimings({{}, 10000, 15000});
+    waitFor(10000);
     {
         testsupport::ChildTest child(QStringLiteral("BookPrintingChild.DISABLED_ArchiveAndWaitAfterTheRegistRow"), env);
         ASSERT_TRUE(child.waitForLine(QStringLiteral("inside "))) << child.output().toStdString();
@@ -415,7 +425,6 @@ TEST_F(BookPrinting, AKilledProgramLeavesNothingAndTwoProgramsMakeOneMainBook)
         EXPECT_TRUE(child.waitForLine(QStringLiteral("status 0"))) << child.output().toStdString();
         EXPECT_TRUE(child.finish());
     }
-    SetDbAccessTimings(timings);
     EXPECT_EQ(books(QStringLiteral("SELECT count(*) FROM REGIST")), QStringList{QStringLiteral("1")});
     BookWorkTableDrop(in.workTable);
 }
