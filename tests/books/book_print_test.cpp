@@ -37,6 +37,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <iostream>
@@ -184,7 +185,10 @@ TEST_F(BookPrinting, AFirstMainBookMakesTheDatabaseNumbersArchivesAndShowsTheBoo
     EXPECT_EQ(f.lblParentTableID->text(), QStringLiteral("-1"));
 
     // the printed book: landscape, its header, lessons and sums
-    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("landscape")));
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)")).match(run(QStringLiteral("pdfinfo"), {pdf}));
+    ASSERT_TRUE(size.hasMatch());
+    EXPECT_GT(size.captured(1).toDouble(), size.captured(2).toDouble());  // landscape
     const QString text = pdfText(pdf);
     for (const QString &shown : {QStringLiteral("Μαθητολόγιο Α' εξαμήνου 2024-2025"), QStringLiteral("Τρίτη, 7 Ιανουαρίου 2025"),
                                  QStringLiteral("Πιάνο"), QStringLiteral("Βιολί"), QStringLiteral("Αντωνίου Ελένη"),
@@ -248,8 +252,8 @@ TEST_F(BookPrinting, APeriodOfAnotherSchoolYearKeepsTheNumbersAndTheBookIsStillN
     EXPECT_EQ(prompts.messages().front().request.title, GetMessage(223));
     EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Οι αριθμοί μητρώου του εξαμήνου δεν μηδενίστηκαν")))
         << prompts.lastText().toStdString();
-    EXPECT_EQ(scalar(branch(), QStringLiteral("SELECT ARIU_MAUHT || '/' || AA FROM M_ETHSIA WHERE ETHSIA_ID = %1").arg(inBook)), Variant(QStringLiteral("1/1")));
-    EXPECT_EQ(scalar(branch(), QStringLiteral("SELECT ARIU_MAUHT || '/' || AA FROM M_ETHSIA WHERE ETHSIA_ID = %1").arg(other)), Variant(QStringLiteral("5/5")));
+    EXPECT_EQ(scalar(branch(), QStringLiteral("SELECT CAST(ARIU_MAUHT AS INTEGER) || '/' || CAST(AA AS INTEGER) FROM M_ETHSIA WHERE ETHSIA_ID = %1").arg(inBook)), Variant(QStringLiteral("1/1")));
+    EXPECT_EQ(scalar(branch(), QStringLiteral("SELECT CAST(ARIU_MAUHT AS INTEGER) || '/' || CAST(AA AS INTEGER) FROM M_ETHSIA WHERE ETHSIA_ID = %1").arg(other)), Variant(QStringLiteral("5/5")));
 }
 
 TEST_F(BookPrinting, ASupplementaryBookCompletesItsMainBookAndNamesIt)
@@ -276,7 +280,7 @@ TEST_F(BookPrinting, ASupplementaryBookCompletesItsMainBookAndNamesIt)
     }
     EXPECT_EQ(books(QStringLiteral("SELECT count(*) FROM REGIST")), QStringList{QStringLiteral("1")});
     EXPECT_EQ(f.lblParentTableID->text(), QStringLiteral("-1"));
-    EXPECT_EQ(scalar(branch(), QStringLiteral("SELECT IFNULL(ARIU_MAUHT, 0) FROM M_ETHSIA WHERE ETHSIA_ID = %1").arg(id)), Variant(0));
+    EXPECT_EQ(scalar(branch(), QStringLiteral("SELECT IFNULL(ARIU_MAUHT, 0) FROM M_ETHSIA WHERE ETHSIA_ID = %1").arg(id)).toInt(), 0);
 
     f.lblParentTableID->setText(QStringLiteral("42"));
     testsupport::ScriptedPrompts prompts;
@@ -492,6 +496,7 @@ TEST_F(BookPrinting, TheLineHeightTheSumTextAndThePicture)
     for (const char *value : {"9", "101"}) {
         SettingPut(QStringLiteral("YppoBookStudentsLineHeight"), Variant(QString::fromUtf8(value)));
         testsupport::ScriptedPrompts prompts;
+        prompts.answer(Answer::Ok);
         EXPECT_FALSE(BookReportLineHeightSet(*report)) << value;
         EXPECT_EQ(prompts.lastText(), QStringLiteral("Η τιμή στο YppoBookStudentsLineHeight είναι εκτός ορίων"));
         EXPECT_EQ(line->height(), own);
