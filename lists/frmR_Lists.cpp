@@ -479,6 +479,10 @@ ListCriteria frmR_Lists::CriteriaOfForm() const
     c.allSchools = Option1[2]->isChecked();
     c.anyCriterion = Option1[4]->isChecked();
     c.sortKey = DBCombo1[4]->property("Tag").toString();
+    c.teacherShown = DBCombo1[2]->currentText();
+    c.sortShown = DBCombo1[4]->currentText();
+    c.sortOrdering = DBCombo1[4]->currentData().toString();
+    c.numOnly = chkNumOnly->isChecked();
     for (int i = 0; i < OptOutForm.size(); ++i)
         if (OptOutForm[i]->isChecked())
             c.output = i;
@@ -542,7 +546,7 @@ void frmR_Lists::ListSelectionRun()
             ids.append(QString::number(id));
         messageBox(GetMessage(1080, {Variant(ids.join(QStringLiteral(", ")))}), Buttons::Ok, Icon::Exclamation);
     }
-    ListOutputRun(criteria, CriteriaText);
+    ListOutputRun(criteria, CriteriaText, this);
 }
 
 void frmR_Lists::cmdStop_Click()

@@ -58,6 +58,12 @@ struct ListCriteria {
     bool anyCriterion = false;  // "Διάζευξη": one passed criterion is enough
     QString sortKey;  // "STUDENT", "TEACHER", "MAUHMA", "DEBT" (anything else sorts nothing)
     int output = kOutList;
+
+    // What the outputs show of the choices.
+    QString teacherShown;  // the teacher's name as the picker shows it
+    QString sortShown;  // the sort choice as shown
+    QString sortOrdering;  // its bound value: the ordering of the printed list
+    bool numOnly = false;  // "Μόνο αριθμητικά αποτελέσματα": the list prints only its counts
 };
 
 }  // namespace varto

@@ -54,6 +54,9 @@ CREATE TABLE FIRMA (
     AADESubscriptionKey TEXT(255),
     AFM TEXT(50),
     NAME1 TEXT(255),
+    NAME2 TEXT(255),
+    ADDRESS TEXT(255),
+    PHONES TEXT(100),
     ADEIA TEXT(100),
     DIRECTOR_NAME TEXT(100),
     NAME2 TEXT(255),
@@ -404,7 +407,9 @@ CREATE INDEX M_SETLink_M_ET_ID ON M_SETLink (M_ET_ID);
 -- emptied whenever the enrolment links are scrambled. One row per enrolment that passed the lit
 -- criteria: Sign holds one "1" or "0" per lit criterion, TEACHER the enrolment's teacher, SORTTEXT
 -- the text the list is sorted and grouped by, DEBT the student's balance over the debt period and
--- OTHERINFOS, for certificates, the lesson's related lesson ids between commas (",3,7,").
+-- OTHERINFOS, for certificates, the lesson's related lesson ids between commas (",3,7,"); RUNKEY the
+-- line's place in a printed list's order, written when the list is printed (equal for the lines of
+-- one student in one group).
 CREATE TABLE LISTLINKS (
     MARK1 YESNO DEFAULT 0,
     USER_CODE TEXT(50),
@@ -414,9 +419,11 @@ CREATE TABLE LISTLINKS (
     TEACHER TEXT(50),
     SORTTEXT TEXT(100),
     DEBT CURRENCY,
-    OTHERINFOS TEXT(255)
+    OTHERINFOS TEXT(255),
+    RUNKEY TEXT(255)
 );
 CREATE INDEX LISTLINKS_USER_CODE ON LISTLINKS (USER_CODE);
+CREATE INDEX LISTLINKS_RUNKEY ON LISTLINKS (USER_CODE, RUNKEY);
 
 -- Entries of combo boxes: PROCEDURE names the form (and use) they serve, SHOW_WORD is the text
 -- shown, SET_WORD the bound value and OTHER_INFOS what else the form keeps of the entry.

@@ -72,6 +72,7 @@ void ScriptedPrompts::clear()
 {
     messages_.clear();
     texts_.clear();
+    inputDefaults_.clear();
 }
 
 Answer ScriptedPrompts::message(const platform::ui::MessageRequest &r)
@@ -98,6 +99,7 @@ Answer ScriptedPrompts::message(const platform::ui::MessageRequest &r)
 platform::ui::InputAnswer ScriptedPrompts::input(const platform::ui::InputRequest &r)
 {
     texts_ << r.prompt;
+    inputDefaults_ << r.defaultText;
     if (inputs_.empty()) {
         ADD_FAILURE() << "unexpected input box: " << r.prompt.toStdString();
         return {false, QString()};

@@ -35,6 +35,7 @@ public:
     const std::vector<ShownMessage> &messages() const { return messages_; }
     QStringList texts() const;  // texts of every prompt, in order
     QString lastText() const;
+    const QStringList &inputDefaults() const { return inputDefaults_; }  // proposed answers of input boxes
     int count() const { return int(texts_.size()); }
     void clear();
 
@@ -51,6 +52,7 @@ private:
     std::optional<platform::ui::Answer> all_;
     std::vector<ShownMessage> messages_;
     QStringList texts_;
+    QStringList inputDefaults_;
     platform::ui::Answerer *previous_ = nullptr;
 };
 

@@ -452,3 +452,31 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (167, 'SELECT ETHSIA_ID, ARIU_MAUHT, AA,
 -- Registry book: the semester-A books (main and supplementary) of the school year (/&0/), branch
 -- (/&1/) and school (/&2/), the oldest first; deleted books are left out.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (168, 'SELECT TableName FROM REGIST WHERE SchoolYear = /&0/ AND BranchID = /&1/ AND SchoolID = /&2/ AND Semester = ''A'' AND TableName NOT LIKE ''DEL%'' ORDER BY ID');
+-- text 72 runs on P001
+-- Student lists, the printed list: the operator's LISTLINKS rows (/&0/ the operator's code) with
+-- the student and the enrolment; RUNKEY is the line's place in the printed order. The code appends
+-- its ordering behind the text.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (72, 'SELECT M_MASTER.EPVNYMO || '' '' || substr(IFNULL(M_MASTER.PATRVNYMO, ''''), 1, 1) || ''. '' || IFNULL(M_MASTER.ONOMA, '''') || '' ('' || CAST(M_MASTER.AGM AS INTEGER) || '')'' AS STUDENT, CAST(M_MASTER.AGM AS INTEGER) AS AGM, M_MASTER.EPVNYMO, M_MASTER.ONOMA, M_MASTER.PATRVNYMO, M_MASTER.EPVNYMO_INDEX, M_ETHSIA.ETHSIA_ID, M_ETHSIA.MAUHMA, M_ETHSIA.TAJH, M_ETHSIA.ANEGGR, LISTLINKS.Sign AS SIGN, LISTLINKS.TEACHER, LISTLINKS.SORTTEXT, LISTLINKS.DEBT, LISTLINKS.OTHERINFOS, LISTLINKS.RUNKEY FROM (LISTLINKS INNER JOIN M_MASTER ON M_MASTER.AGM = LISTLINKS.AGM) INNER JOIN M_ETHSIA ON M_ETHSIA.ETHSIA_ID = LISTLINKS.ETHSIA_ID WHERE LISTLINKS.USER_CODE = /&0/');
+
+-- text 76 runs on P001
+-- Student lists, the labels: one row per listed student of the operator (/&0/ his code).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (76, 'SELECT DISTINCT CAST(LISTLINKS.AGM AS INTEGER) AS AGM, M_MASTER.EPVNYMO, M_MASTER.ONOMA, M_MASTER.PATRVNYMO, M_MASTER.ODOS, M_MASTER.TK, M_MASTER.POLH, M_MASTER.EPVNYMO_INDEX FROM LISTLINKS INNER JOIN M_MASTER ON M_MASTER.AGM = LISTLINKS.AGM WHERE LISTLINKS.USER_CODE = /&0/ AND NOT M_MASTER.DELETED ORDER BY M_MASTER.EPVNYMO_INDEX, M_MASTER.ONOMA, AGM');
+
+-- text 111 runs on P001
+-- Student lists, the certificates: one row per listed enrolment of the operator (/&0/ his code)
+-- with its student and its last history line that began by the end of the period (/&2/) and was
+-- not closed before its start (/&1/).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (111, 'SELECT CAST(LISTLINKS.AGM AS INTEGER) AS AGM, LISTLINKS.ETHSIA_ID, LISTLINKS.OTHERINFOS, M_MASTER.EPVNYMO, M_MASTER.ONOMA, M_MASTER.PATRVNYMO, M_MASTER.BIRTHDATE, M_MASTER.TOPOSGEN, M_MASTER.FYLO, M_MASTER.PHOTO, M_IST.MAUHMA, M_IST.TAJH, M_IST.SXOL_ETOS, M_IST.HMEG, M_IST.DMARK, M_IST.TEACH_NAME FROM (LISTLINKS INNER JOIN M_MASTER ON M_MASTER.AGM = LISTLINKS.AGM) INNER JOIN M_IST ON M_IST.ETHSIA_ID = LISTLINKS.ETHSIA_ID WHERE LISTLINKS.USER_CODE = /&0/ AND M_IST.M_IST_ID = (SELECT MAX(I.M_IST_ID) FROM M_IST AS I WHERE I.ETHSIA_ID = LISTLINKS.ETHSIA_ID AND NOT I.DELETED AND date(I.HMEG) <= date(/&2/)) AND (M_IST.DMARK IS NULL OR date(M_IST.DMARK) >= date(/&1/)) ORDER BY M_MASTER.EPVNYMO_INDEX, M_MASTER.ONOMA, AGM, M_IST.MAUHMA');
+
+-- text 112 runs on P001
+-- Student lists, the lessons under each certificate: the enrolments of the listed student whose
+-- lesson is among the related lessons of the listed enrolment (",id,id," in OTHERINFOS), held in
+-- the period (/&0/ to /&1/), of the operator's rows only (/&2/ his code). LINK_ID is the listed
+-- enrolment whose certificate shows the row.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (112, 'SELECT LISTLINKS.ETHSIA_ID AS LINK_ID, CAST(M_ETHSIA.AGM AS INTEGER) AS AGM, M_ETHSIA.ETHSIA_ID, M_ETHSIA.LESSON_ID, M_ETHSIA.MAUHMA, M_ETHSIA.TAJH, M_ETHSIA.HMEG FROM LISTLINKS INNER JOIN M_ETHSIA ON M_ETHSIA.AGM = LISTLINKS.AGM WHERE LISTLINKS.USER_CODE = /&2/ AND NOT M_ETHSIA.DELETED AND M_ETHSIA.ETHSIA_ID <> LISTLINKS.ETHSIA_ID AND instr(IFNULL(LISTLINKS.OTHERINFOS, ''''), '','' || M_ETHSIA.LESSON_ID || '','') > 0 AND date(M_ETHSIA.HMEG) <= date(/&1/) AND (M_ETHSIA.DMARK IS NULL OR date(M_ETHSIA.DMARK) >= date(/&0/)) ORDER BY LINK_ID, M_ETHSIA.MAUHMA');
+
+-- text 214 runs on P001
+-- Student lists, the running number of a printed line: the places of the printed order (/&0/ the
+-- operator's code) that come before the line's own (/&1/ its RUNKEY); their count plus one is the
+-- line's number, so the lines of one student share it.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (214, 'SELECT DISTINCT RUNKEY FROM LISTLINKS WHERE USER_CODE = /&0/ AND RUNKEY < /&1/');

@@ -282,3 +282,37 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1060, 'Δεν βρέθ
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1061, 'Η βάση των μαθητών ή των μαθητολογίων χρησιμοποιείται από άλλο υπολογιστή και δεν ελευθερώθηκε εγκαίρως.^Το μαθητολόγιο δεν εκτυπώθηκε και δεν καταχωρήθηκε τίποτε. Δοκιμάστε ξανά σε λίγο.');
 -- Registry book: the branch's file name gives no code for the book's table (/&0/: the name).
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1062, 'Το όνομα «/&0/» δεν είναι έγκυρο όνομα πίνακα μαθητολογίου.^Το μαθητολόγιο δεν εκτυπώθηκε και δεν καταχωρήθηκε τίποτε.');
+
+-- Student lists, criteria description: the school piece ("Μόνο αυτή", /&0/ the school's name) and
+-- the captions, each cut or padded to 40 characters; 49/50 close with the joining of the criteria
+-- and 70 with the sort (/&0/ the shown sort choice).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (49, '^Να ισχύουν όλα τα κριτήρια (σύζευξη).');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (50, '^Αρκεί να ισχύει ένα από τα κριτήρια (διάζευξη).');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (52, '^Το όνομα περιέχει:');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (53, '^Το επώνυμο περιέχει:');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (54, '^Ημερομηνία γέννησης:');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (55, '^Ημερομηνία εγγραφής:');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (56, '^Μαθήματα ειδίκευσης:');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (57, '^Τάξεις:');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (58, '^Έτος σπουδών:');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (59, '^Καθηγητής:');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (60, '^Γενικά μαθήματα:');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (61, '^Οφειλή στο διάστημα:');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (62, '^Κατάσταση εγγραφής:');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (63, '^Να εξαιρεθούν οι κατηγορίες:');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (64, '^Μόνο οι κατηγορίες:');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (65, 'Σχολή: /&0/');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (66, 'Σχολή: Όλες');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (70, '^Ταξινόμηση κατά: /&0/');
+-- Student lists: the chosen output found no row.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (69, 'Δεν βρέθηκαν μαθητές με τα κριτήρια που δώσατε.^Δεν υπάρχει τίποτα για εκτύπωση.');
+-- Student lists, certificates: the period (prompts and titles of the two date boxes, then of the
+-- period's text).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (133, 'Δώστε την ημερομηνία έναρξης της περιόδου των ενδεικτικών (ηη/μμ/εεεε):');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (134, 'Δώστε την ημερομηνία λήξης της περιόδου των ενδεικτικών (ηη/μμ/εεεε):');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (135, 'Ενδεικτικά: έναρξη περιόδου');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (136, 'Ενδεικτικά: λήξη περιόδου');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (137, 'Το κείμενο της περιόδου που θα τυπωθεί στα ενδεικτικά:');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (138, 'Ενδεικτικά: περίοδος');
+-- Student lists, certificates: the institution's row is missing, so nothing is printed.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1081, 'Δεν βρέθηκαν τα στοιχεία του φορέα (πίνακας FIRMA).^Τα ενδεικτικά δεν τυπώθηκαν: συμπληρώστε πρώτα τα στοιχεία του φορέα.');
