@@ -99,6 +99,8 @@ void CR_R_LISTS1RunningNumberSet(Report &report, std::function<long(const Varian
 {
     Section *line = report.section(QString::fromLatin1(kLists1Line));
     line->setOnFormat([countBefore = std::move(countBefore)](FormatContext &c) {
+        if (c.section().isSuppressed())
+            return;
         const long before = countBefore(c.field(QString::fromLatin1(kLists1KeyField)));
         c.object(QString::fromLatin1(kLists1RunningNumber))->setText(QString::number(before + 1) + QStringLiteral("°"));
     });

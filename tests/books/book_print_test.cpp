@@ -97,7 +97,7 @@ protected:
     QString throughViewer(const std::function<void()> &procedure)
     {
         const QString pdf = path(QStringLiteral("book%1.pdf").arg(++pdfs_));
-        return testsupport::ViewerShownToPdf(procedure, pdf, &caption_) ? pdf : QString();
+        return testsupport::viewerCapture(procedure, pdf, &caption_) ? pdf : QString();
     }
     static QString pdfText(const QString &pdf, int page = 0)
     {

@@ -18,7 +18,7 @@
 #include "shell/frmCRView.h"
 #include "support/recording_launcher.h"
 #include "support/scripted_prompts.h"
-#include "support/test_pictures.h"
+#include "support/viewer_capture.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -102,24 +102,7 @@ protected:
                           const std::function<void(frmCRView &)> &inViewer = {})
     {
         const QString pdf = path(QStringLiteral("shown.pdf"));
-        QFile::remove(pdf);
-        caption_.clear();
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *view = dynamic_cast<frmCRView *>(QApplication::activeModalWidget());
-            if (!view || !view->isLoaded())
-                return;
-            poll.stop();
-            caption_ = view->windowTitle();
-            if (inViewer)
-                inViewer(*view);
-            platform::report::writePdf(*view->CRViewer1()->document(), pdf);
-            view->reject();
-        });
-        poll.start();
-        ListOutputRun(c, criteriaText);
-        return QFile::exists(pdf) ? pdf : QString();
+        return testsupport::viewerCapture([&] { ListOutputRun(c, criteriaText); }, pdf, &caption_, inViewer) ? pdf : QString();
     }
     static QString textOf(const QString &pdf) { return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}); }
     static ListCriteria output(int out)

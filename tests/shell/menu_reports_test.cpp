@@ -11,8 +11,8 @@
 #include "platform/report/viewer.h"
 #include "platform/ui/pointer.h"
 #include "shell/frmCRView.h"
-#include "support/viewer_capture.h"
 #include "support/scripted_prompts.h"
+#include "support/viewer_capture.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -37,7 +37,7 @@ protected:
     QString throughViewer(const std::function<void()> &procedure)
     {
         const QString pdf = path(QStringLiteral("shown.pdf"));
-        if (!testsupport::ViewerShownToPdf(procedure, pdf, &caption_))
+        if (!testsupport::viewerCapture(procedure, pdf, &caption_))
             return QString();
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

@@ -1,7 +1,7 @@
 #pragma once
-// The report viewer as tests see it: a procedure that shows a report in the viewer modally runs
-// while a timer waits for the viewer to load, writes what it shows to a PDF file and closes it.
-// For the tests of the main program (the viewer is the main window's).
+// Runs a procedure that shows the report viewer modally: once the viewer has loaded, notes its
+// caption, lets the test act on it, writes what it shows to a PDF and closes it. True when a
+// viewer showed (the PDF is written then).
 
 #include "platform/report/render.h"
 #include "platform/report/viewer.h"
@@ -14,9 +14,8 @@
 
 namespace testsupport {
 
-// Runs the procedure; when the viewer shows, its caption goes to *caption and the pages it shows
-// to the PDF file, and it is closed. True when a viewer showed.
-inline bool ViewerShownToPdf(const std::function<void()> &procedure, const QString &pdf, QString *caption = nullptr)
+inline bool viewerCapture(const std::function<void()> &procedure, const QString &pdf, QString *caption = nullptr,
+                          const std::function<void(varto::frmCRView &)> &inViewer = {})
 {
     QFile::remove(pdf);
     if (caption)
@@ -30,6 +29,8 @@ inline bool ViewerShownToPdf(const std::function<void()> &procedure, const QStri
         poll.stop();
         if (caption)
             *caption = view->windowTitle();
+        if (inViewer)
+            inViewer(*view);
         platform::report::writePdf(*view->CRViewer1()->document(), pdf);
         view->reject();
     });
