@@ -48,6 +48,19 @@ QString run(const QString &program, const QStringList &args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// What pdfinfo says of a PDF: "landscape" or "portrait" for its first page, and its page count.
+QString paperOf(const QString &pdf)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+)")).match(info);
+    const auto pages = QRegularExpression(QStringLiteral("Pages:\\s+([0-9]+)")).match(info);
+    if (!size.hasMatch() || !pages.hasMatch())
+        return info;
+    return (size.captured(1).toDouble() > size.captured(2).toDouble() ? QStringLiteral("landscape ")
+                                                                        : QStringLiteral("portrait ")) +
+           pages.captured(1);
+}
+
 class ListOutputTest : public testsupport::WorkingStateTest {
 protected:
     void SetUp() override
@@ -215,7 +228,7 @@ TEST_F(StudentListTest, TheListIsLandscapeTitledNumberedPerStudentAndTheOperator
     const QString pdf = throughViewer(output(kOutList), criteria);
     ASSERT_FALSE(pdf.isEmpty());
     EXPECT_EQ(caption_, QStringLiteral("Αποτελέσματα αναζήτησης"));
-    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("841.89 x 595.28")));
+    EXPECT_EQ(paperOf(pdf), QStringLiteral("landscape 1"));
     const QString text = textOf(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("ΚΡΙΤΗΡΙΑ-ΤΙΤΛΟΣ"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Δήμου")));  // another operator's row
@@ -332,7 +345,7 @@ TEST_F(StudentListTest, LabelsHoldNamesAndAddressesAndTheFathersNameWhenAsked)
     const QString pdf = throughViewer(output(kOutLabels));
     text = textOf(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Αλεξίου Μαρία του Νίκου"))) << text.toStdString();
-    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("595.28 x 841.89")));  // its own orientation
+    EXPECT_EQ(paperOf(pdf), QStringLiteral("portrait 1"));  // its own orientation
 
     SettingPut(QStringLiteral("FatherNameOnLabels"), Variant(false));
     EXPECT_FALSE(textOf(throughViewer(output(kOutLabels))).contains(QStringLiteral("του Νίκου")));
@@ -417,7 +430,7 @@ TEST_F(CertificatesTest, TheCertificateShowsTitlePeriodAndOnlyTheOperatorsRelate
     EXPECT_TRUE(text.contains(QStringLiteral("Μουσικό Ίδρυμα")));
     EXPECT_TRUE(text.contains(QStringLiteral("Ελένη Διευθύντρια")));
     EXPECT_TRUE(text.contains(QStringLiteral("Ημερομηνία έκδοσης")));
-    EXPECT_EQ(run(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("Pages:          1")), true);
+    EXPECT_EQ(paperOf(pdf), QStringLiteral("portrait 1"));  // one certificate, one page
     // the photo is hidden by default
     EXPECT_EQ(run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 2);
 }

@@ -16,6 +16,7 @@
 #include "support/scripted_prompts.h"
 #include "support/test_pictures.h"
 #include "support/typing.h"
+#include "support/viewer_capture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -555,7 +556,11 @@ TEST_F(ListsFormTest, RunRefusedWithoutLightsAndStopKeepsTheRows)
         EXPECT_FALSE(f->Frame1->isVisible());
         f->cmdStop->click();
     });
-    f->cmdPrint->click();
+    // The rows found so far go to the chosen output: the printed list in the viewer.
+    QString caption;
+    EXPECT_TRUE(testsupport::viewerCapture([&] { f->cmdPrint->click(); },
+                                           QDir(State().DataFolderPath).filePath(QStringLiteral("shown.pdf")), &caption));
+    EXPECT_EQ(caption, QStringLiteral("Αποτελέσματα αναζήτησης"));
     EXPECT_TRUE(f->CriteriaText.endsWith(GetMessage(67)));
     EXPECT_EQ(prompts.lastText(), f->CriteriaText);
     EXPECT_GE(links().size(), 1);
