@@ -3,10 +3,13 @@
 #include "platform/ui/prompts.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
 #include <QStringList>
 #include <QTimer>
@@ -45,9 +48,11 @@ public:
                 else if (word == QLatin1String("cancel-color"))
                     colors_.push_back(std::nullopt);
                 else if (word == QLatin1String("click"))
-                    controls_.push_back({true, rest.trimmed(), QString()});
+                    controls_.push_back({ControlOrder::Click, rest.trimmed(), QString()});
+                else if (word == QLatin1String("items"))
+                    controls_.push_back({ControlOrder::Items, rest.trimmed(), QString()});
                 else if (word == QLatin1String("type"))
-                    controls_.push_back({false, rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 1)});
+                    controls_.push_back({ControlOrder::Type, rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 1)});
             }
         }
         if (!controls_.empty()) {
@@ -107,7 +112,7 @@ public:
 
 private:
     struct ControlOrder {
-        bool click = false;
+        enum Kind { Type, Click, Items } kind = Type;
         QString control;
         QString text;
     };
@@ -146,7 +151,11 @@ private:
         // Taken before it runs: a click may open a window whose own orders come next.
         const ControlOrder order = controls_.front();
         controls_.pop_front();
-        if (order.click) {
+        if (order.kind == ControlOrder::Items) {
+            write(QStringLiteral("items"), order.control, itemsOf(w).join(QLatin1Char('\n')));
+            return;
+        }
+        if (order.kind == ControlOrder::Click) {
             write(QStringLiteral("click"), order.control, QString());
             if (auto *button = qobject_cast<QAbstractButton *>(w)) {
                 button->click();
@@ -169,6 +178,22 @@ private:
             QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
             QCoreApplication::sendEvent(w, &e);
         }
+    }
+
+    // The texts of a list's or a combo box's items, in their order.
+    static QStringList itemsOf(QWidget *w)
+    {
+        QStringList items;
+        if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            for (int i = 0; i < combo->count(); ++i)
+                items.append(combo->itemText(i));
+        } else if (auto *view = qobject_cast<QAbstractItemView *>(w); view && view->model()) {
+            const auto *list = qobject_cast<QListView *>(view);
+            const int column = list ? list->modelColumn() : 0;
+            for (int i = 0; i < view->model()->rowCount(view->rootIndex()); ++i)
+                items.append(view->model()->index(i, column, view->rootIndex()).data().toString());
+        }
+        return items;
     }
 
     void write(const QString &kind, const QString &answer, QString text) const

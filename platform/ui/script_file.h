@@ -14,12 +14,14 @@
 //   type <control> <text>  types the text into the control of that name (key presses, one per
 //                   character), once such a control is shown and enabled
 //   click <control> clicks the control of that name, once it is shown and enabled
-// The orders "type" and "click" run one after the other, in their own order, as the controls they
+//   items <control> writes the items of the list or combo box of that name to the transcript,
+//                   once it is shown and enabled: one text, the items joined by line ends
+// The orders "type", "click" and "items" run one after the other, in their own order, as the controls they
 // name appear (looked for every 50 ms, in the active modal window first); the prompts' orders are
 // taken as the prompts come. A masked text box's typing is written "(masked)" to the transcript.
 // A message box with nothing scripted for it gets its default button, an input box, file dialog
 // or colour dialog is cancelled. Every prompt is written to the transcript "<script file>.log" as it is answered,
-// one line each: the kind ("message", "input", "file", "color", "type", "click"), a tab, the answer, a tab and the prompt's
+// one line each: the kind ("message", "input", "file", "color", "type", "click", "items"), a tab, the answer, a tab and the prompt's
 // text with line ends written as "\n".
 
 #include <QString>
