@@ -29,16 +29,17 @@ namespace {
 
 TEST(GlimboParamLine, ValuesOfTheLine)
 {
-    const QString line = QStringLiteral("dbPath=/data/Σχολή|dbFullName=/data/P001.MDB| SET_ID = 7 |USER=Ρένα=x|"
+    const QString line = QStringLiteral("dbPath=/data/Σχολή|dbFullName=/data/P001.MDB|  ETHSIA_ID=5  | SET_ID = 7|USER=Ρένα=x|"
                                         "AGM=|Other|VartohInstance=12");
     const std::pair<const char *, QString> cases[] = {
         {"dbpath", QStringLiteral("/data/Σχολή")},  // keys in any letter case
         {" DBFULLNAME ", QStringLiteral("/data/P001.MDB")},  // the key asked is trimmed
         {"USER", QStringLiteral("Ρένα")},  // a second "=" ends the value
-        {"SET_ID ", QStringLiteral(" 7")},  // blanks around a piece go, those inside stay
+        {"ETHSIA_ID", QStringLiteral("5")},  // blanks around a piece go
+        {"SET_ID", QString()},  // a blank before "=" makes another key
         {"AGM", QString()},
         {"Other", QString()},  // a piece without "="
-        {"ETHSIA_ID", QString()},  // absent
+        {"VartoPath", QString()},  // absent
         {"VartohInstance", QStringLiteral("12")},
     };
     for (const auto &[key, value] : cases)
