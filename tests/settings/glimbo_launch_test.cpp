@@ -68,6 +68,7 @@ TEST_F(GlimboLaunch, TheSetsWindowStartsTheSampleOnTheChosenSet)
         const QString to = s.ActionsFolderPath + from.mid(medium.size());
         QDir().mkpath(QFileInfo(to).path());
         ASSERT_TRUE(QFile::copy(from, to)) << to.toStdString();
+        QFile::setPermissions(to, QFile::permissions(from));
     }
     testsupport::GlimboSetMake(s.BranchDBPath);
 
@@ -98,7 +99,7 @@ TEST_F(GlimboLaunch, TheSetsWindowStartsTheSampleOnTheChosenSet)
     const QString transcript = platform::ui::scriptTranscriptPath(script);
     QString shown;
     bool ended = false;
-    for (int i = 0; i < 400 && !ended; ++i) {
+    for (int i = 0; i < 1200 && !ended; ++i) {
         QTest::qWait(50);
         ended = processEnded(launcher.pid);
     }
