@@ -79,9 +79,10 @@ TEST_F(GlimboLaunch, TheSetsWindowStartsTheSampleOnTheChosenSet)
     f.close();
     qputenv(platform::ui::kTestScriptVariable, QFile::encodeName(script));
     PidNotingLauncher launcher;
-    launcher.real = platform::os::setLauncher(&launcher);
-    const auto restore = qScopeGuard([&launcher] {
-        platform::os::setLauncher(launcher.real);
+    launcher.real = &platform::os::launcher();  // the one that starts processes
+    platform::os::Launcher *before = platform::os::setLauncher(&launcher);
+    const auto restore = qScopeGuard([before] {
+        platform::os::setLauncher(before);
         qunsetenv(platform::ui::kTestScriptVariable);
     });
 
