@@ -1,5 +1,6 @@
 #pragma once
-// What the rest of the program reaches of the exams and titles: the degree titles window.
+// What the rest of the program reaches of the exams and titles: the degree titles window and the
+// student documents window.
 
 class QWidget;
 
@@ -8,5 +9,12 @@ namespace varto {
 // The degree titles window (frmS_Titles) of the students' form's current student and enrolment,
 // taken when it loads; a modal dialog, released when closed.
 QWidget *TitlesFormCreate(QWidget *parent);
+
+// The student documents window (frmS_TemplateReports): the Word templates of a folder, each made
+// into a document of one enrolment. The caller sets, before showing it modally, its caption, the
+// properties "FilePath" (the folder) and "FilePattern" (patterns separated by ";"), the text of
+// its box txtMainQuery (the main query's SQL) and the property "MainQueryParameters" (the list of
+// the query's values).
+QWidget *StudentDocumentsFormCreate(QWidget *parent);
 
 }  // namespace varto

@@ -45,6 +45,8 @@ void MainWindowsRegisterAll()
     MainWindowRegister(QStringLiteral("frmGR_Main"), [](QWidget *parent) { return GroupsMainCreate(parent); });
     MainWindowRegister(QStringLiteral("frmT_Counters1"), [](QWidget *parent) { return Counters1FormCreate(parent); });
     BookPrintProcedureSet([](frmR_Book1 &form, const QString &table) { return BookPrint(form, table); });
+    MainWindowRegister(QStringLiteral("frmS_TemplateReports"),
+                       [](QWidget *parent) { return StudentDocumentsFormCreate(parent); });
 }
 
 }  // namespace varto

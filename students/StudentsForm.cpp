@@ -40,6 +40,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -335,6 +336,10 @@ StudentsForm::StudentsForm(QWidget *parent) : QWidget(parent)
                    [this] { mnuTitle_Click(); });
     connectHandler(MenuItem(QStringLiteral("mnuStudDebtEdit")), &QAction::triggered, this, "mnuStudDebtEdit_Click",
                    [this] { mnuStudDebtEdit_Click(); });
+    connectHandler(MenuItem(QStringLiteral("mnuStudReport")), &QAction::triggered, this, "mnuStudReport_Click",
+                   [this] { WordTemplatesOpen(Dt_M_ETHSIA); });
+    connectHandler(MenuItem(QStringLiteral("mnuStudReportFromY")), &QAction::triggered, this,
+                   "mnuStudReportFromY_Click", [this] { WordTemplatesOpen(Dt_M_YPMAU); });
     connectHandler(Bt_Prev, &QPushButton::clicked, this, "Bt_Prev_Click", [this] { Bt_Prev_Click(); });
     connectHandler(Bt_Next, &QPushButton::clicked, this, "Bt_Next_Click", [this] { Bt_Next_Click(); });
     for (int i = 0; i < 2; ++i)
@@ -516,6 +521,37 @@ void StudentsForm::mnuStudDebtEdit_Click()
                  GetSQL(20, {agm, platform::Variant(lesson), platform::Variant(qint64(State().CurrentSchoolID))}),
                  QStringLiteral(" - ") + lesson);
     CheckMenus();
+}
+
+// The student documents window for the enrolment of the grid's current row, through the window
+// that the exams area plugs in under its name.
+void StudentsForm::WordTemplatesOpen(DataSource *rows)
+{
+    if (!OperationAllowed(61, true))
+        return;
+    if (rows->rowCount() == 0 || rows->currentRow() < 0)
+        return;
+    const qint64 enrolment = rows->value(rows->currentRow(), QStringLiteral("ETHSIA_ID")).toInt();
+    const QString name = QStringLiteral("frmS_TemplateReports");
+    const WindowMaker maker = MainWindowMaker(name);
+    if (!maker) {
+        platform::ui::messageBox(GetMessage(kMsgWindowNotBuilt, {platform::Variant(name)}), platform::ui::Buttons::Ok,
+                                 platform::ui::Icon::Information);
+        return;
+    }
+    std::unique_ptr<QWidget> form(maker(this));
+    form->setWindowTitle(lblStudent->text());
+    form->setProperty("FilePattern", QStringLiteral("*.doc;*.docx"));
+    form->setProperty("FilePath", State().TemplatesFolderPath);
+    const BoundSql query = GetSQL(178, {platform::Variant(enrolment)});
+    if (auto *box = form->findChild<QPlainTextEdit *>(QStringLiteral("txtMainQuery")))
+        box->setPlainText(query.sql);
+    QVariantList values;
+    for (const platform::Variant &v : query.params)
+        values.append(v.toQVariant());
+    form->setProperty("MainQueryParameters", values);
+    if (auto *dialog = qobject_cast<QDialog *>(form.get()))
+        dialog->exec();
 }
 
 void StudentsForm::mnuClose_Click()

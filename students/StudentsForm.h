@@ -154,6 +154,7 @@ public:
     void mnuClose_Click();
     void mnuTitle_Click();
     void mnuStudDebtEdit_Click();
+    void WordTemplatesOpen(platform::db::DataSource *rows);
     void Text1_GotFocus(int Index);
     void Text1_LostFocus(int Index);
     void Text1_KeyPress(int Index, int &KeyAscii);

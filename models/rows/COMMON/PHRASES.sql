@@ -480,3 +480,13 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (112, 'SELECT LISTLINKS.ETHSIA_ID AS LIN
 -- operator's code) that come before the line's own (/&1/ its RUNKEY); their count plus one is the
 -- line's number, so the lines of one student share it.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (214, 'SELECT DISTINCT RUNKEY FROM LISTLINKS WHERE USER_CODE = /&0/ AND RUNKEY < /&1/');
+-- text 178 runs on P001
+-- Student documents: the enrolment /&0/ with its student's and school's fields, each a placeholder
+-- of the templates; the student's number also as "M_MASTER.AGM".
+INSERT INTO PHRASES (ID, PHRASE) VALUES (178, 'SELECT M_MASTER.*, M_ETHSIA.*, M_MASTER.AGM AS "M_MASTER.AGM", SCHOOLS.NAME AS SCHOOLNAME FROM M_MASTER INNER JOIN M_ETHSIA ON M_ETHSIA.AGM = M_MASTER.AGM LEFT JOIN SCHOOLS ON SCHOOLS.SCHOOL_ID = M_ETHSIA.SCHOOL_ID WHERE M_ETHSIA.ETHSIA_ID = /&0/');
+
+-- text 179 runs on COMMON
+-- Student documents: the tables a template may hold, one row each: the placeholder's Name and the
+-- Query (one SELECT on the branch database) whose rows make the table; %School%, %AGM% and
+-- %ETHSIAID% stand for the school, the student and the enrolment, and are bound as numbers.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (179, 'SELECT ''MATHIMATA'' AS Name, ''SELECT MAUHMA AS "Μάθημα", strftime(''''%d/%m/%Y'''', HMEG) AS "Εγγραφή", SXOL_ETOS AS "Σχολικό έτος", TAJH AS "Τάξη" FROM M_ETHSIA WHERE AGM = %AGM% AND SCHOOL_ID = %School% AND NOT DELETED ORDER BY HMEG, ETHSIA_ID'' AS Query UNION ALL SELECT ''XREOSEIS'', ''SELECT strftime(''''%d/%m/%Y'''', HMER_XRE) AS "Ημερομηνία", AITIA AS "Αιτία", printf(''''%.2f'''', IFNULL(XREVSH, 0)) AS "Χρέωση", printf(''''%.2f'''', IFNULL(PISTVSH, 0)) AS "Πίστωση" FROM M_DEBTS WHERE ETHSIA_ID = %ETHSIAID% AND NOT DELETED ORDER BY HMER_XRE, DEBTORDER''');

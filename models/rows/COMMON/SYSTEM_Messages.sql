@@ -316,3 +316,76 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (137, 'Το κείμε�
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (138, 'Ενδεικτικά: περίοδος');
 -- Student lists, certificates: the institution's row is missing, so nothing is printed.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1081, 'Δεν βρέθηκαν τα στοιχεία του φορέα (πίνακας FIRMA).^Τα ενδεικτικά δεν τυπώθηκαν: συμπληρώστε πρώτα τα στοιχεία του φορέα.');
+-- Student documents from Word templates: the merge and its window.
+-- Title of the question when the document exists (/&0/: its file name).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (269, 'Υπάρχει ήδη το έγγραφο /&0/');
+-- The question when the document exists (/&0/: its path).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (270, 'Υπάρχει ήδη το έγγραφο^/&0/^^Να αντικατασταθεί;^(Όχι: το νέο έγγραφο παίρνει αριθμό στο όνομά του)');
+-- Title of the confirmation before a document is made.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (271, 'Δημιουργία εγγράφου σπουδαστή');
+-- The confirmation before a document is made (/&0/: the template's file name).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (272, 'Να δημιουργηθεί έγγραφο του σπουδαστή από το πρότυπο^/&0/ ;');
+-- Title of the box shown when the templates folder holds no template.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (273, 'Πρότυπα έγγραφα');
+-- The box shown when the templates folder holds no template.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (274, 'Ο φάκελος προτύπων δεν έχει κανένα πρότυπο έγγραφο (.doc ή .docx).^Αντιγράψτε εκεί τα πρότυπα έγγραφα του σχολείου.');
+-- Progress: the document is about to be made.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (275, 'Έναρξη δημιουργίας εγγράφου');
+-- Progress: the document is handed to its program.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (276, 'Άνοιγμα του εγγράφου');
+-- Progress: a free name was chosen (/&0/: the new path).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (277, 'Νέο όνομα εγγράφου: /&0/');
+-- Progress: the existing document will be replaced (/&0/: its path).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (278, 'Αντικατάσταση του εγγράφου: /&0/');
+-- Progress: the template is copied (/&0/: template, /&1/: document).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (279, 'Πρότυπο: /&0/ -> έγγραφο: /&1/');
+-- Progress: before saving.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (280, 'Αποθήκευση του εγγράφου');
+-- Progress: saved.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (281, 'Το έγγραφο αποθηκεύτηκε');
+-- Progress: the document was opened.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (282, 'Το έγγραφο άνοιξε');
+-- Progress: a placeholder was found (/&0/: the placeholder with its two "@").
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (283, 'Συμπλήρωση πεδίου /&0/');
+-- The main query of the document gave no row.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (284, 'Δεν βρέθηκαν στοιχεία του σπουδαστή για το έγγραφο. Δεν δημιουργήθηκε έγγραφο.');
+-- The template file is missing (/&0/: its path).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (285, 'Δεν βρέθηκε το πρότυπο έγγραφο^/&0/');
+-- Box: the PDF copy failed (/&0/: number of the cause, /&1/: the cause).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (286, 'Δεν δημιουργήθηκε αντίγραφο PDF (/&0/):^/&1/^^Το έγγραφο Word διατηρείται.');
+-- Progress: the PDF copy failed (/&0/: number of the cause, /&1/: the cause).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (287, 'Αποτυχία αντιγράφου PDF (/&0/): /&1/');
+-- Progress: the PDF copy was made.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (288, 'Δημιουργήθηκε αντίγραφο PDF');
+-- Progress: only the PDF copy is kept.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (289, 'Διαγραφή του εγγράφου Word, κρατείται μόνο το PDF');
+-- A template in the old binary Word format (/&0/: its path).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1103, 'Το πρότυπο^/&0/^είναι έγγραφο παλαιάς μορφής Word (.doc), που δεν διαβάζεται.^Αποθηκεύστε το από τον επεξεργαστή κειμένου ως .docx. Δεν δημιουργήθηκε έγγραφο.');
+-- A template that is not a readable .docx (/&0/: its path, /&1/: what the reader said).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1104, 'Το πρότυπο^/&0/^δεν είναι έγκυρο έγγραφο Word (.docx) ή είναι κατεστραμμένο (/&1/).^Δεν δημιουργήθηκε έγγραφο.');
+-- The document could not be written (/&0/: its path, /&1/: why).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1105, 'Δεν ήταν δυνατή η εγγραφή του εγγράφου^/&0/^(/&1/). Δεν δημιουργήθηκε έγγραφο.');
+-- A table query of the templates that is not one SELECT (/&0/: the table's name).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1106, 'Το ερώτημα του πίνακα @/&0/@ των προτύπων απορρίφθηκε: επιτρέπεται μόνο μία εντολή ανάγνωσης (SELECT).^Δεν δημιουργήθηκε έγγραφο.');
+-- A table query of the templates that failed (/&0/: the table's name, /&1/: why).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1107, 'Το ερώτημα του πίνακα @/&0/@ των προτύπων απέτυχε:^/&1/^Δεν δημιουργήθηκε έγγραφο.');
+-- Cause of a missing PDF: no converter is set for the installation.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1108, 'Δεν έχει οριστεί πρόγραμμα μετατροπής σε PDF στις ρυθμίσεις της εγκατάστασης (Commands/PdfConverter).');
+-- Cause of a missing PDF: the converter set is not an existing program given by its full path (/&0/).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1109, 'Το πρόγραμμα μετατροπής σε PDF «/&0/» δεν βρέθηκε (δίνεται με πλήρη διαδρομή).');
+-- Cause of a missing PDF: the converter did not start (/&0/: the program).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1110, 'Το πρόγραμμα μετατροπής σε PDF «/&0/» δεν ξεκίνησε.');
+-- Cause of a missing PDF: the converter ended with an error (/&0/: its exit code).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1111, 'Το πρόγραμμα μετατροπής σε PDF τερμάτισε με σφάλμα (κωδικός /&0/).');
+-- Cause of a missing PDF: the converter did not end in time (/&0/: seconds).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1112, 'Το πρόγραμμα μετατροπής σε PDF δεν τελείωσε μέσα σε /&0/ δευτερόλεπτα.');
+-- Cause of a missing PDF: the converter ended but left no PDF file.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1113, 'Το πρόγραμμα μετατροπής δεν έγραψε έγκυρο αρχείο PDF.');
+-- A template or document open in a word processor (/&0/: its path).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1114, 'Το αρχείο^/&0/^είναι ανοιχτό σε επεξεργαστή κειμένου.^Κλείστε το και πατήστε «Επανάληψη», ή «Άκυρο» για να μη δημιουργηθεί το έγγραφο.');
+-- The student has no document folder.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1115, 'Δεν υπάρχει φάκελος εγγράφων για τον σπουδαστή (ελέγξτε τον φάκελο εγγράφων σπουδαστών στις ρυθμίσεις).^Δεν δημιουργήθηκε έγγραφο.');
+-- The main query of the documents lacks a field the documents need (/&0/: the field).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1116, 'Το ερώτημα των στοιχείων του σπουδαστή δεν δίνει το πεδίο /&0/. Δεν δημιουργήθηκε έγγραφο.');
+-- Progress: the document was not made (/&0/: why).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1117, 'Δεν δημιουργήθηκε έγγραφο: /&0/');
