@@ -350,10 +350,7 @@ StudentDocumentOutcome ReportCreateWord(const QString &templateName, const Bound
     }
     TemplateDebugSet(QStringLiteral("Παρακαλώ περιμένετε"));
     for (const char *needed : {"M_MASTER.AGM", "ETHSIA_ID"}) {
-        bool present = false;
-        for (const platform::db::FieldInfo &f : record.fields())
-            present = present || f.name.compare(QLatin1String(needed), Qt::CaseInsensitive) == 0;
-        if (!present) {
+        if (record.fieldIndex(QString::fromLatin1(needed)) < 0) {
             const QString why = GetMessage(1116, {Variant(QString::fromLatin1(needed))});
             messageBox(why, Buttons::Ok, Icon::Exclamation);
             TemplateDebugAdd(GetMessage(1117, {Variant(why)}));

@@ -195,8 +195,11 @@ pugi::xml_node splitParagraph(pugi::xml_node p, pugi::xml_node t, int offset, co
     for (;;) {
         pugi::xml_node e2 = e.parent().insert_child_after(e.name(), e);
         copyAttributes(e, e2, e == p);
-        if (isProperties(e.first_child()) && e.first_child() != cut)
-            e2.append_copy(e.first_child());
+        pugi::xml_node first = e.first_child();
+        while (first && first.type() != pugi::node_element)
+            first = first.next_sibling();
+        if (isProperties(first) && first != cut)
+            e2.append_copy(first);
         for (pugi::xml_node n = cut.next_sibling(); n;) {
             pugi::xml_node next = n.next_sibling();
             e2.append_move(n);
