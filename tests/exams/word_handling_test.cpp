@@ -113,6 +113,8 @@ protected:
         s.CurrentSchoolID = 1;
         s.CurrentUserID = 1;
         s.CurrentUserCode = QStringLiteral("*NOCODE*");
+        s.TemplatesFolderPath = s.DataFolderPath + QStringLiteral("/TEMPLATES");
+        s.StudentFoldersPath = s.DataFolderPath + QStringLiteral("/GENF/STFOLD");
         QDir().mkpath(s.TemplatesFolderPath);
         QDir().mkpath(s.StudentFoldersPath);
         exec(State().BranchDBPath, QStringLiteral("INSERT INTO M_MASTER (AGM, EPVNYMO, ONOMA, PATRVNYMO) VALUES (7, 'Παπαδόπουλος', 'Νίκος', NULL)"));
