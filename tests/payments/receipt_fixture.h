@@ -106,7 +106,8 @@ protected:
     }
     static QString golden(const QString &name)
     {
-        return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/golden/") + name;
+        // The source tree's folder: the test runs in the build tree, where __FILE__ is relative.
+        return QStringLiteral(QT_TESTCASE_SOURCEDIR "/payments/golden/") + name;
     }
     // The bytes equal the golden file's, byte for byte.
     static void expectGolden(const QByteArray &actual, const QString &name)

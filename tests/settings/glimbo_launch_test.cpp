@@ -61,7 +61,7 @@ TEST_F(GlimboLaunch, TheSetsWindowStartsTheSampleOnTheChosenSet)
     s.CurrentUserName = QStringLiteral("Δοκιμαστής");
     s.ActionsFolderPath = s.DataFolderPath + QStringLiteral("/ACTIONS");
     // The update medium's ACTIONS that the build places beside the programs, as the set-up copies it.
-    const QString medium = qEnvironmentVariable("VARTO_TEST_BIN") + QStringLiteral("/ACTIONS");
+    const QString medium = qEnvironmentVariable("VARTO_TEST_BIN", QCoreApplication::applicationDirPath()) + QStringLiteral("/ACTIONS");
     ASSERT_TRUE(QFileInfo::exists(medium + QStringLiteral("/Glimbo/Glimbo01"))) << medium.toStdString();
     for (QDirIterator it(medium, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
         const QString from = it.next();
