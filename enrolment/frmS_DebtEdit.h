@@ -29,6 +29,7 @@ public:
     // grid shows them).
     void setPrpAction(const QString &action) { PrpAction = action; }
     void setPrpSQL(const BoundSql &sql) { PrpSQL = sql; }
+    const QString &prpAction() const { return PrpAction; }
     // A text appended to the caption.
     void setCaptionAppend(const QString &text);
 

@@ -919,3 +919,23 @@ CREATE TABLE AS_DEGREES (
     GDEGREE TEXT(100),
     DOCFILE TEXT(255)
 );
+
+-- The kinds of enrolment that the enrolment dialog offers (M_ETHSIA.TYPOS_EGGR holds the text).
+CREATE TABLE TYPOI_EGGR (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    DESCRIPT TEXT(50)
+);
+
+-- The status signs of an enrolment (M_ETHSIA.ANEGGR) with their descriptions.
+CREATE TABLE M_ETHSIA_STATUS (
+    SIGN TEXT(1),
+    DESCRIPT TEXT(50)
+);
+CREATE UNIQUE INDEX M_ETHSIA_STATUS_SIGN ON M_ETHSIA_STATUS (SIGN);
+
+-- How a teacher is paid for a student (M_ETHSIA.TROPOS_PLHR_KAUHGHTH): 1 per student, 2 per hour,
+-- 3 salaried, 4 unpaid.
+CREATE TABLE TROPOI_PLHR (
+    TROPOI_PLHR_ID INTEGER PRIMARY KEY,
+    TROPOS TEXT(50)
+);

@@ -129,4 +129,16 @@ QMap<QString, platform::Variant> StudentsFormCurrentEnrolment()
     return currentRowOf(&StudentsForm::Dt_M_ETHSIA);
 }
 
+void LessonsRefresh()
+{
+    StudentsForm *f = StudentsFormInstance(false);
+    if (!f)
+        return;
+    for (platform::db::DataSource *d : {f->Dt_M_ETHSIA, f->Dt_M_YPMAU})
+        if (!d->recordSource().isEmpty())
+            d->refresh();
+    f->LessonsGridLayout();
+    f->ExamsGridLayout();
+}
+
 }  // namespace varto

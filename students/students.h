@@ -3,6 +3,7 @@
 
 #include "platform/base/variant.h"
 
+#include <QDate>
 #include <QMap>
 #include <QString>
 
@@ -55,5 +56,12 @@ void DebtsRefresh();
 // values, when it loads.
 QMap<QString, platform::Variant> StudentsFormCurrentStudent();
 QMap<QString, platform::Variant> StudentsFormCurrentEnrolment();
+
+// The withdrawal date dialog (frmS_HmDiagr) over the parent, opened on the date (today when it is
+// none); returns the date picked when OK closes it. The caller writes the date or keeps it.
+QDate WithdrawalDateAsk(QWidget *parent, const QDate &date);
+// Reads the special and general lessons of the open form again and lays their grids out; nothing
+// without an open form.
+void LessonsRefresh();
 
 }  // namespace varto

@@ -78,3 +78,5 @@ INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (129, 'Προσθήκη γραμμής προγράμματος ομάδας', 'Ομάδες', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (130, 'Διαγραφή γραμμής προγράμματος ομάδας', 'Ομάδες', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (142, 'Παραστατικά ανά σχολή', 'Εργαλεία', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (90, 'Επιπλέον πίνακας χρεώσεων μαθήματος', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (91, 'Επιλογή ομάδας χρεώσεων στην εγγραφή', 'Σπουδαστές', 'Varto 2000');

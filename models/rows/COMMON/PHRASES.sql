@@ -490,3 +490,16 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (178, 'SELECT M_MASTER.*, M_ETHSIA.*, M_
 -- Query (one SELECT on the branch database) whose rows make the table; %School%, %AGM% and
 -- %ETHSIAID% stand for the school, the student and the enrolment, and are bound as numbers.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (179, 'SELECT ''MATHIMATA'' AS Name, ''SELECT MAUHMA AS "Μάθημα", strftime(''''%d/%m/%Y'''', HMEG) AS "Εγγραφή", SXOL_ETOS AS "Σχολικό έτος", TAJH AS "Τάξη" FROM M_ETHSIA WHERE AGM = %AGM% AND SCHOOL_ID = %School% AND NOT DELETED ORDER BY HMEG, ETHSIA_ID'' AS Query UNION ALL SELECT ''XREOSEIS'', ''SELECT strftime(''''%d/%m/%Y'''', HMER_XRE) AS "Ημερομηνία", AITIA AS "Αιτία", printf(''''%.2f'''', IFNULL(XREVSH, 0)) AS "Χρέωση", printf(''''%.2f'''', IFNULL(PISTVSH, 0)) AS "Πίστωση" FROM M_DEBTS WHERE ETHSIA_ID = %ETHSIAID% AND NOT DELETED ORDER BY HMER_XRE, DEBTORDER''');
+
+-- text 3 runs on P001
+-- The teachers' assignments to a lesson (/&0/: its name) at a school (/&1/: SCHOOL_ID), for the
+-- teacher list of the enrolment dialog: K_ET_ID and the teacher's name.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (3, 'SELECT K_ETHSIA.K_ET_ID, TRIM(IFNULL(K_MASTER.EPVNYMO, '''') || '' '' || IFNULL(K_MASTER.ONOMA, '''')) AS K_ONOMEPVN FROM K_ETHSIA INNER JOIN K_MASTER ON K_MASTER.TEACH_CODE = K_ETHSIA.TEACH_CODE WHERE K_ETHSIA.MAUHMA = /&0/ AND K_ETHSIA.SCHOOL = /&1/ AND NOT K_ETHSIA.DELETED AND NOT K_MASTER.DELETED ORDER BY K_MASTER.EPVNYMO_INDEX, K_MASTER.ONOMA, K_ETHSIA.K_ET_ID');
+
+-- text 4 runs on P001
+-- The special lessons ("Ε") of a school (/&0/: SCHOOL_ID), by name, for the enrolment dialog.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (4, 'SELECT MAUHMA, LESSON_ID FROM LESSONS WHERE XARAKTHRAS = ''Ε'' AND SCHOOL_ID = /&0/ ORDER BY MAUHMA, LESSON_ID');
+
+-- text 15 runs on P001
+-- The classes of a class set (/&0/: CLASS_SET), in their order, for the enrolment dialog.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (15, 'SELECT CLASSCODE, GREEK FROM LEVELS WHERE CLASS_SET = /&0/ ORDER BY CLASSORDER, CLASSCODE');

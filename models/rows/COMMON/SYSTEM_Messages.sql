@@ -389,3 +389,19 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1115, 'Δεν υπάρ
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1116, 'Το ερώτημα των στοιχείων του σπουδαστή δεν δίνει το πεδίο /&0/. Δεν δημιουργήθηκε έγγραφο.');
 -- Progress: the document was not made (/&0/: why).
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1117, 'Δεν δημιουργήθηκε έγγραφο: /&0/');
+-- The class of an enrolment was changed in its correction.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (100, 'Αλλάξατε την τάξη του μαθήματος.^Η αλλαγή καταγράφεται και στη γραμμή εγγραφής του ιστορικού.');
+-- The stored enrolment differed from the dialog's lists and was written again.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (265, 'Τα αποθηκευμένα στοιχεία του μαθήματος διέφεραν από αυτά της φόρμας και γράφτηκαν ξανά.^Ελέγξτε το μάθημα στην καρτέλα του σπουδαστή.');
+-- The enrolment of an open enrolment dialog is no longer stored.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1025, 'Το μάθημα αυτό δεν υπάρχει πια (διαγράφηκε από άλλον υπολογιστή).^Η φόρμα θα κλείσει.');
+-- Another operator saved the enrolment after the dialog read it.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1026, 'Το μάθημα άλλαξε από άλλον χρήστη όσο ήταν ανοιχτή η φόρμα.^Δεν αποθηκεύτηκε τίποτα. Κλείστε τη φόρμα και ανοίξτε την ξανά.');
+-- The lesson of a new enrolment is not among the school's special lessons (/&0/: its name).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1027, 'Το μάθημα «/&0/» δεν βρέθηκε στα ειδικά μαθήματα της σχολής.^Δεν αποθηκεύτηκε τίποτα.');
+-- A list of the enrolment dialog shows no entry of its own (/&0/: the list's label).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1028, 'Επιλέξτε μια τιμή του καταλόγου στο πεδίο «/&0/».^Δεν αποθηκεύτηκε τίποτα.');
+-- The save of an enrolment failed (/&0/: what the database said).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1029, 'Η αποθήκευση του μαθήματος απέτυχε: /&0/^Δεν αποθηκεύτηκε τίποτα· τα στοιχεία της φόρμας παραμένουν.');
+-- The branch database stayed busy with another computer's save.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1030, 'Η βάση δεδομένων είναι απασχολημένη από άλλον υπολογιστή.^Δεν αποθηκεύτηκε τίποτα· δοκιμάστε ξανά σε λίγο.');
