@@ -6,6 +6,7 @@
 #include "core/user_actions.h"
 #include "core/working_state.h"
 #include "enrolment/enrolment.h"
+#include "lib/db_access.h"
 
 #include "platform/db/database.h"
 #include "platform/os/clock.h"
@@ -50,7 +51,22 @@ void BM_NewEnrolmentSaveTwelveLines(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_NewEnrolmentSaveTwelveLines)->Unit(benchmark::kMillisecond)->Apply(bench::bestOfThree);
+BENCHMARK(BM_NewEnrolmentSaveTwelveLines)->Unit(benchmark::kMillisecond)->Iterations(20)->Apply(bench::bestOfThree);
+
+// The floor on this disk: one short write transaction of one row and one user action, the two
+// commits every save makes whatever it writes.
+void BM_FloorOneRowCommitAndOneAction(benchmark::State &state)
+{
+    for (auto _ : state) {
+        platform::db::Database db = varto::OpenDB(varto::State().BranchDBPath, false, false);
+        platform::db::Transaction t(db);
+        db.execute(QStringLiteral("UPDATE LESSONS SET CLASS_SET = CLASS_SET WHERE LESSON_ID = 1"));
+        t.commit();
+        varto::UserActionLog(QStringLiteral("Bench"), QString::fromLatin1(varto::kNoQuery), false, QString(),
+                             QStringLiteral("LESSON_ID=1"));
+    }
+}
+BENCHMARK(BM_FloorOneRowCommitAndOneAction)->Unit(benchmark::kMillisecond)->Iterations(20)->Apply(bench::bestOfThree);
 
 void fillBranch(const QString &branch)
 {

@@ -163,10 +163,10 @@ frmS_NewLesson::frmS_NewLesson(QWidget *parent)
     Check1 = b.add<QCheckBox>("Check1", QStringLiteral("Η αμοιβή του διδάσκοντα να υπολογίζεται από εδώ"),
                               {120, 1200, 7500, 315}, Frame1);
     Frame2 = b.add<QGroupBox>("Frame2", QStringLiteral("Ομάδα χρεώσεων"), {120, 3240, 7800, 1500}, moneyPage);
-    label(16, QStringLiteral("Επιλογή ομάδας χρεώσεων"), {120, 360, 2200, 285}, Frame2);
-    Dt_DebtScenes = b.add<QComboBox>("Dt_DebtScenes", QString(), {2400, 330, 5200, 315}, Frame2);
+    label(16, QStringLiteral("Επιλογή ομάδας χρεώσεων"), {120, 360, 2500, 285}, Frame2);
+    Dt_DebtScenes = b.add<QComboBox>("Dt_DebtScenes", QString(), {2700, 330, 4900, 315}, Frame2);
     Label1[16]->setBuddy(Dt_DebtScenes);
-    label(18, QString(), {2400, 720, 5200, 285}, Frame2);
+    label(18, QString(), {2700, 720, 4900, 285}, Frame2);
     cmdAddDebt = b.add<QPushButton>("cmdAddDebt", QStringLiteral("Επιπλέον Χρέωση"), {5600, 1020, 2000, 390}, Frame2);
     label(17, QString(), {120, 4900, 7800, 285}, moneyPage);  // room for a note of the charges
 
@@ -302,7 +302,10 @@ void frmS_NewLesson::rowShow()
     if (DBCb_LESSON->findText(lesson) < 0)  // a lesson the school no longer lists is still the row's
         DBCb_LESSON->addItem(lesson, v("LESSON_ID").toQVariant());
     textShow(DBCb_LESSON, lesson);  // fills the teachers and the classes
-    textShow(DBCb_TYPOS_EGGR, textOf(v("TYPOS_EGGR")));
+    const QString type = textOf(v("TYPOS_EGGR"));
+    if (!type.isEmpty() && DBCb_TYPOS_EGGR->findText(type) < 0)  // a kind no longer offered is still the row's
+        DBCb_TYPOS_EGGR->addItem(type, Variant(type).toQVariant());
+    textShow(DBCb_TYPOS_EGGR, type);
     valueShow(DBCb_STATUS, v("ANEGGR"));
     valueShow(DBCb_TYPOS_AMOIBHS, v("TROPOS_PLHR_KAUHGHTH"));
     const QDate hmeg = v("HMEG").toDate();

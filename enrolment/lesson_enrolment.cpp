@@ -308,7 +308,14 @@ EnrolmentSaveOutcome EnrolmentSave(const EnrolmentEntry &e, int waitMs)
             rs.setValue(QStringLiteral("LESSON_ID"), Variant(out.lessonId));
             rs.setValue(QStringLiteral("XARAKTHRAS"), Variant(kSpecialLesson));
         }
+        // Numbers left empty become 0 and texts empty; dates left empty stay empty.
+        QStringList emptyDates;
+        for (const platform::db::FieldInfo &f : rs.fields())
+            if (f.type == platform::db::FieldType::Date && rs.value(f.name).isNull())
+                emptyDates.append(f.name);
         RecordFillNulls(rs);
+        for (const QString &f : emptyDates)
+            rs.setValue(f, Variant::null());
         out.ethsiaId = rs.value(QStringLiteral("ETHSIA_ID")).toInt();
         out.agm = rs.value(QStringLiteral("AGM"));
         rs.update();

@@ -6,7 +6,6 @@
 
 #include <QDateEdit>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QLocale>
 #include <QPushButton>
 
@@ -30,15 +29,9 @@ frmS_HmDiagr::frmS_HmDiagr(const QDate &date, QWidget *parent)
     FormBuilder b(this, "frmS_HmDiagr", QStringLiteral("Ημερομηνία Διαγραφής"), kWidth, kHeight);
     setModal(true);
     Image1 = b.add<QLabel>("Image1", QString(), {0, 0, kWidth, kHeight});
-    Image1->setAutoFillBackground(true);
-    QPalette back = Image1->palette();
-    QLinearGradient g(0, 0, 0, 1);
-    g.setCoordinateMode(QGradient::ObjectMode);
-    g.setColorAt(0, QColor(236, 242, 250));
-    g.setColorAt(1, QColor(170, 190, 220));
-    back.setBrush(QPalette::Window, QBrush(g));
-    Image1->setPalette(back);
     Image1->setFrameShape(QFrame::Box);
+    Image1->setStyleSheet(QStringLiteral("QLabel#Image1 { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, "
+                                         "stop: 0 #ecf2fa, stop: 1 #aabedc); }"));
     Image1->lower();
 
     Label2 = b.add<QLabel>("Label2", QStringLiteral("Ημερομηνία Διαγραφής"), {240, 360, kWidth - 480, 420});

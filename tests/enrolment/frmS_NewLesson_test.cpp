@@ -7,6 +7,7 @@
 #include "support/modal_window.h"
 #include "support/scripted_prompts.h"
 #include "support/test_pictures.h"
+#include "support/typing.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -159,7 +160,7 @@ TEST_F(NewLessonWindow, RequiredEntriesClassTypeAndDateRules)
 
 TEST_F(NewLessonWindow, ACorrectionLocksWhatItMustAndLogsAClassChange)
 {
-    exec(branch_, QStringLiteral("UPDATE M_ETHSIA SET LASTEXAMTYPE = 240, KAUHGHTHS = 21, TROPOS_PLHR_KAUHGHTH = 2, "
+    exec(branch_, QStringLiteral("UPDATE M_ETHSIA SET LASTEXAMTYPE = 240, KAUHGHTHS = 21, TROPOS_PLHR_KAUHGHTH = 2, TYPOS_EGGR = 'Κανονική', "
                                  "ANEGGR = '+' WHERE ETHSIA_ID = 10"));
     testsupport::ScriptedPrompts prompts;
     auto d = open(QStringLiteral("EDIT"), 10);

@@ -18,6 +18,7 @@ protected:
         varto::UserActionsDBEnsure();
         for (const char *sql : {
                  "UPDATE LESSONS SET CLASS_SET = 1",
+                 "UPDATE M_ETHSIA SET TYPOS_EGGR = 'Αρχάριος', TROPOS_PLHR_KAUHGHTH = 1, ANEGGR = '+' WHERE ETHSIA_ID = 10",
                  "INSERT INTO LESSONS (LESSON_ID, MAUHMA, XARAKTHRAS, SCHOOL_ID, CLASS_SET) VALUES (6, 'Τραγούδι ''Τζαζ''', 'Ε', 1, 2)",
                  "INSERT INTO LEVELS (CLASSCODE, GREEK, CLASS_SET, CLASSORDER) VALUES ('Α1', 'Α΄ τάξη', 1, 1), "
                  "('Β1', 'Β΄ τάξη', 1, 2), ('ΥΚ', 'Υπό κατάταξη', 1, 9), ('Τ1', 'Πρώτη φωνής', 2, 1)",

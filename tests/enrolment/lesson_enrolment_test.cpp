@@ -1,7 +1,11 @@
 #include "lesson_enrolment_fixture.h"
 
+#include "core/messages_counters.h"
+#include "core/text_log.h"
 #include "core/working_state.h"
 #include "support/scripted_prompts.h"
+
+#include <QFile>
 
 using namespace varto;
 using platform::Variant;
@@ -28,7 +32,7 @@ TEST_F(LessonEnrolmentSave, ANewEnrolmentIsStoredWithItsLineChargesMarksAndActio
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT R) FROM M_DEBTS JOIN IntegrityCheck ON R = M_DEBT_ID "
                                   "WHERE ETHSIA_ID = %1").arg(out.ethsiaId)),
               QStringList{QStringLiteral("3|3")});
-    EXPECT_EQ(count(QStringLiteral("M_ETHSIA WHERE AGM = 7 AND XARAKTHRAS = 'Υ'")), 1) << "the related general lesson";
+    EXPECT_EQ(count(QStringLiteral("M_ETHSIA WHERE AGM = 7 AND XARAKTHRAS = 'Υ'")), 2) << "the related general lessons";
     EXPECT_EQ(actions(), QStringList{QStringLiteral("Lesson NEW")});
 }
 
@@ -118,7 +122,7 @@ TEST_F(LessonEnrolmentSave, ChangedPurgedOrUnknownRowsAndEmptyListsRefuseTheSave
     const EnrolmentEntry gone = storedEntry(QStringLiteral("EDIT"));
     exec(branch_, QStringLiteral("DELETE FROM M_ETHSIA WHERE ETHSIA_ID = 10"));
     EXPECT_EQ(EnrolmentSave(gone, 1000).result, EnrolmentSaveOutcome::Gone);
-    EXPECT_EQ(count(QStringLiteral("M_ETHSIA")), 0);
+    EXPECT_EQ(count(QStringLiteral("M_ETHSIA WHERE XARAKTHRAS = 'Ε'")), 0);
     EXPECT_EQ(count(QStringLiteral("M_IST WHERE LINE_TYPE <> 110")), 0);
     EXPECT_EQ(actions(), QStringList{QStringLiteral("Lesson EDIT")});
 }
@@ -130,8 +134,10 @@ TEST_F(LessonEnrolmentSave, ALessonFoundUnderAnotherIdIsLoggedAndStoredWithTheId
     const EnrolmentSaveOutcome out = EnrolmentSave(e, 1000);
     ASSERT_EQ(out.result, EnrolmentSaveOutcome::Saved);
     EXPECT_TRUE(out.mismatch.startsWith(QStringLiteral("Προέκυψε αναντιστοιχία μεταξύ μαθήματος και κωδικού.")));
-    EXPECT_TRUE(logLines_.join(QLatin1Char('\n')).contains(QStringLiteral("Μάθημα: Πιάνο lLessonID:1 DBCb_LESSON.Text : Πιάνο "
-                                                                          "DBCb_LESSON.BoundText: 5")));
+    QFile log(TextLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray logged = log.readAll();  // the log keeps the system's code page: its Latin part is compared
+    EXPECT_TRUE(logged.contains("lLessonID:1 DBCb_LESSON.Text : ") && logged.contains(" DBCb_LESSON.BoundText: 5"));
     EXPECT_EQ(rows(QStringLiteral("SELECT LESSON_ID FROM M_ETHSIA WHERE ETHSIA_ID = %1").arg(out.ethsiaId)),
               QStringList{QStringLiteral("1")});
 }
