@@ -87,10 +87,15 @@ TEST_F(NewLessonWindow, ANewEnrolmentShowsItsDefaultsAndSavesIntoTheDebtEditor)
     testsupport::saveTestPicture(d.get(), QStringLiteral("frmS_NewLesson"));
 
     // Focus colours of the boxes.
+    d->SSTab1->setCurrentIndex(0);
+    d->activateWindow();
     d->Text1[7]->setFocus();
     QApplication::processEvents();
-    d->Text1[7]->clearFocus();
+    EXPECT_EQ(d->Text1[7]->palette().color(QPalette::Base), QColor(255, 255, 0));
+    EXPECT_EQ(d->Text1[7]->palette().color(QPalette::Text), QColor(0, 0, 255));
+    d->Text1[4]->setFocus();
     QApplication::processEvents();
+    EXPECT_NE(d->Text1[7]->palette().color(QPalette::Base), QColor(255, 255, 0));
 
     QString editorAction;
     int editorRows = -1;

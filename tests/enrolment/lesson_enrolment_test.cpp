@@ -34,6 +34,10 @@ TEST_F(LessonEnrolmentSave, ANewEnrolmentIsStoredWithItsLineChargesMarksAndActio
               QStringList{QStringLiteral("3|3")});
     EXPECT_EQ(count(QStringLiteral("M_ETHSIA WHERE AGM = 7 AND XARAKTHRAS = 'Υ'")), 2) << "the related general lessons";
     EXPECT_EQ(actions(), QStringList{QStringLiteral("Lesson NEW")});
+    const QString data = scalar(State().UserActionsDBPath, QStringLiteral("SELECT ActionData FROM Actions")).toString();
+    EXPECT_TRUE(data.contains(QStringLiteral(";Πιάνο;")) && data.contains(QStringLiteral(";Αρχάριος;"))) << "the row as data";
+    EXPECT_EQ(scalar(State().UserActionsDBPath, QStringLiteral("SELECT ActionQuery FROM Actions")).toString(),
+              QStringLiteral("SELECT * FROM M_ETHSIA WHERE ETHSIA_ID=%1").arg(out.ethsiaId));
 }
 
 TEST_F(LessonEnrolmentSave, ARenewalKeepsTheRowAndAddsItsPeriod)
