@@ -22,6 +22,9 @@ const QString kUnionStudentsSql = QStringLiteral(
     "create table UNION_STUDENTS (ISDELETED YESNO, UNIONID text(50) CONSTRAINT UNIONID PRIMARY KEY, BRANCH "
     "INTEGER, MASTERID INTEGER, MASTERAGM INTEGER, UNION_ID_CHAIN text(50), CARGO text(250), Stamp DATETIME, "
     "SERIAL INTEGER)");
+// The guard of SERIAL, made with the table (an older table keeps what it has).
+const QString kUnionStudentsSerialIndexSql =
+    QStringLiteral("CREATE UNIQUE INDEX UNION_SERIAL ON UNION_STUDENTS (SERIAL)");
 
 // Shows a message of the catalogue with an OK button: "^" and the pilcrow start a new line, the
 // parameters fill the placeholders. A number missing from the catalogue ends the program.
@@ -67,7 +70,7 @@ void TableCreateWhenMissing(platform::db::Database &db, const QString &table, co
 void UnionStudentsTableEnsure()
 {
     platform::db::Database db = OpenDB(State().CommonDBPath, false, false);
-    TableCreateWhenMissing(db, kUnionStudentsTable, {kUnionStudentsSql});
+    TableCreateWhenMissing(db, kUnionStudentsTable, {kUnionStudentsSql, kUnionStudentsSerialIndexSql});
 }
 
 }  // namespace varto

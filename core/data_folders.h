@@ -18,8 +18,9 @@ namespace varto {
 // names it; the procedure goes on with the next folder.
 void DataFoldersPrepare();
 
-// Creates the table UNION_STUDENTS (students linked across branches) in the common database when
-// it is missing; an existing table is left as it is, whatever its columns.
+// Creates the table UNION_STUDENTS (students linked across branches), with its unique index on
+// SERIAL, in the common database when it is missing; an existing table is left as it is, whatever
+// its columns.
 void UnionStudentsTableEnsure();
 
 // Runs the statements (a CREATE TABLE and its indexes) when the database has no table of that

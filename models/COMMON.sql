@@ -194,6 +194,8 @@ CREATE TABLE UndoFiles (
 -- Student records linked across branches; written by the student dialog. The program creates
 -- this table with the same statement in a common database that lacks it.
 create table UNION_STUDENTS (ISDELETED YESNO, UNIONID text(50) CONSTRAINT UNIONID PRIMARY KEY, BRANCH INTEGER, MASTERID INTEGER, MASTERAGM INTEGER, UNION_ID_CHAIN text(50), CARGO text(250), Stamp DATETIME, SERIAL INTEGER);
+-- SERIAL numbers the rows once each: taken under the write lock, guarded here.
+CREATE UNIQUE INDEX UNION_SERIAL ON UNION_STUDENTS (SERIAL);
 
 -- Duty reminders of the office; their dates are rolled forward by the duties module.
 CREATE TABLE DUTIES (

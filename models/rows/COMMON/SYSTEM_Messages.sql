@@ -405,3 +405,5 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1028, 'Επιλέξτ�
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1029, 'Η αποθήκευση του μαθήματος απέτυχε: /&0/^Δεν αποθηκεύτηκε τίποτα· τα στοιχεία της φόρμας παραμένουν.');
 -- The branch database stayed busy with another computer's save.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1030, 'Η βάση δεδομένων είναι απασχολημένη από άλλον υπολογιστή.^Δεν αποθηκεύτηκε τίποτα· δοκιμάστε ξανά σε λίγο.');
+-- The duplicate search could not open a branch database (/&0/: the branch, /&1/: its file).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1032, 'Δεν ήταν δυνατό να ανοίξει η βάση δεδομένων του παραρτήματος «/&0/» (/&1/).^Ο έλεγχος για διπλοεγγραφή συνεχίζεται με τα υπόλοιπα παραρτήματα.');
