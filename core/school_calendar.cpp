@@ -133,6 +133,11 @@ bool DateIsHoliday(const Variant &date)
 
 int WorkingDaysCount(const Variant &from, const Variant &to, const QString &weekday)
 {
+    return WorkingDaysCounter().count(from, to, weekday);
+}
+
+int WorkingDaysCounter::count(const Variant &from, const Variant &to, const QString &weekday)
+{
     static const QString kWeekdays = QStringLiteral("ΚΥ,ΔΕ,ΤΡ,ΤΕ,ΠΕ,ΠΑ,ΣΑ");
     const int position = int(kWeekdays.indexOf(TextUpper(weekday))) + 1;  // 0 when not found
     const int wanted = qRound((position - 1) / 3.0 + 1);
@@ -140,16 +145,39 @@ int WorkingDaysCount(const Variant &from, const Variant &to, const QString &week
     const qint64 last = dayNumber(momentOf(to, QStringLiteral("WorkingDaysCount")));
     if (last < first)
         return 0;
-    // One reading of the periods serves the whole range.
-    const QList<Period> periods = holidayPeriods();
+    const QString key = QString::number(first) + QLatin1Char(':') + QString::number(last) + QLatin1Char(':') +
+                        QString::number(wanted);
+    if (const auto known = answers_.constFind(key); known != answers_.constEnd())
+        return *known;
+    // The first day of the wanted weekday, then a week at a time.
+    qint64 n = first;
+    while (n <= last && kEmptyDate.addDays(n).dayOfWeek() % 7 + 1 != wanted)
+        ++n;
     int count = 0;
-    for (qint64 n = first; n <= last; ++n) {
-        const QDate day = kEmptyDate.addDays(n);
-        const int sundayFirst = day.dayOfWeek() % 7 + 1;
-        if (sundayFirst == wanted && !isHoliday(platform::wallDateTime(day), periods))
+    for (; n <= last; n += 7)
+        if (!isHoliday(n))
             ++count;
-    }
+    answers_.insert(key, count);
     return count;
+}
+
+// The periods are read at the first day to test and placed in the school year as they are walked,
+// so that a text that is no date raises only when the walk reaches it, as DateIsHoliday does.
+bool WorkingDaysCounter::isHoliday(qint64 day)
+{
+    if (!periods_) {
+        periods_ = holidayPeriods();
+        placed_ = QList<std::optional<Place>>(periods_->size());
+    }
+    for (qsizetype i = 0; i < periods_->size(); ++i) {
+        if (!placed_[i]) {
+            const Period &p = periods_->at(i);
+            placed_[i] = Place{kEmptyDate.daysTo(periodEnd(p.first)), kEmptyDate.daysTo(periodEnd(p.second))};
+        }
+        if (placed_[i]->from <= day && day <= placed_[i]->to)
+            return true;
+    }
+    return false;
 }
 
 int SchoolMonthNumber(const QDate &date)

@@ -7,7 +7,10 @@
 #include "platform/base/variant.h"
 
 #include <QDate>
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <optional>
 
 namespace varto {
 
@@ -38,6 +41,26 @@ bool DateIsHoliday(const Variant &date);
 // The days from `from` to `to`, both included, that fall on the weekday ("ΚΥ", "ΔΕ", "ΤΡ", "ΤΕ",
 // "ΠΕ", "ΠΑ" or "ΣΑ", in any letter case; anything else counts Sundays) and are no holidays.
 int WorkingDaysCount(const Variant &from, const Variant &to, const QString &weekday);
+
+// WorkingDaysCount for many questions in a row (a pay run asks one for every weekly slot): the
+// holiday periods are read once, at the first question that needs them, each placed in the school
+// year when first walked, and every answer is kept, so a range and weekday asked again costs
+// nothing. The answers are WorkingDaysCount's as long as the holidays and the school year stay.
+class WorkingDaysCounter {
+public:
+    int count(const Variant &from, const Variant &to, const QString &weekday);
+
+private:
+    bool isHoliday(qint64 day);
+
+    struct Place {
+        qint64 from = 0;
+        qint64 to = 0;
+    };
+    std::optional<QList<std::pair<Variant, Variant>>> periods_;
+    QList<std::optional<Place>> placed_;
+    QHash<QString, int> answers_;
+};
 
 // The starting semester of an enrolment that starts on the date: 1 for May to October, else 2.
 int SchoolMonthNumber(const QDate &date);

@@ -32,3 +32,49 @@ CREATE TABLE YPPO_BOOK (
     SchoolID INTEGER DEFAULT 0
 );
 CREATE INDEX AGM ON YPPO_BOOK (AGM);
+
+-- Teachers' pay (a), by lessons, groups and absences: one row per enrolment of a teacher's lesson,
+-- per group the teacher leads and per absence or bonus in the period. kName, SName, SComments and
+-- mMauhma are padded with blanks to the widths the report prints.
+CREATE TABLE KM1 (
+    kName TEXT(50),
+    kETID INTEGER,
+    SMark TEXT(1),
+    SName TEXT(50),
+    SHmeg DATETIME,
+    SHmDiagr DATETIME,
+    SPayMode TEXT(50),
+    SPoson CURRENCY,
+    SHours DOUBLE,
+    STotal CURRENCY,
+    SComments TEXT(50),
+    kMonthPay CURRENCY,
+    mMauhma TEXT(50),
+    ID INTEGER,
+    kKraDRX CURRENCY,
+    kKraPos DOUBLE,
+    kHourPay CURRENCY,
+    kStudPay CURRENCY
+);
+
+-- Teachers' pay (b), from collected charges: one row per charge of a teacher's lesson in the
+-- period, with the net charge, the amount paid and the teacher's share.
+CREATE TABLE KM2 (
+    sM_ET_ID INTEGER,
+    sMark TEXT(1),
+    sName TEXT(50),
+    sHmeg DATETIME,
+    sHmDiagr DATETIME,
+    mMauhma TEXT(50),
+    kName TEXT(50),
+    kMonthPay CURRENCY,
+    kKraDRX CURRENCY,
+    kKraPos DOUBLE,
+    dID INTEGER,
+    dXre CURRENCY,
+    dPis CURRENCY,
+    dTotal CURRENCY,
+    dHmXre DATETIME,
+    dHmPis DATETIME,
+    dAitia TEXT(60)
+);

@@ -229,6 +229,8 @@ QMap<int, SqlFragment> fragmentsOf(long id)
         return {{0, SqlFragment::identifier(QStringLiteral("M_ETHSIA"))}};
     if (id == 167)
         return {{1, SqlFragment(" AND SCHOOL_ID = 1")}};
+    if (id == 50)
+        return {{0, SqlFragment(" AND TEACH_CODE=1")}};
     return {};
 }
 

@@ -407,3 +407,7 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1029, 'Η αποθήκ
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1030, 'Η βάση δεδομένων είναι απασχολημένη από άλλον υπολογιστή.^Δεν αποθηκεύτηκε τίποτα· δοκιμάστε ξανά σε λίγο.');
 -- The duplicate search could not open a branch database (/&0/: the branch, /&1/: its file).
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1032, 'Δεν ήταν δυνατό να ανοίξει η βάση δεδομένων του παραρτήματος «/&0/» (/&1/).^Ο έλεγχος για διπλοεγγραφή συνεχίζεται με τα υπόλοιπα παραρτήματα.');
+-- Teachers' pay: no work table could be made in the work database (/&0/: its path).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1043, 'Δεν ήταν δυνατό να δημιουργηθεί πίνακας εργασίας στη βάση /&0/.^Η μισθοδοσία δεν υπολογίστηκε.');
+-- Teachers' pay: the template database lacks the template table (/&0/: the table, /&1/: the database).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1044, 'Λείπει ο πίνακας /&0/ από τη βάση προτύπων /&1/.^Η μισθοδοσία δεν υπολογίστηκε.');
