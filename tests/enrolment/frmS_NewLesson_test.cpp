@@ -175,7 +175,7 @@ TEST_F(NewLessonWindow, ACorrectionLocksWhatItMustAndLogsAClassChange)
     EXPECT_FALSE(d->Frame2->isVisibleTo(d.get()));
     EXPECT_TRUE(d->cmdAddDebt->isEnabled());
     EXPECT_EQ(d->DBCb_TEACHER->currentText(), QStringLiteral("Νικολάου Ελένη"));
-    EXPECT_EQ(d->DBCb_TYPOS_AMOIBHS->currentText(), QStringLiteral("Με την ώρα"));
+    EXPECT_EQ(d->DBCb_TYPOS_AMOIBHS->currentText(), QStringLiteral("Ανά ώρα"));
     EXPECT_EQ(d->DBCb_CLASS->currentData().toString(), QStringLiteral("Α1"));
     EXPECT_FALSE(d->ClassChangedMark());
     choose(d->DBCb_CLASS, QStringLiteral("Β΄ τάξη"));
