@@ -134,6 +134,7 @@ int main(int argc, char **argv)
     bench::branchDataFolderUse(tmp);
     varto::WorkingState &s = varto::State();
     QDir().mkpath(s.ReportsFolderPath);
+    QDir().mkpath(s.ScrapFolderPath);
     varto::ModelDatabaseBuild(QStringLiteral("TEMPLATE"), s.TemplateDBPath);
     s.SchoolYearStart = Variant(kFrom);
     varto::SettingPut(QStringLiteral("SchoolYearStartDate"), Variant(kFrom));

@@ -939,3 +939,5 @@ CREATE TABLE TROPOI_PLHR (
     TROPOI_PLHR_ID INTEGER PRIMARY KEY,
     TROPOS TEXT(50)
 );
+-- The enrolments of a teacher's lesson (the teachers' pay runs ask for them lesson by lesson).
+CREATE INDEX M_ET_KAUHGHTHS ON M_ETHSIA (KAUHGHTHS);
