@@ -80,7 +80,9 @@ void failShown(WordDocResult &r, const QString &why)
     TemplateDebugAdd(GetMessage(1117, {Variant(why)}));
 }
 
-QString mergeFailure(const platform::office::DocxMergeResult &m, const QString &templatePath, const QString &output)
+}  // namespace
+
+QString WordMergeFailureText(const platform::office::DocxMergeResult &m, const QString &templatePath, const QString &output)
 {
     using S = platform::office::DocxMergeResult::Status;
     switch (m.status) {
@@ -92,8 +94,6 @@ QString mergeFailure(const platform::office::DocxMergeResult &m, const QString &
     }
     return QString();
 }
-
-}  // namespace
 
 // ---- progress lines ----
 
@@ -303,7 +303,7 @@ WordDocResult WordCreateDoc(const QString &templatePath, QString &outputPath, Re
     TemplateDebugAdd(GetMessage(280));
     const platform::office::DocxMergeResult merged = platform::office::mergeDocx(templatePath, outputPath, data);
     if (!merged.ok()) {
-        failShown(r, mergeFailure(merged, templatePath, outputPath));
+        failShown(r, WordMergeFailureText(merged, templatePath, outputPath));
         return r;
     }
     TemplateDebugAdd(GetMessage(281));

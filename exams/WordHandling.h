@@ -5,6 +5,7 @@
 // asks, shows the progress lines and calls these procedures.
 
 #include "lib/stored_sql.h"
+#include "platform/office/docx_merge.h"
 
 #include <QList>
 #include <QPair>
@@ -88,6 +89,10 @@ struct WordDocResult {
 // UserTemplateReportsExportAsPDF a PDF copy is made beside it. A failure is shown, leaves no
 // document and returns not ok.
 WordDocResult WordCreateDoc(const QString &templatePath, QString &outputPath, platform::db::Recordset &mainRecord);
+
+// Why a merge failed, as the operator is told (285, 1103, 1104 or 1105); "" for a merge done.
+QString WordMergeFailureText(const platform::office::DocxMergeResult &m, const QString &templatePath,
+                             const QString &output);
 
 // ---- the student's document ----
 

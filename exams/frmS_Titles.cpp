@@ -2,6 +2,7 @@
 
 #include "core/messages_counters.h"
 #include "core/working_state.h"
+#include "exams/degree_merge.h"
 #include "lib/db_access.h"
 #include "lib/files.h"
 #include "lib/stored_sql.h"
@@ -251,6 +252,11 @@ void frmS_Titles::buttonsSet()
     cmdBut[5]->setEnabled(on.templ);
 }
 
+QString frmS_Titles::kindShown() const
+{
+    return DBCombo1->currentIndex() >= 0 ? DBCombo1->currentText() : QString();
+}
+
 void frmS_Titles::kindShow(const Variant &degreeId)
 {
     DBCombo1->setCurrentIndex(DBCombo1->findData(QVariant(qlonglong(degreeId.toInt()))));
@@ -340,10 +346,19 @@ void frmS_Titles::cmdBut_Click(int Index)
         TitleDefaultsShow();
         break;
     }
-    case 1:  // the title's document
-        messageBox(GetMessage(kMsgWindowNotBuilt, {Variant(QStringLiteral("TitleDocumentMake"))}), Buttons::Ok,
-                   Icon::Information);
+    case 1: {  // the title's document
+        if (!TitleCurrentExists())
+            return;
+        DegreeTitleRows title;
+        title.fields = Data1->fields();
+        for (int c = 0; c < title.fields.size(); ++c)
+            title.values.append(Data1->value(Data1->currentRow(), c));
+        title.student = student_;
+        title.enrolment = enrolment_;
+        const PointerScope hourglass;
+        DegreeTitleDocumentMake(kindShown(), title);
         break;
+    }
     case 2: {  // delete
         if (!TitleCurrentExists())
             return;
@@ -373,7 +388,7 @@ void frmS_Titles::cmdBut_Click(int Index)
         e.gradeDescription = BoxText(7);
         e.serial = BoxText(8);
         e.examDate = DTPicker1->date();
-        e.kind = DBCombo1->currentIndex() >= 0 ? DBCombo1->currentText() : QString();
+        e.kind = kindShown();
         const qint64 id = CurrentTitleId();
         try {
             if (!TitleSave(id, asRead_, e)) {
@@ -388,8 +403,7 @@ void frmS_Titles::cmdBut_Click(int Index)
         break;
     }
     case 5:  // the kind's template
-        messageBox(GetMessage(kMsgWindowNotBuilt, {Variant(QStringLiteral("TitleTemplateOpen"))}), Buttons::Ok,
-                   Icon::Information);
+        DegreeTitleTemplateOpen(kindShown());
         break;
     default:
         break;

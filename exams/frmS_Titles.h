@@ -66,6 +66,8 @@ private:
     void listRefresh(qint64 stayOn);
     void refusalShow(const TitleRefusal &r);
     void kindShow(const Variant &degreeId);
+    // The kind shown in the combo ("" for none): it decides the template, saved or not.
+    QString kindShown() const;
 
     TitleValues student_, enrolment_;
     bool rowsGiven_ = false;

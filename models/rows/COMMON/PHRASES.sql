@@ -369,6 +369,11 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (108, 'SELECT LESSON_ID, FULLTITLE FROM 
 -- title (/&1/).
 INSERT INTO PHRASES (ID, PHRASE) VALUES (109, 'SELECT BAUMOS_A, BAUMOS_B, BAUMOS_C FROM M_IST WHERE AGM = /&0/ AND NOT DELETED AND LINE_TYPE BETWEEN 200 AND 299 AND MAUHMA IN (SELECT MAUHMA FROM LESSONS WHERE FULLTITLE = /&1/)');
 
+-- text 110 runs on P001
+-- The exam lines of an enrolment (/&0/: its INSTANCE) in a school year (/&1/), in the order they
+-- were taken: a degree title's document uses the last one.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (110, 'SELECT PARATHRHS, PARATHRHS2, HMEJ, TAJH, NEA_TAJH, BAUMOS_A, BAUMOS_B, BAUMOS_C, RANK AS Rank FROM M_IST WHERE INSTANCE = /&0/ AND SXOL_ETOS = /&1/ AND NOT DELETED AND LINE_TYPE BETWEEN 200 AND 299 ORDER BY HMEJ, M_IST_ID');
+
 -- text 14 runs on P001
 -- The charges of one enrolment (/&0/: ETHSIA_ID) of a student (/&1/: the student number), those
 -- marked for deletion included, for the debt editor.

@@ -204,6 +204,10 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1018, 'Ο πίνακα
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (125, 'Πρόεδρος, Μέλος, Μέλος');
 -- The question before a degree title is deleted.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (126, 'Να διαγραφεί ο τίτλος σπουδών;');
+-- No program opens the degree title's Word template.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (127, 'Δεν βρέθηκε πρόγραμμα που ανοίγει έγγραφα Word σε αυτόν τον υπολογιστή.^Εγκαταστήστε έναν επεξεργαστή κειμένου και ορίστε τον για τα έγγραφα Word.');
+-- The Word template of a kind of degree title is missing from REPORTS (/&0/: its file name).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (128, 'Δεν βρέθηκε το πρότυπο /&0/ του τίτλου σπουδών στον φάκελο REPORTS.');
 -- A box of the degree title's details is empty, or no kind of title is chosen.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (148, 'Υπάρχουν κενά πεδία.^Συμπληρώστε όλα τα στοιχεία του τίτλου και επιλέξτε το είδος του. Δεν καταχωρήθηκε τίποτε.');
 -- A new degree title asked for while the student has no enrolment chosen.
@@ -411,3 +415,15 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1032, 'Δεν ήταν
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1043, 'Δεν ήταν δυνατό να δημιουργηθεί πίνακας εργασίας στη βάση /&0/.^Η μισθοδοσία δεν υπολογίστηκε.');
 -- Teachers' pay: the template database lacks the template table (/&0/: the table, /&1/: the database).
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1044, 'Λείπει ο πίνακας /&0/ από τη βάση προτύπων /&1/.^Η μισθοδοσία δεν υπολογίστηκε.');
+-- The template of a kind of degree title is no plain name of a .docx file (/&0/: the stored name).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1118, 'Το πρότυπο «/&0/» του τίτλου σπουδών πρέπει να είναι όνομα αρχείου .docx του φακέλου REPORTS, χωρίς φάκελο.^Διορθώστε το στα είδη των τίτλων.');
+-- The kind of title shown is no longer among the kinds of degree titles (/&0/: the kind).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1119, 'Ο τίτλος «/&0/» δεν υπάρχει πλέον στα είδη των τίτλων σπουδών.^Επιλέξτε άλλον τίτλο.');
+-- The program for Word documents is no absolute path of a program (/&0/: the program, /&1/: the extension).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1120, 'Το πρόγραμμα «/&0/» που ανοίγει τα αρχεία ./&1/ δεν βρέθηκε (δίνεται με πλήρη διαδρομή).');
+-- The program for Word documents did not start (/&0/: the program).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1121, 'Το πρόγραμμα «/&0/» δεν ξεκίνησε.');
+-- The merge data file of a degree title could not be written (/&0/: its path, /&1/: why).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1122, 'Δεν ήταν δυνατή η εγγραφή του αρχείου στοιχείων^/&0/^(/&1/).^Δεν δημιουργήθηκε έγγραφο.');
+-- Classes of the exam not found in LEVELS (/&0/: their codes): their names are left empty.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1123, 'Δεν βρέθηκε στις τάξεις η τάξη /&0/ της εξέτασης.^Το όνομά της μένει κενό στον τίτλο.');
