@@ -14,7 +14,6 @@
 #include "platform/ui/handlers.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/prompts.h"
-#include "shell/main_commands.h"
 #include "students/students.h"
 
 #include <QComboBox>

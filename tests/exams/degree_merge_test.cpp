@@ -221,8 +221,9 @@ TEST_F(DegreeMergeTest, CommitteesLessonsAndExamRowsGiveTheirLines)
         const DegreeMergeData d = DegreeMergeLinesBuild(titleRows(1, true, c.instance));
         const QStringList all = names(d.lines);
         EXPECT_EQ(all.mid(all.indexOf(QStringLiteral("DELETED")) + 1), c.tail) << c.members << " / " << c.lessons;
-        if (QByteArray(c.members) == "Α,Β,")
+        if (QByteArray(c.members) == "Α,Β,") {
             EXPECT_EQ(d.lines.last().value, QString()) << "a trailing comma gives an empty last member";
+        }
         if (QByteArray(c.lessons) == "Χωρίς βαθμό") {
             EXPECT_EQ(d.lines.at(d.lines.size() - 2).value, QStringLiteral("Χωρίς βαθμό"));
             EXPECT_EQ(d.lines.last().value, QString()) << "an item without a backslash has no rank";
@@ -364,6 +365,9 @@ protected:
         program_ = writeFile(QStringLiteral("bin/writer"), "#!/bin/sh\nexit 0\n");
         QFile::setPermissions(program_, QFile::permissions(program_) | QFile::ExeOwner);
         programSet(program_ + QStringLiteral(" ^.docx"));
+        // The window offers button 5 while a program opens ".doc" files.
+        QString doc = program_ + QStringLiteral(" ^.doc");
+        RegStringWrite(HKEY_CURRENT_USER, kExtensionsKey, QStringLiteral("doc"), doc);
         ASSERT_TRUE(sampleTemplateWrite(QStringLiteral("PTYXIO.docx")));
         QFile old(platform::os::joinPath(State().ReportsFolderPath, QStringLiteral("OLD.doc")));
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -408,6 +412,7 @@ TEST_F(DegreeButtonsTest, TheDocumentIsMadeAndOpenedAndTheTemplateOpensAlone)
     }
     const QString doc = scrapFile(QStringLiteral("42 Παπαδόπουλος Νίκος.docx"));
     ASSERT_EQ(launcher.count(), 1);
+    ASSERT_TRUE(f->cmdBut[5]->isEnabled());
     EXPECT_EQ(launcher.records().at(0).program, program_);
     EXPECT_EQ(launcher.records().at(0).arguments, QStringList{doc});
     EXPECT_FALSE(launcher.records().at(0).waited);
