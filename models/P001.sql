@@ -570,6 +570,12 @@ CREATE TABLE AS_MONTHS (
     GMonthName TEXT(20)
 );
 
+-- Class sets: a lesson's CLASS_SET names one, and its levels are the LEVELS rows of that set.
+CREATE TABLE LEVEL_SETS (
+    LEVEL_SET_ID INTEGER PRIMARY KEY,
+    Description TEXT(255)
+);
+
 -- Classes (levels) of the lessons; GREEK is the name shown.
 CREATE TABLE LEVELS (
     CLASSCODE TEXT(3),

@@ -12,8 +12,13 @@
 // The student sets window (the main window's sets command) and its add-on programs.
 #include "settings/frmSET_Gen.h"
 
+class QDialog;
 class QWidget;
 
 namespace varto {
 QWidget *SetsWindowCreate(QWidget *parent);
+
+// The lessons window of the current school (the main window's lessons command, and the students'
+// windows when the school has no lesson yet): a modal dialog for the caller to exec().
+QDialog *LessonsFormCreate(QWidget *parent);
 }

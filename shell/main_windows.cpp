@@ -47,6 +47,7 @@ void MainWindowsRegisterAll()
     BookPrintProcedureSet([](frmR_Book1 &form, const QString &table) { return BookPrint(form, table); });
     MainWindowRegister(QStringLiteral("frmS_TemplateReports"),
                        [](QWidget *parent) { return StudentDocumentsFormCreate(parent); });
+    MainWindowRegister(QStringLiteral("frmT_Lessons"), [](QWidget *parent) { return LessonsFormCreate(parent); });
 }
 
 }  // namespace varto

@@ -80,3 +80,7 @@ INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (142, 'Παραστατικά ανά σχολή', 'Εργαλεία', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (90, 'Επιπλέον πίνακας χρεώσεων μαθήματος', 'Σπουδαστές', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (91, 'Επιλογή ομάδας χρεώσεων στην εγγραφή', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (79, 'Νέο μάθημα', 'Μαθήματα', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (80, 'Διαγραφή μαθήματος', 'Μαθήματα', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (81, 'Αποθήκευση μαθήματος', 'Μαθήματα', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (82, 'Διόρθωση μαθήματος', 'Μαθήματα', 'Varto 2000');

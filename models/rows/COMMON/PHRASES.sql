@@ -541,3 +541,15 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (50, 'SELECT EPVNYMO, ONOMA, TEACH_CODE 
 -- Teachers' pay: the groups that the teacher /&0/ (its TEACH_CODE) leads, groups only (a category
 -- has no pay) and not deleted, with their dates and rates. By name.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (51, 'SELECT GROUP_ID, NAME, MAUHMA, GSTART, GEND, GANA_VRA, GANA_MHNA, GANA_MAUHTH, KRATHS_DRX, KRATHS_POS FROM GROUPS WHERE K_MA_TEACH_CODE = /&0/ AND NOT DELETED AND Category = ''Ομάδα'' ORDER BY INDEX_NAME, NAME, GROUP_ID');
+-- text 99 runs on P001
+-- Lessons window: the lessons of school /&0/, every field, by name.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (99, 'SELECT * FROM LESSONS WHERE SCHOOL_ID = /&0/ ORDER BY MAUHMA, LESSON_ID');
+-- text 105 runs on P001
+-- Lessons window: the full names already given to lessons of kind /&0/ of school /&1/, each once.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (105, 'SELECT DISTINCT FULLTITLE FROM LESSONS WHERE XARAKTHRAS = /&0/ AND SCHOOL_ID = /&1/ AND IFNULL(FULLTITLE, '''') <> '''' ORDER BY FULLTITLE');
+-- text 116 runs on P001
+-- Lessons print-out: the lessons of school /&0/ by name.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (116, 'SELECT LESSON_ID, MAUHMA, ANAGNVRISM, XARAKTHRAS, RELATIVES FROM LESSONS WHERE SCHOOL_ID = /&0/ ORDER BY MAUHMA, LESSON_ID');
+-- text 117 runs on P001
+-- Lessons print-out: the lessons of school /&0/ by code.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (117, 'SELECT LESSON_ID, MAUHMA, ANAGNVRISM, XARAKTHRAS, RELATIVES FROM LESSONS WHERE SCHOOL_ID = /&0/ ORDER BY LESSON_ID');

@@ -255,7 +255,8 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (14, 'Η ημέρα δ�
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (31, 'Διαγραφή γραμμής προγράμματος');
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (35, 'Να διαγραφεί η /&0/ «/&1/»;^Η διαγραφή δεν αναιρείται από το πρόγραμμα.');
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (36, 'Διαγραφή: /&0/ /&1/');
-INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (37, 'Υπάρχει ήδη ομάδα ή κατηγορία με την περιγραφή «/&0/».^Γράψτε μια άλλη περιγραφή.');
+-- The name or description /&0/ is taken already: groups and categories, and the lessons of a school.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (37, 'Υπάρχει ήδη «/&0/».^Γράψτε ένα άλλο όνομα ή μια άλλη περιγραφή.');
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (38, 'Γράψτε την περιγραφή της ομάδας ή της κατηγορίας.');
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (154, 'Λύση στο τέλος του σχολικού έτους');
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (155, 'Συνεχίζει και το επόμενο σχολικό έτος');
@@ -427,3 +428,19 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1121, 'Το πρόγρ
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1122, 'Δεν ήταν δυνατή η εγγραφή του αρχείου στοιχείων^/&0/^(/&1/).^Δεν δημιουργήθηκε έγγραφο.');
 -- Classes of the exam not found in LEVELS (/&0/: their codes): their names are left empty.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1123, 'Δεν βρέθηκε στις τάξεις η τάξη /&0/ της εξέτασης.^Το όνομά της μένει κενό στον τίτλο.');
+-- Lessons window: the lesson has no name.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (104, 'Γράψτε το όνομα του μαθήματος.');
+-- Lessons window: another operator changed or deleted the lesson meanwhile.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (105, 'Το μάθημα άλλαξε ή διαγράφηκε από άλλο χειριστή στο μεταξύ και δεν μπορεί να διορθωθεί τώρα.^Ακυρώστε τη διόρθωση και δοκιμάστε ξανά.');
+-- Lessons window: delete the lesson? (titled with its name)
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (108, 'Να διαγραφεί οριστικά το μάθημα;');
+-- Lessons window: the lesson is used by enrolments, teachers' lessons or groups.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (109, 'Το μάθημα χρησιμοποιείται σε εγγραφές σπουδαστών, μαθήματα καθηγητών ή ομάδες και δεν μπορεί να διαγραφεί.');
+-- Lessons window: the lesson /&0/ was deleted.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (110, 'Το μάθημα «/&0/» διαγράφηκε.');
+-- Lessons window: a special lesson needs its class set.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (121, 'Ένα ειδικό μάθημα πρέπει να έχει set τάξεων.^Διαλέξτε το set με τα βελάκια δίπλα στο πεδίο.');
+-- Lessons window: the lesson has no full name.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (124, 'Γράψτε το πλήρες όνομα του μαθήματος, όπως θα γράφεται στα επίσημα έγγραφα.');
+-- Lessons window: the window is closed while a lesson is being added or corrected.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1643, 'Το μάθημα που γράφετε δεν έχει αποθηκευτεί.^Να κλείσει το παράθυρο χωρίς αποθήκευση;');
