@@ -42,11 +42,6 @@ namespace {
 const QString kSpecial = QStringLiteral("Ε");
 const QString kCompulsory = QStringLiteral("Υ");
 
-QString textOf(const Variant &v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : v.toString();
-}
-
 Variant textOrNull(const QString &text)
 {
     return text.isEmpty() ? Variant::null() : Variant(text);
@@ -426,7 +421,7 @@ void frmT_Lessons::LessonShow()
         if (!editing())
             LessonButtonsEnable();
     } else {
-        const auto value = [&](const QString &field) { return textOf(dtLessons->value(row, field)); };
+        const auto value = [&](const QString &field) { return LessonFieldText(dtLessons->value(row, field)); };
         Label2->setText(value(QStringLiteral("LESSON_ID")));
         for (int i = 0; i < kBoxes; ++i)
             setBoxText(i, value(controlDataField(Text1[i])));
@@ -450,10 +445,10 @@ void frmT_Lessons::LessonUnboundFieldsShow()
         cmbFullTitle->setEditText(QString());
         return;
     }
-    comboShow(Combo1[0], textOf(dtLessons->value(row, QStringLiteral("ANAGNVRISM"))));
-    comboShow(Combo1[1], textOf(dtLessons->value(row, QStringLiteral("XARAKTHRAS"))));
-    cmbFullTitle->setEditText(textOf(dtLessons->value(row, QStringLiteral("FULLTITLE"))));
-    shownName_ = textOf(dtLessons->value(row, QStringLiteral("MAUHMA")));
+    comboShow(Combo1[0], LessonFieldText(dtLessons->value(row, QStringLiteral("ANAGNVRISM"))));
+    comboShow(Combo1[1], LessonFieldText(dtLessons->value(row, QStringLiteral("XARAKTHRAS"))));
+    cmbFullTitle->setEditText(LessonFieldText(dtLessons->value(row, QStringLiteral("FULLTITLE"))));
+    shownName_ = LessonFieldText(dtLessons->value(row, QStringLiteral("MAUHMA")));
 }
 
 void frmT_Lessons::FullTitleListFill()
@@ -478,8 +473,8 @@ void frmT_Lessons::LevelsShow()
         return;
     }
     const Variant id = dtLevels->value(row, QStringLiteral("LEVEL_SET_ID"));
-    dt_Levels.caption->setText(textOf(id));
-    Label1[5]->setText(textOf(dtLevels->value(row, QStringLiteral("Description"))));
+    dt_Levels.caption->setText(LessonFieldText(id));
+    Label1[5]->setText(LessonFieldText(dtLevels->value(row, QStringLiteral("Description"))));
     Label1[6]->setText(ClassSetLevelsText(State().BranchDBPath, qint32(id.toInt())));
 }
 

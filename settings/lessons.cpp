@@ -22,11 +22,6 @@ namespace {
 const QString kSpecial = QStringLiteral("Ε");
 const QString kCompulsory = QStringLiteral("Υ");
 
-QString textOf(const Variant &v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : v.toString();
-}
-
 QString lessonQuery(qint32 lessonId)
 {
     return QStringLiteral("LESSONS WHERE LESSON_ID=") + QString::number(lessonId);
@@ -40,6 +35,11 @@ bool anyRow(const QString &dbPath, const QString &sql, const QList<Variant> &par
 }
 
 }  // namespace
+
+QString LessonFieldText(const Variant &value)
+{
+    return value.isNull() || value.isEmpty() ? QString() : value.toString();
+}
 
 QStringList LessonFields()
 {
@@ -121,7 +121,7 @@ LessonSaveOutcome LessonTableSave(const QString &dbPath, qint32 schoolId, bool i
                 return outcome;
             }
             for (auto it = asRead.cbegin(); it != asRead.cend(); ++it)
-                if (textOf(rs.value(it.key())) != textOf(it.value())) {
+                if (LessonFieldText(rs.value(it.key())) != LessonFieldText(it.value())) {
                     outcome.result = LessonSaveResult::ChangedMeanwhile;
                     return outcome;
                 }
@@ -130,7 +130,7 @@ LessonSaveOutcome LessonTableSave(const QString &dbPath, qint32 schoolId, bool i
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             rs.setValue(it.key(), it.value());
         rs.setValue(QStringLiteral("SCHOOL_ID"), Variant(qint64(schoolId)));
-        if (textOf(values.value(QStringLiteral("RELATIVES"))).trimmed().isEmpty())
+        if (LessonFieldText(values.value(QStringLiteral("RELATIVES"))).trimmed().isEmpty())
             rs.setValue(QStringLiteral("RELATIVES"), Variant::null());
         rs.update();
         t.commit();
@@ -187,15 +187,15 @@ QStringList FullTitleList(const QString &dbPath, const QString &kind, qint32 sch
     Database db = OpenDB(dbPath, false, true);
     Recordset rs = db.openRecordset(q.sql, RecordsetType::ForwardOnly, q.params);
     for (; !rs.eof(); rs.moveNext())
-        titles << textOf(rs.value(QStringLiteral("FULLTITLE")));
+        titles << LessonFieldText(rs.value(QStringLiteral("FULLTITLE")));
     return titles;
 }
 
 QString LessonsPrintLine(const Variant &lessonId, const Variant &name, const Variant &recognised, const Variant &kind,
                          const Variant &relatives)
 {
-    return TextPadLeft(textOf(lessonId), 4) + QStringLiteral(") ") + TextPadRight(textOf(name), 25, QStringLiteral(".")) +
-           QLatin1Char(' ') + textOf(recognised) + QLatin1Char(' ') + textOf(kind) + QLatin1Char(' ') + textOf(relatives);
+    return TextPadLeft(LessonFieldText(lessonId), 4) + QStringLiteral(") ") + TextPadRight(LessonFieldText(name), 25, QStringLiteral(".")) +
+           QLatin1Char(' ') + LessonFieldText(recognised) + QLatin1Char(' ') + LessonFieldText(kind) + QLatin1Char(' ') + LessonFieldText(relatives);
 }
 
 QString LessonsPrintOut(const QString &dbPath, qint32 schoolId, bool byCode, const QString &scrapFolder)
@@ -225,8 +225,8 @@ QString ClassSetLevelsText(const QString &dbPath, qint32 classSet)
     Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM LEVELS WHERE CLASS_SET = ?"), RecordsetType::Snapshot,
                                     {Variant(qint64(classSet))});
     for (; !rs.eof(); rs.moveNext())
-        text += textOf(rs.value(QStringLiteral("CLASSCODE"))) + QLatin1Char(')') + QChar(0x00A0) +
-                textOf(rs.value(QStringLiteral("GREEK"))) + QLatin1Char(' ');
+        text += LessonFieldText(rs.value(QStringLiteral("CLASSCODE"))) + QLatin1Char(')') + QChar(0x00A0) +
+                LessonFieldText(rs.value(QStringLiteral("GREEK"))) + QLatin1Char(' ');
     return text;
 }
 

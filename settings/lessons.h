@@ -19,6 +19,9 @@ using platform::Variant;
 // A lesson's fields by name, as the window writes them.
 using LessonValues = QMap<QString, Variant>;
 
+// A field's value as its box shows it: "" for Null.
+QString LessonFieldText(const Variant &value);
+
 // The fields of LESSONS that the window shows and writes (the key aside).
 QStringList LessonFields();
 
