@@ -138,7 +138,7 @@ frmT_Lessons::frmT_Lessons(QWidget *parent) : QDialog(parent)
         return Label1[index];
     };
 
-    lblFind = b.add<QLabel>("lblFind", QStringLiteral("ταχεία αναζήτηση μαθήματος"), {5400, 150, 2400, 285});
+    lblFind = b.add<QLabel>("lblFind", QStringLiteral("ταχεία αναζήτηση μαθήματος"), {3900, 150, 3900, 285});
     lblFind->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtFind = b.add<QLineEdit>("txtFind", QString(), {7900, 120, 2760, 315});
     txtFind->setToolTip(QStringLiteral("Πληκτρολογήστε τον κωδικό ή το όνομα του μαθήματος"));
@@ -162,7 +162,7 @@ frmT_Lessons::frmT_Lessons(QWidget *parent) : QDialog(parent)
     Text1[bSXOLH] = b.add<QLineEdit>("Text1", bSXOLH, QString(), {2500, 1400, 3300, 315});
     caption(3, QStringLiteral("Τμήμα"), {6000, 1430, 900, 285});
     Text1[bTMHMA] = b.add<QLineEdit>("Text1", bTMHMA, QString(), {6960, 1400, 3700, 315});
-    caption(4, QStringLiteral("Συννημένα υποχρεωτικά (γενικά)"), {960, 1830, 1500, 500})->setWordWrap(true);
+    caption(4, QStringLiteral("Συννημένα υποχρεωτικά (γενικά)"), {960, 1780, 1500, 640})->setWordWrap(true);
     auto *relatives = b.add<QPlainTextEdit>("Text1", bRELATIVES, QString(), {2500, 1800, 8160, 600});
     relatives->setTabChangesFocus(true);
     relatives->setToolTip(QStringLiteral("Οι κωδικοί των συννημένων υποχρεωτικών (γενικών) μαθημάτων, χωρισμένοι με κόμμα"));
@@ -173,7 +173,7 @@ frmT_Lessons::frmT_Lessons(QWidget *parent) : QDialog(parent)
     UpDnClassSet = b.add<ClassSetUpDown>("UpDnClassSet", QString(), {3120, 2500, 420, 315});
     UpDnClassSet->setMinimum(1);
     UpDnClassSet->setMaximum(0);
-    caption(8, QStringLiteral("Αναγνωρισμένο;"), {3800, 2530, 1400, 285});
+    caption(8, QStringLiteral("Αναγνωρισμένο;"), {3560, 2530, 1660, 285});
     Combo1 << b.add<QComboBox>("Combo1", 0, QString(), {5240, 2500, 700, 315});
     caption(10, QStringLiteral("(Ε)ιδικό ή (Υ)ποχρεωτικό"), {6200, 2530, 2300, 285});
     Combo1 << b.add<QComboBox>("Combo1", 1, QString(), {8560, 2500, 700, 315});
