@@ -3,3 +3,9 @@
 // document types of each school.
 
 #include "accounting/frmT_InvoiceSchools.h"
+
+// The income and expense entry (frmO_EsEj), for the main window's command.
+class QWidget;
+namespace varto {
+QWidget *IncomeExpenseEntryCreate(QWidget *parent);
+}

@@ -739,7 +739,9 @@ CREATE TABLE AS_PaymentSources (
 -- the codes of each kind.
 CREATE TABLE MDTaxTypes (
     TaxTypeID INTEGER PRIMARY KEY,
-    Description TEXT(255)
+    Description TEXT(255),
+    TaxDescription TEXT(255),
+    SortOrder INTEGER
 );
 CREATE TABLE MDTaxTypesCategories (
     ID INTEGER PRIMARY KEY,
@@ -754,12 +756,14 @@ CREATE TABLE MDTaxTypeCodeList (
     Description TEXT(255)
 );
 
--- The chart of accounts. The myData fields classify an account's amounts for the e-invoice
--- platform.
+-- The chart of accounts: the code (three groups of three digits, income under "000.1") and its
+-- description ANALYSH, shown wherever an account is chosen. The myData fields classify an account's
+-- amounts for the e-invoice platform.
 CREATE TABLE ACCPLAN (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
     KVDIKOS TEXT(50),
     PERIGRAFH TEXT(255),
+    ANALYSH TEXT(30),
     myDataCategory TEXT(50),
     myDataCode TEXT(50),
     myDataComments TEXT(255)

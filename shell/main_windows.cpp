@@ -5,6 +5,7 @@
 //     MainWindowRegister(QStringLiteral("frmK_Main"), [](QWidget *parent) { return TeachersMainCreate(parent); });
 //
 // A command whose window is not registered says that the window is not in the program yet.
+#include "accounting/accounting.h"
 #include "books/books.h"
 
 #include "exams/exams.h"
@@ -48,6 +49,7 @@ void MainWindowsRegisterAll()
     MainWindowRegister(QStringLiteral("frmS_TemplateReports"),
                        [](QWidget *parent) { return StudentDocumentsFormCreate(parent); });
     MainWindowRegister(QStringLiteral("frmT_Lessons"), [](QWidget *parent) { return LessonsFormCreate(parent); });
+    MainWindowRegister(QStringLiteral("frmO_EsEj"), [](QWidget *parent) { return IncomeExpenseEntryCreate(parent); });
 }
 
 }  // namespace varto

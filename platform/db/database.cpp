@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <fcntl.h>
 #include <list>
 #include <sys/file.h>
@@ -327,6 +328,21 @@ Database Database::create(const QString &path, bool encrypted)
 
     // Before anything is made: without the installation's password no plain file appears.
     const QByteArray key = encrypted ? detail::requiredKey() : QByteArray();
+    // The name is taken in one step, so that two programs making a file of the same name at the
+    // same moment never both think it theirs; a file left half made by a failure goes again.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
+    if (fd < 0)
+        throw dbError(errno == EEXIST ? err::DatabaseExists : err::NoPermission, path);
+    ::close(fd);
+    struct HalfMade {
+        const QString &path;
+        bool done = false;
+        ~HalfMade()
+        {
+            if (!done)
+                QFile::remove(path);
+        }
+    } halfMade{path};
     auto e = std::make_shared<detail::Engine>();
     e->path = path;
     e->lockFd = takeSidecar(path, false);
@@ -348,6 +364,7 @@ Database Database::create(const QString &path, bool encrypted)
     c.exec(QStringLiteral("VACUUM"));  // writes the first page, so the file exists from here on
     registerOn(e->db);
     share(e, QFileInfo(path).canonicalFilePath());
+    halfMade.done = true;
     return handleOn(e, path);
 }
 

@@ -553,3 +553,11 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (116, 'SELECT LESSON_ID, MAUHMA, ANAGNVR
 -- text 117 runs on P001
 -- Lessons print-out: the lessons of school /&0/ by code.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (117, 'SELECT LESSON_ID, MAUHMA, ANAGNVRISM, XARAKTHRAS, RELATIVES FROM LESSONS WHERE SCHOOL_ID = /&0/ ORDER BY LESSON_ID');
+-- text 190 runs on P001
+-- The document types of an expense entered in the school (/&0/): active expense types of the
+-- school or of all schools, neither cancellations nor hidden, by their order.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (190, 'SELECT InvoiceTypeID, Description FROM MDInvoiseTypes WHERE Active AND coalesce(Isexpence, 0) AND NOT coalesce(IsCancelation, 0) AND NOT coalesce(HideFromCombos, 0) AND (SchoolID = /&0/ OR coalesce(SchoolID, 0) = 0) ORDER BY SortOrder, InvoiceTypeID');
+-- text 191 runs on P001
+-- The document types of an income entered in the school (/&0/): active income types of the
+-- school or of all schools, neither credit notes nor cancellations nor hidden, by their order.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (191, 'SELECT InvoiceTypeID, Description FROM MDInvoiseTypes WHERE Active AND NOT coalesce(Isexpence, 0) AND NOT coalesce(IsCreditNote, 0) AND NOT coalesce(IsCancelation, 0) AND NOT coalesce(HideFromCombos, 0) AND (SchoolID = /&0/ OR coalesce(SchoolID, 0) = 0) ORDER BY SortOrder, InvoiceTypeID');

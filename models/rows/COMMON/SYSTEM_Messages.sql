@@ -444,3 +444,7 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (121, 'Ένα ειδι�
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (124, 'Γράψτε το πλήρες όνομα του μαθήματος, όπως θα γράφεται στα επίσημα έγγραφα.');
 -- Lessons window: the window is closed while a lesson is being added or corrected.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1643, 'Το μάθημα που γράφετε δεν έχει αποθηκευτεί.^Να κλείσει το παράθυρο χωρίς αποθήκευση;');
+-- The work file of the income and expense entry cannot be made (/&0/: its path, /&1/: why).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1343, 'Δεν ήταν δυνατή η δημιουργία του αρχείου εργασίας^/&0/^(/&1/).^Η καταχώρηση εσόδων - εξόδων δεν θα ανοίξει.');
+-- A VAT category chosen without a rate (/&0/: the category as the list shows it).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1344, 'Η κατηγορία Φ.Π.Α. «/&0/» δεν έχει συντελεστή και δεν μπορεί να επιλεγεί.^Συμπληρώστε τον συντελεστή της ή επιλέξτε άλλη κατηγορία.');
