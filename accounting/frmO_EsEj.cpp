@@ -456,7 +456,8 @@ bool frmO_EsEj::isExpense() const
 
 void frmO_EsEj::typesRefresh()
 {
-    const BoundSql q = GetSQL(isExpense() ? 190 : 191, {Variant(qint64(State().CurrentSchoolID))});
+    const Variant school(qint64(State().CurrentSchoolID));
+    const BoundSql q = isExpense() ? GetSQL(190, {school}) : GetSQL(191, {school});
     DataInvoicetypes->setRecordSource(q.sql);
     DataInvoicetypes->setParameters(q.params);
     DataInvoicetypes->refresh();
@@ -466,7 +467,7 @@ void frmO_EsEj::typesRefresh()
 
 void frmO_EsEj::sourcesRefresh()
 {
-    const BoundSql q = GetSQL(OnCredit ? 175 : 174);
+    const BoundSql q = OnCredit ? GetSQL(175) : GetSQL(174);
     DataPaymentSources->setRecordSource(q.sql);
     DataPaymentSources->setParameters(q.params);
     DataPaymentSources->refresh();
