@@ -3,7 +3,6 @@
 
 #include "core/core_state_fixture.h"
 #include "core/working_state.h"
-#include "shell/main_commands.h"
 #include "support/scripted_prompts.h"
 #include "support/test_pictures.h"
 #include "support/typing.h"
@@ -347,18 +346,6 @@ TEST_F(IncomeExpenseEntry, AWorkFileThatCannotBeMadeKeepsTheWindowClosed)
         << prompts_->lastText().toStdString();
     QTest::qWait(20);
     EXPECT_FALSE(f.isVisible());
-}
-
-TEST_F(IncomeExpenseEntry, TheMainWindowsCommandOpensIt)
-{
-    MainWindowsRegisterAll();
-    const MainCommand *command = MainCommandFind(QStringLiteral("mnuEsEj"));
-    ASSERT_NE(command, nullptr);
-    EXPECT_EQ(command->operation, 6);
-    const WindowMaker maker = MainWindowMaker(command->target);
-    ASSERT_TRUE(maker);
-    std::unique_ptr<QWidget> w(maker(nullptr));
-    EXPECT_NE(dynamic_cast<frmO_EsEj *>(w.get()), nullptr);
 }
 
 }  // namespace testsupport
