@@ -9,3 +9,6 @@ class QWidget;
 namespace varto {
 QWidget *IncomeExpenseEntryCreate(QWidget *parent);
 }
+// The cash book: its window and the work it does without widgets.
+#include "accounting/cash_book.h"
+#include "accounting/frmO_Tameio.h"

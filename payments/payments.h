@@ -4,6 +4,9 @@
 // and expense entry number and write their documents through it too), and the texts of issued
 // documents with their preview.
 
+#include "payments/apod_reprint.h"
+#include "payments/document_grid_cells.h"
+#include "payments/frmO_ApodReprint.h"
 #include "payments/money_documents.h"
 #include "payments/money_write.h"
 #include "payments/receipt_texts.h"

@@ -50,6 +50,7 @@ void MainWindowsRegisterAll()
                        [](QWidget *parent) { return StudentDocumentsFormCreate(parent); });
     MainWindowRegister(QStringLiteral("frmT_Lessons"), [](QWidget *parent) { return LessonsFormCreate(parent); });
     MainWindowRegister(QStringLiteral("frmO_EsEj"), [](QWidget *parent) { return IncomeExpenseEntryCreate(parent); });
+    MainWindowRegister(QStringLiteral("frmO_Tameio"), [](QWidget *parent) { return CashBookCreate(parent); });
 }
 
 }  // namespace varto

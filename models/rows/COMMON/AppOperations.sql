@@ -84,3 +84,12 @@ INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (80, 'Διαγραφή μαθήματος', 'Μαθήματα', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (81, 'Αποθήκευση μαθήματος', 'Μαθήματα', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (82, 'Διόρθωση μαθήματος', 'Μαθήματα', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (100, 'Ακύρωση παραστατικού', 'Ταμείο', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (101, 'Εξόφληση παραστατικού επί πιστώσει', 'Ταμείο', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (102, 'Κλείσιμο ταμείου', 'Ταμείο', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (103, 'Κατάλογοι εσόδων-εξόδων', 'Ταμείο', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (104, 'Επανεκτύπωση απόδειξης', 'Ταμείο', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (105, 'Κατάλογοι εσόδων-εξόδων όλων των σχολών', 'Ταμείο', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (139, 'Χρηματικοί κατάλογοι', 'Ταμείο', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (140, 'Εισαγωγή Εισπράξεων', 'Ταμείο', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (141, 'Εισαγωγή Διαχραφών', 'Ταμείο', 'Varto 2000');

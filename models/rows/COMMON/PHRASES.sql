@@ -561,3 +561,31 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (190, 'SELECT InvoiceTypeID, Description
 -- The document types of an income entered in the school (/&0/): active income types of the
 -- school or of all schools, neither credit notes nor cancellations nor hidden, by their order.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (191, 'SELECT InvoiceTypeID, Description FROM MDInvoiseTypes WHERE Active AND NOT coalesce(Isexpence, 0) AND NOT coalesce(IsCreditNote, 0) AND NOT coalesce(IsCancelation, 0) AND NOT coalesce(HideFromCombos, 0) AND (SchoolID = /&0/ OR coalesce(SchoolID, 0) = 0) ORDER BY SortOrder, InvoiceTypeID');
+-- text 52 runs on P001
+-- text 52 sample parameters: EXPENSE=0|1
+-- Cash book: the documents of one school (/&1/) that meet a condition the code writes (/&0/, a
+-- fragment: "EXPENSE=0", "EXPENSE=1" or "(NOT ONCREDIT)"), in the order of the list.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (52, 'SELECT * FROM O_APOD WHERE /&0/ AND SCHOOL_ID = /&1/ AND NOT DELETED ORDER BY DATE, ID');
+-- text 53 runs on P001
+-- Cash book: the lines of one document (/&0/: its ID; -9999 gives none).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (53, 'SELECT * FROM O_TAMEIO WHERE O_APOD_ID = /&0/ ORDER BY O_TAMEIO_ID');
+-- text 55 runs on P001
+-- Cash book: the income of one school (/&0/), documents on credit counted.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (55, 'SELECT round(SUM(AMMOUNT), 2) AS ESODA FROM O_APOD WHERE SCHOOL_ID = /&0/ AND NOT EXPENSE AND NOT CANCELED AND NOT DELETED');
+-- text 56 runs on P001
+-- Cash book: the expense of one school (/&0/), documents on credit counted.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (56, 'SELECT round(SUM(AMMOUNT), 2) AS EJODA FROM O_APOD WHERE SCHOOL_ID = /&0/ AND EXPENSE AND NOT CANCELED AND NOT DELETED');
+-- text 207 runs on P001
+-- Cash book: the income of one school (/&0/) without the documents on credit.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (207, 'SELECT round(SUM(AMMOUNT), 2) AS ESODA FROM O_APOD WHERE SCHOOL_ID = /&0/ AND NOT EXPENSE AND NOT ONCREDIT AND NOT CANCELED AND NOT DELETED');
+-- text 208 runs on P001
+-- Cash book: the expense of one school (/&0/) without the documents on credit.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (208, 'SELECT round(SUM(AMMOUNT), 2) AS EJODA FROM O_APOD WHERE SCHOOL_ID = /&0/ AND EXPENSE AND NOT ONCREDIT AND NOT CANCELED AND NOT DELETED');
+-- text 193 runs on P001
+-- The documents of the branch that still wait to be sent to myDATA.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (193, 'SELECT ID FROM O_APOD WHERE MDToBeSent AND IFNULL(myDataMarkNumber, '''') = '''' AND NOT DELETED');
+-- text 144 runs on P001
+-- Reprint of documents: the logged texts whose student number is /&0/, or whose document number is
+-- LIKE /&1/ (an escaped pattern, escape character "\"), or whose document is dated /&2/; an empty
+-- value leaves its alternative out. The duplicate names of the two tables carry the table's name.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (144, 'SELECT O_APOD.AR_APOD AS AR_APOD, O_APOD.DATE AS DATE, O_APOD.AMMOUNT AS AMMOUNT, O_APODPRINTED.AGM AS "O_APODPRINTED.AGM", O_APOD.NAME AS NAME, CASE WHEN O_APOD.CANCELED THEN ''Ακυρωθείσα'' ELSE '''' END AS STATUS, O_APODPRINTED.ID AS "O_APODPRINTED.ID", O_APODPRINTED.Comments AS "O_APODPRINTED.Comments", O_APODPRINTED.MDInvoiceTypesDescription AS MDInvoiceTypesDescription, O_APODPRINTED.APOD_ID AS APOD_ID, O_APODPRINTED.TimeCreated AS TimeCreated, O_APODPRINTED.TimeLastPrinted AS TimeLastPrinted, O_APODPRINTED.User AS USER, O_APODPRINTED.TextCreated AS TextCreated, O_APODPRINTED.TextPrinted AS TextPrinted, O_APODPRINTED.InvoiceCode AS InvoiceCode, O_APOD.ID AS "O_APOD.ID", O_APOD.AGM AS "O_APOD.AGM", O_APOD.Comments AS "O_APOD.Comments", O_APOD.TIME AS TIME, O_APOD.CANCELED AS CANCELED, O_APOD.SCHOOL_ID AS SCHOOL_ID FROM O_APODPRINTED INNER JOIN O_APOD ON O_APODPRINTED.APOD_ID = O_APOD.ID WHERE (/&0/ <> '''' AND O_APODPRINTED.AGM = /&0/) OR (/&1/ <> '''' AND O_APOD.AR_APOD LIKE /&1/ ESCAPE ''\'') OR (/&2/ <> '''' AND date(O_APOD.DATE) = date(/&2/)) ORDER BY O_APOD.DATE, O_APODPRINTED.ID');

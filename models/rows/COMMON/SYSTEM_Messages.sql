@@ -42,8 +42,9 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (146, 'Απέτυχε �
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (210, 'Δεν υπάρχουν σύνολα (Sets) στο τρέχον παράρτημα.');
 -- Rights check refused: operation number (/&0/), its group and name (/&1/).
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (236, 'Δεν έχετε δικαίωμα για την εργασία /&0/:^/&1/');
--- Cash book: send every waiting document to myDATA (Retry sends, Cancel does not).
-INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (300, 'Να σταλούν τώρα στο myDATA όλα τα παραστατικά που εκκρεμούν;^(Επανάληψη: αποστολή, Άκυρο: καμία αποστολή)');
+-- Cash book: send every waiting document to myDATA (Retry sends, Cancel does not); 300 is its title.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (299, 'Να σταλούν τώρα στο myDATA όλα τα παραστατικά που εκκρεμούν;^(Επανάληψη: αποστολή, Άκυρο: καμία αποστολή)');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (300, 'Εκκρεμεί αποστολή στο myDATA');
 -- A data subfolder could not be created (/&0/: its path).
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (317, 'Δεν ήταν δυνατή η δημιουργία του φακέλου:^/&0/');
 -- A student's document folder could not take the student's new name (/&0/: the new name, /&1/: the folder kept).
@@ -448,3 +449,9 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1643, 'Το μάθημ
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1343, 'Δεν ήταν δυνατή η δημιουργία του αρχείου εργασίας^/&0/^(/&1/).^Η καταχώρηση εσόδων - εξόδων δεν θα ανοίξει.');
 -- A VAT category chosen without a rate (/&0/: the category as the list shows it).
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1344, 'Η κατηγορία Φ.Π.Α. «/&0/» δεν έχει συντελεστή και δεν μπορεί να επιλεγεί.^Συμπληρώστε τον συντελεστή της ή επιλέξτε άλλη κατηγορία.');
+-- Cash book, closing of the cash: title (42) and question (43); the write lock did not come (44).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (42, 'Κλείσιμο ταμείου');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (43, 'Όλα τα παραστατικά της σχολής που δεν είναι επί πιστώσει θα σημειωθούν ως ελεγμένα (όσα περιμένουν αποστολή στο myDATA μένουν ανοιχτά).^Να κλείσει το ταμείο;');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (44, 'Το ταμείο δεν έκλεισε: άλλος χρήστης γράφει αυτή τη στιγμή στο αρχείο. Δεν άλλαξε τίποτα· δοκιμάστε ξανά σε λίγο.');
+-- Reprint of documents: the student number takes digits only and the date must be a valid date.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (221, 'Ελέγξτε τα κριτήρια αναζήτησης:^ο ΑΓΜ δέχεται μόνο ψηφία και η ημερομηνία πρέπει να είναι έγκυρη (ηη/μμ/εεεε).');
