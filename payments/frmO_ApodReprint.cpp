@@ -105,6 +105,10 @@ frmO_ApodReprint::frmO_ApodReprint(QWidget *parent) : QDialog(parent)
     connectHandler(cmdPrint, &QPushButton::clicked, this, "cmdPrint_Click", [this] { cmdPrint_Click(); });
     connectHandler(cmdEnd, &QPushButton::clicked, this, "cmdEnd_Click", [this] { cmdEnd_Click(); });
     connect(DT_Receipts, &DataSource::repositioned, this, [this] { rowShow(); });
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (current.isValid() && current.row() != DT_Receipts->currentRow())
+            DT_Receipts->setCurrentRow(current.row());
+    });
     connect(DT_Receipts, &DataSource::reset, this, [this] { rowShow(); });
 }
 
@@ -115,8 +119,7 @@ void frmO_ApodReprint::showEvent(QShowEvent *event)
         loaded_ = true;
         runHandler(this, "Form_Load", [this] { Form_Load(); });
     }
-    // The activation follows the show, once the window's own loop runs (a search may close it).
-    QTimer::singleShot(0, this, [this] { runHandler(this, "Form_Activate", [this] { Form_Activate(); }); });
+    runHandler(this, "Form_Activate", [this] { Form_Activate(); });
 }
 
 void frmO_ApodReprint::Form_Load()
@@ -177,7 +180,9 @@ void frmO_ApodReprint::cmdRefresh_Click()
     preview.lblApodPrintedID->setText(QStringLiteral("-1"));  // not logged: the print leaves no record
     preview.cmdEnd->setEnabled(true);
     preview.exec();
-    accept();
+    // The window may still be opening (the search of its activation): it closes once its own
+    // loop runs.
+    QTimer::singleShot(0, this, [this] { accept(); });
 }
 
 void frmO_ApodReprint::cmdPrint_Click()

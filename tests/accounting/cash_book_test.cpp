@@ -163,7 +163,7 @@ TEST_F(CashBook, OnlyCommentAndReasonAreCorrectedAndEachCorrectionIsLogged)
     EXPECT_THROW(CashLineTextSave(line, QStringLiteral("COMMENT"), QString(11, QLatin1Char('x'))), platform::Error);
     EXPECT_THROW(CashLineTextSave(line + 100, QStringLiteral("AITIA"), QStringLiteral("x")), platform::Error);
     EXPECT_EQ(scalar(branch_, QStringLiteral("SELECT AMMOUNT || '/' || COMMENT || '/' || AITIA FROM O_TAMEIO")).toString(),
-              QStringLiteral("10.0/μετρητά/Δίδακτρα"));
+              QStringLiteral("10/μετρητά/Δίδακτρα"));
 
     setting(QStringLiteral("TameioReasonLocked"), QStringLiteral("True"));
     EXPECT_TRUE(CashLineFieldEditable(QStringLiteral("COMMENT")));

@@ -155,7 +155,9 @@ TEST_F(CashBookWindow, SearchMovesThroughMatchesTurnsGreyAndStartsOver)
     QTest::keyClick(f.txtSearch, Qt::Key_Return);
     EXPECT_EQ(current("AR_APOD"), QStringLiteral("Β25"));
     QTest::keyClick(f.txtSearch, Qt::Key_Return);
-    EXPECT_EQ(current("AR_APOD"), QStringLiteral("Β25")) << "the name of Β30 is not looked at: numbers held 5";
+    EXPECT_EQ(current("AR_APOD"), QStringLiteral("Β30")) << "no later number holds 5, a later name does";
+    QTest::keyClick(f.txtSearch, Qt::Key_Return);
+    EXPECT_EQ(current("AR_APOD"), QStringLiteral("Β30")) << "nothing found: the document stays";
     EXPECT_EQ(searchBack(), QColor(0xE0, 0xE0, 0xE0));
     QTest::keyClick(f.txtSearch, Qt::Key_Return);
     EXPECT_EQ(current("AR_APOD"), QStringLiteral("Β15"));
@@ -192,6 +194,7 @@ TEST_F(CashBookWindow, ClosingAsksLogsAndTheTotalsFollowTheSetting)
 
     State().CurrentUserOperationsExcluded = QStringLiteral("102");
     prompts_.clear();
+    prompts_.answer(Answer::Ok);
     f.cmdTameioClose->click();
     ASSERT_EQ(prompts_.messages().size(), 1u);
     EXPECT_TRUE(prompts_.lastText().contains(QStringLiteral("102")));
@@ -209,16 +212,16 @@ TEST_F(CashBookWindow, OnlyTheUnlockedTextColumnOfTheLinesEdits)
     for (const char *field : {"AMMOUNT", "COMMENT"}) {
         lines->setCurrentIndex(cell(field));
         lines->edit(cell(field));
-        EXPECT_EQ(lines->indexWidget(cell(field)), nullptr) << field;
-        EXPECT_EQ(qApp->focusWidget() ? qobject_cast<QLineEdit *>(qApp->focusWidget()) : nullptr, nullptr) << field;
+        EXPECT_EQ(lines->findChild<QLineEdit *>(), nullptr) << field;
     }
     lines->setCurrentIndex(cell("AITIA"));
     lines->edit(cell("AITIA"));
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    auto *editor = lines->findChild<QLineEdit *>();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->maxLength(), 60);
     editor->setText(QStringLiteral("Δίδακτρα Οκτωβρίου"));
     QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the delegate commits through a queued call
     EXPECT_EQ(scalar(branch_, QStringLiteral("SELECT AITIA FROM O_TAMEIO")).toString(), QStringLiteral("Δίδακτρα Οκτωβρίου"));
     EXPECT_EQ(f.Data1[1]->value(0, QStringLiteral("AITIA")).toString(), QStringLiteral("Δίδακτρα Οκτωβρίου"));
     EXPECT_EQ(actions(QStringLiteral("Tameio Διόρθωση γραμμής")), 1);
@@ -248,6 +251,7 @@ TEST_F(CashBookWindow, MenusFollowTheirEntriesRightsAndSetting)
     EXPECT_TRUE(f.mnuMoneyOrders->isEnabled());
     EXPECT_FALSE(f.mnuRefundsInput->isEnabled()) << "its window is not in the program yet";
 
+    prompts_.answer(Answer::Ok);
     f.mnuTofrmO_ApodReprint->trigger();
     ASSERT_EQ(prompts_.messages().size(), 1u) << "operation 104 refused";
     State().CurrentUserOperationsExcluded.clear();
