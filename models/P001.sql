@@ -774,6 +774,9 @@ CREATE INDEX KVDIKOS ON ACCPLAN (KVDIKOS);
 CREATE INDEX O_APOD_SCHOOL_DATE ON O_APOD (SCHOOL_ID, EXPENSE, DATE, AR_APOD);
 CREATE INDEX O_APOD_SERIES_NUMBER ON O_APOD (Seira, Arithmos);
 CREATE INDEX O_APOD_AGM ON O_APOD (AGM);
+-- The cash book's totals read only this index; the documents waiting for myDATA are found by the next.
+CREATE INDEX O_APOD_SCHOOL_TOTALS ON O_APOD (SCHOOL_ID, EXPENSE, DELETED, CANCELED, ONCREDIT, AMMOUNT);
+CREATE INDEX O_APOD_MYDATA_WAITING ON O_APOD (MDToBeSent, myDataMarkNumber);
 
 -- Cash lines: one per charge a document pays, or per account line of an income or expense
 -- document. AMMOUNT is what the line paid (0 while it is on credit), C_AMMOUNT what is still open
