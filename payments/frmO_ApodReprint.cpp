@@ -78,7 +78,10 @@ frmO_ApodReprint::frmO_ApodReprint(QWidget *parent) : QDialog(parent)
         Label1.append(b.add<QLabel>("Label1", i, QString(), {120 + (i - 3) * 3600, 5480, 3500, 285}));
     cmdPrint = b.add<QPushButton>("cmdPrint", QStringLiteral("Εκτύπωση"), {12900, 5950, 1900, 450});
     cmdEnd = b.add<QPushButton>("cmdEnd", QStringLiteral("Έξοδος"), {14920, 5950, 1900, 450});
-    cmdEnd->setDefault(true);
+    // Enter in the boxes searches, so Enter is not taken by cmdEnd as the dialog's default.
+    cmdEnd->setAutoDefault(false);
+    cmdPrint->setAutoDefault(false);
+    cmdRefresh->setAutoDefault(false);
     cmdPrint->setEnabled(false);
     b.enterEsc(nullptr, cmdEnd);
 

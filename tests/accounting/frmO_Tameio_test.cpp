@@ -273,7 +273,7 @@ TEST_F(CashBookWindow, TheMainWindowsCommandChecksOperationFive)
     State().CurrentUserCode = BuiltInUserCode();
     exec(common_, QStringLiteral("INSERT INTO TERMINALS (COMPUTERNAME) VALUES ('ΓΡΑΦΕΙΟ')"));
     const DutiesHook previous = SetDutiesHook([] {});
-    MainWindowsRegisterAll();
+    MainWindowRegister(QStringLiteral("frmO_Tameio"), [](QWidget *parent) { return CashBookCreate(parent); });
     {
         MDIMain main;
         main.Form_Load();
@@ -288,6 +288,7 @@ TEST_F(CashBookWindow, TheMainWindowsCommandChecksOperationFive)
         ASSERT_EQ(main.MDIArea->subWindowList().size(), 1);
         EXPECT_NE(dynamic_cast<frmO_Tameio *>(main.MDIArea->subWindowList()[0]->widget()), nullptr);
     }
+    MainTargetUnregister(QStringLiteral("frmO_Tameio"));
     SetDutiesHook(previous);
 }
 
