@@ -51,6 +51,9 @@ protected:
         DriveWalkInstallation::SetUp();
         addFile_ = QDir(inst_->programFolder).filePath(QStringLiteral("_ADD.MDB"));
         paths_ = addulo::DatabasesPathsFind(inst_->programFolder);
+        // The additions below bring their own accounts: start from an empty chart, not the starter one
+        // of a new branch.
+        exec(data("P001.MDB"), QStringLiteral("DELETE FROM ACCPLAN"));
     }
     void TearDown() override
     {
