@@ -777,6 +777,8 @@ CREATE INDEX O_APOD_AGM ON O_APOD (AGM);
 -- The cash book's totals read only this index; the documents waiting for myDATA are found by the next.
 CREATE INDEX O_APOD_SCHOOL_TOTALS ON O_APOD (SCHOOL_ID, EXPENSE, DELETED, CANCELED, ONCREDIT, AMMOUNT);
 CREATE INDEX O_APOD_MYDATA_WAITING ON O_APOD (MDToBeSent, myDataMarkNumber);
+-- The cash book's list of a school and kind comes in date and id order from this one, unsorted.
+CREATE INDEX O_APOD_SCHOOL_KIND_DATE ON O_APOD (SCHOOL_ID, EXPENSE, DATE);
 
 -- Cash lines: one per charge a document pays, or per account line of an income or expense
 -- document. AMMOUNT is what the line paid (0 while it is on credit), C_AMMOUNT what is still open
