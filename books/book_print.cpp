@@ -1,5 +1,6 @@
 #include "books/book_print.h"
 
+#include "books/book_index.h"
 #include "books/books.h"
 #include "books/frmR_Book1.h"
 #include "core/messages_counters.h"
@@ -11,6 +12,7 @@
 #include "lib/numbers_dates.h"
 #include "lib/registry.h"
 #include "lib/text_utils.h"
+#include "platform/base/error.h"
 #include "platform/db/database.h"
 #include "platform/db/prepared_query.h"
 #include "platform/db/recordset.h"
@@ -322,6 +324,12 @@ bool BookPrint(frmR_Book1 &form, const QString &table)
     view.PrpRecSet = lines.records.get();
     view.PrpPaperOrient = 2;
     view.exec();
+    // the book is printed and archived whatever becomes of its index
+    try {
+        BookIndexPrint(table);
+    } catch (const platform::Error &e) {
+        messageBox(e.description(), Buttons::Ok, Icon::Exclamation);
+    }
     return true;
 }
 

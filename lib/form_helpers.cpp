@@ -287,10 +287,10 @@ int ListFillFromRows(QWidget *list, const QStringList &fieldNames, const QList<Q
 }
 
 int ListFillFromSql(const QString &dbPath, const QString &sql, QWidget *list, const QString &separator,
-                    QString &dataField)
+                    QString &dataField, const QList<Variant> &params)
 {
     platform::db::Database db = OpenDB(dbPath, false, false);
-    platform::db::Recordset rs = db.openRecordset(sql, platform::db::RecordsetType::Snapshot);
+    platform::db::Recordset rs = db.openRecordset(sql, platform::db::RecordsetType::Snapshot, params);
     QStringList names;
     for (const platform::db::FieldInfo &f : rs.fields())
         names << f.name;

@@ -102,9 +102,10 @@ int ListFillFromRows(QWidget *list, const QStringList &fieldNames, const QList<Q
                      const QString &separator, QString &dataField);
 
 // Fills a list box or combo box from a query of the database, as ListFillFromRows does with the
-// rows. The query's own errors, and a database that cannot be opened, reach the caller.
+// rows; the values fill the query's "?" parameters. The query's own errors, and a database that
+// cannot be opened, reach the caller.
 int ListFillFromSql(const QString &dbPath, const QString &sql, QWidget *list, const QString &separator,
-                    QString &dataField);
+                    QString &dataField, const QList<Variant> &params = {});
 
 // Every control of the form bound to a field (DataField not "") takes that field's size in the
 // data control's rows as its MaxLength; a date field gives the date length instead, unless that

@@ -126,6 +126,56 @@ protected:
              {QStringLiteral("001") + semester + QStringLiteral("-2025/02/01-10:00:00"), qint64(school), semester, to, child});
     }
 
+    // An archived book: its REGIST row and its table of lines (the 25 fields of a book line).
+    struct ArchivedLine {
+        ArchivedLine(const Variant &instance, qint32 am, qint32 aa, const QString &name = QStringLiteral("Παπαδοπούλου Ελένη"))
+            : instance(instance), am(am), aa(aa), name(name)
+        {
+        }
+        Variant instance;
+        qint32 am = 0;
+        qint32 aa = 0;
+        QString name;
+        QString lesson = QStringLiteral("Πιάνο");
+        Variant page;
+    };
+    struct ArchivedBookRow {
+        qint32 id = 1;
+        QString table = QStringLiteral("001A-2025/02/01-10:00:00");
+        QString semester = QStringLiteral("A");
+        QString schoolYear = QStringLiteral("2024-2025");
+        qint32 school = 1;
+        Variant shortOrder = Variant(1);
+        bool schoolsAll = false;
+        bool child = false;
+        qint32 parent = 0;  // 0: the book itself
+        bool locked = false;
+        Variant to = Variant(QDate(2025, 1, 31));
+        QList<ArchivedLine> lines;
+    };
+    static void addBook(const ArchivedBookRow &b)
+    {
+        const QString reg = varto::State().RegistryBookDBPath;
+        exec(reg,
+             QStringLiteral("INSERT INTO REGIST (ID, TableName, Title, SchoolYear, BranchID, SchoolID, ShortOrder, Semester, SchoolsAll, "
+                            "\"From\", \"To\", Stamp, \"User\", PrintDate, SumText, IsChild, ParentID, ParentTableName, CertifiedLocked) "
+                            "VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?, '2024-09-01', ?, '2025-02-01 10:00:00', 'Δοκιμαστής', "
+                            "'Σάββατο, 1 Φεβρουαρίου 2025', 'Πιάνο....1', ?, ?, ?, ?)"),
+             {b.id, b.table, QStringLiteral("Μαθητολόγιο %1' εξαμήνου %2  ").arg(b.semester == QLatin1String("A") ? QStringLiteral("Α") : QStringLiteral("Β"), b.schoolYear),
+              b.schoolYear, b.school, b.shortOrder, b.semester, b.schoolsAll, nullable(b.to), b.child, b.parent ? b.parent : b.id,
+              b.table, b.locked});
+        exec(reg, QStringLiteral("CREATE TABLE [%1] (INSTANCE_ID DOUBLE, AGM DOUBLE, AA INTEGER, AM INTEGER, NAME TEXT(100), "
+                                 "NAME_INDEX TEXT(100), FNAME TEXT(30), ETOSGEN TEXT(4), ADDRESS TEXT(60), HMEG DATETIME, "
+                                 "CLASSNAME TEXT(50), CLASSORDER INTEGER, TEACHER TEXT(50), MAUHMA TEXT(50), PARAT TEXT(250), "
+                                 "LESSONORDER INTEGER, SXOLH TEXT(50), TMHMA TEXT(50), PAGENO INTEGER, LessonID INTEGER DEFAULT 0, "
+                                 "K_MASTER_TEACH_CODE INTEGER DEFAULT 0, M_ETHSIA_ETHSIA_ID INTEGER DEFAULT 0, "
+                                 "M_ETHSIA_LASTISTID INTEGER DEFAULT 0, BranchID INTEGER DEFAULT 0, SchoolID INTEGER DEFAULT 0)")
+                           .arg(b.table));
+        for (const ArchivedLine &l : b.lines)
+            exec(reg, QStringLiteral("INSERT INTO [%1] (INSTANCE_ID, AM, AA, NAME, MAUHMA, PAGENO, LESSONORDER) VALUES (?, ?, ?, ?, ?, ?, 1)").arg(b.table),
+                 {l.instance, l.am, l.aa, l.name, l.lesson, nullable(l.page)});
+    }
+
     // The rows of a query on an encrypted database, read by the sqlcipher shell with the
     // installation key: one list of fields (joined by "|") per row.
     static QStringList shellRows(const QString &db, const QString &sql)

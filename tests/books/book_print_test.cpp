@@ -148,8 +148,9 @@ TEST_F(BookPrinting, AFirstMainBookMakesTheDatabaseNumbersArchivesAndShowsTheBoo
 
     frmR_Book1 &f = open();
     testsupport::ScriptedPrompts prompts;
+    prompts.answer(Answer::No);  // no index
     const QString pdf = throughViewer([&] { f.cmdPrint_Click(); });
-    EXPECT_EQ(prompts.count(), 0) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(prompts.texts(), QStringList{GetMessage(150)});
     ASSERT_FALSE(pdf.isEmpty());
     EXPECT_EQ(caption_, QStringLiteral("Μαθητολόγιο Α' εξαμήνου 2024-2025"));
 
@@ -213,8 +214,9 @@ TEST_F(BookPrinting, TallLinesSpreadOverPagesAndEachLineStandsOnItsStoredPage)
     QString pdf;
     {
         testsupport::ScriptedPrompts prompts;
+        prompts.answer(Answer::No);
         pdf = throughViewer([&] { EXPECT_TRUE(BookPrint(f, table)); });
-        EXPECT_EQ(prompts.count(), 0) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(prompts.texts(), QStringList{GetMessage(150)});
     }
     EXPECT_EQ(BookReport().section(QString::fromLatin1(kBookLineSection))->height(), 5670 + 90);
     const QStringList lines = shellRows(State().WorkDBPath, QStringLiteral("SELECT NAME, AM, AA, PAGENO FROM ") + table + QStringLiteral(" ORDER BY AM"));
@@ -247,11 +249,12 @@ TEST_F(BookPrinting, APeriodOfAnotherSchoolYearKeepsTheNumbersAndTheBookIsStillN
     f.DTPicker1[1]->setDate(QDate(2024, 6, 30));
     testsupport::ScriptedPrompts prompts;
     prompts.answer(Answer::Ok);
+    prompts.answer(Answer::No);
     EXPECT_FALSE(throughViewer([&] { f.cmdPrint_Click(); }).isEmpty());
-    ASSERT_EQ(prompts.count(), 1);
+    ASSERT_EQ(prompts.count(), 2);  // 222, then the index question
     EXPECT_EQ(prompts.messages().front().request.title, GetMessage(223));
-    EXPECT_TRUE(prompts.lastText().startsWith(QStringLiteral("Οι αριθμοί μητρώου του εξαμήνου δεν μηδενίστηκαν")))
-        << prompts.lastText().toStdString();
+    EXPECT_TRUE(prompts.texts().front().startsWith(QStringLiteral("Οι αριθμοί μητρώου του εξαμήνου δεν μηδενίστηκαν")))
+        << prompts.texts().front().toStdString();
     EXPECT_EQ(scalar(branch(), QStringLiteral("SELECT CAST(ARIU_MAUHT AS INTEGER) || '/' || CAST(AA AS INTEGER) FROM M_ETHSIA WHERE ETHSIA_ID = %1").arg(inBook)), Variant(QStringLiteral("1/1")));
     EXPECT_EQ(scalar(branch(), QStringLiteral("SELECT CAST(ARIU_MAUHT AS INTEGER) || '/' || CAST(AA AS INTEGER) FROM M_ETHSIA WHERE ETHSIA_ID = %1").arg(other)), Variant(QStringLiteral("5/5")));
 }
@@ -284,8 +287,9 @@ TEST_F(BookPrinting, ASupplementaryBookCompletesItsMainBookAndNamesIt)
 
     f.lblParentTableID->setText(QStringLiteral("42"));
     testsupport::ScriptedPrompts prompts;
+    prompts.answer(Answer::No);  // no index
     const QString pdf = throughViewer([&] { EXPECT_TRUE(BookPrint(f, table)); });
-    EXPECT_EQ(prompts.count(), 0) << prompts.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(prompts.texts(), QStringList{GetMessage(150)});
     EXPECT_EQ(caption_, QStringLiteral("Συμπληρωματικό Μαθητολόγιο Α' εξαμήνου 2024-2025"));
     EXPECT_EQ(books(QStringLiteral("SELECT ID, ParentID, ParentTableName, TableName, IsChild FROM REGIST WHERE ID <> 42")),
               QStringList{QStringLiteral("43|42|001A-2025/01/07-10:15:30|001A-2025/03/15-10:00:00S|1")});
@@ -297,6 +301,7 @@ TEST_F(BookPrinting, ASupplementaryBookCompletesItsMainBookAndNamesIt)
     State().PickListResult = Variant(QString::number(id));
     const QString again = f.SupplementaryBookLinesBuild();
     f.lblParentTableID->setText(QStringLiteral("42"));
+    prompts.answer(Answer::No);  // no index
     throughViewer([&] { EXPECT_TRUE(BookPrint(f, again)); });
     EXPECT_EQ(books(QStringLiteral("SELECT TableName FROM REGIST WHERE ID = 44")), QStringList{QStringLiteral("001A-2025/03/15-10:00:01S")});
     BookWorkTableDrop(table);

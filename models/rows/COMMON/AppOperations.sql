@@ -93,3 +93,6 @@ INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (139, 'Χρηματικοί κατάλογοι', 'Ταμείο', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (140, 'Εισαγωγή Εισπράξεων', 'Ταμείο', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (141, 'Εισαγωγή Διαχραφών', 'Ταμείο', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (96, 'Διαγραφή μαθητολογίου από το ιστορικό', 'Γραφείο', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (97, 'Κλείδωμα μαθητολογίου - επαναφορά αριθμών μητρώου', 'Γραφείο', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (98, 'Επανεκτύπωση μαθητολογίου', 'Γραφείο', 'Varto 2000');

@@ -276,7 +276,7 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (159, 'SELECT M_ETHSIA.ETHSIA_ID AS ETHS
 -- text 162 runs on YPPOBOOK
 -- Registry book: the main books of the school year (/&0/), branch (/&1/) and school (/&2/, 0 for
 -- all schools) that a supplementary book may complete; deleted books are left out.
-INSERT INTO PHRASES (ID, PHRASE) VALUES (162, 'SELECT ID FROM REGIST WHERE SchoolYear = /&0/ AND BranchID = /&1/ AND SchoolID = /&2/ AND NOT IFNULL(IsChild, 0) AND TableName NOT LIKE ''DEL%''');
+INSERT INTO PHRASES (ID, PHRASE) VALUES (162, 'SELECT ID, TableName FROM REGIST WHERE SchoolYear = /&0/ AND BranchID = /&1/ AND SchoolID = /&2/ AND NOT IFNULL(IsChild, 0) AND TableName NOT LIKE ''DEL%'' ORDER BY ID');
 
 -- text 165 runs on YPPOBOOK
 -- Registry book: the main book of the school year (/&0/), semester (/&1/, "A" or "B"), branch
@@ -589,3 +589,24 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (193, 'SELECT ID FROM O_APOD WHERE MDToB
 -- LIKE /&1/ (an escaped pattern, escape character "\"), or whose document is dated /&2/; an empty
 -- value leaves its alternative out. The duplicate names of the two tables carry the table's name.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (144, 'SELECT O_APOD.AR_APOD AS AR_APOD, O_APOD.DATE AS DATE, O_APOD.AMMOUNT AS AMMOUNT, O_APODPRINTED.AGM AS "O_APODPRINTED.AGM", O_APOD.NAME AS NAME, CASE WHEN O_APOD.CANCELED THEN ''Ακυρωθείσα'' ELSE '''' END AS STATUS, O_APODPRINTED.ID AS "O_APODPRINTED.ID", O_APODPRINTED.Comments AS "O_APODPRINTED.Comments", O_APODPRINTED.MDInvoiceTypesDescription AS MDInvoiceTypesDescription, O_APODPRINTED.APOD_ID AS APOD_ID, O_APODPRINTED.TimeCreated AS TimeCreated, O_APODPRINTED.TimeLastPrinted AS TimeLastPrinted, O_APODPRINTED.User AS USER, O_APODPRINTED.TextCreated AS TextCreated, O_APODPRINTED.TextPrinted AS TextPrinted, O_APODPRINTED.InvoiceCode AS InvoiceCode, O_APOD.ID AS "O_APOD.ID", O_APOD.AGM AS "O_APOD.AGM", O_APOD.Comments AS "O_APOD.Comments", O_APOD.TIME AS TIME, O_APOD.CANCELED AS CANCELED, O_APOD.SCHOOL_ID AS SCHOOL_ID FROM O_APODPRINTED INNER JOIN O_APOD ON O_APODPRINTED.APOD_ID = O_APOD.ID WHERE (/&0/ <> '''' AND O_APODPRINTED.AGM = /&0/) OR (/&1/ <> '''' AND O_APOD.AR_APOD LIKE /&1/ ESCAPE ''\'') OR (/&2/ <> '''' AND date(O_APOD.DATE) = date(/&2/)) ORDER BY O_APOD.DATE, O_APODPRINTED.ID');
+-- text 157 runs on YPPOBOOK
+-- Registry book history: the printed books of the branch (/&0/) and school (/&1/, 0 for every
+-- school), the oldest first; deleted books ("DEL" before the table name) are left out.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (157, 'SELECT ID, TableName FROM REGIST WHERE BranchID = /&0/ AND (/&1/ = 0 OR SchoolID = /&1/) AND TableName NOT LIKE ''DEL%'' ORDER BY ID');
+
+-- text 158 runs on P001
+-- text 158 sample parameters:  AND M_ETHSIA.SCHOOL_ID=1|2024-2025
+-- Registry book history: the enrolments of the school year (/&1/) offered for a supplementary
+-- book, the id first; /&0/ is the school condition that the code writes (" AND
+-- M_ETHSIA.SCHOOL_ID=2", or " ").
+INSERT INTO PHRASES (ID, PHRASE) VALUES (158, 'SELECT M_ETHSIA.ETHSIA_ID, CAST(M_MASTER.AGM AS INTEGER) AS AGM, M_MASTER.EPVNYMO, M_MASTER.ONOMA, M_ETHSIA.MAUHMA, M_ETHSIA.TAJH FROM M_ETHSIA INNER JOIN M_MASTER ON M_MASTER.AGM = M_ETHSIA.AGM WHERE NOT M_ETHSIA.DELETED AND NOT M_MASTER.DELETED AND M_ETHSIA.SXOL_ETOS = /&1/ /&0/ ORDER BY M_MASTER.EPVNYMO_INDEX, M_MASTER.ONOMA, M_ETHSIA.MAUHMA, M_ETHSIA.ETHSIA_ID');
+
+-- text 160 runs on YPPOBOOK
+-- Registry book history: deletes the supplementary book /&0/; the row stays, marked by "DEL"
+-- before its table name, and its archived lines stay.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (160, 'UPDATE REGIST SET TableName = ''DEL'' || TableName WHERE ID = /&0/ AND TableName NOT LIKE ''DEL%''');
+
+-- text 161 runs on YPPOBOOK
+-- Registry book history: deletes the main book /&0/ with the supplementary books that complete
+-- it, as text 160 does.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (161, 'UPDATE REGIST SET TableName = ''DEL'' || TableName WHERE (ID = /&0/ OR ParentID = /&0/) AND TableName NOT LIKE ''DEL%''');

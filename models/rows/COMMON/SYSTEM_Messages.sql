@@ -455,3 +455,44 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (43, 'Όλα τα πα�
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (44, 'Το ταμείο δεν έκλεισε: άλλος χρήστης γράφει αυτή τη στιγμή στο αρχείο. Δεν άλλαξε τίποτα· δοκιμάστε ξανά σε λίγο.');
 -- Reprint of documents: the student number takes digits only and the date must be a valid date.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (221, 'Ελέγξτε τα κριτήρια αναζήτησης:^ο ΑΓΜ δέχεται μόνο ψηφία και η ημερομηνία πρέπει να είναι έγκυρη (ηη/μμ/εεεε).');
+-- Registry book index: the question (150) and its title (151) after the book is shown; the heading
+-- of each printed copy (152).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (150, 'Θέλετε να εκτυπωθεί το αλφαβητικό ευρετήριο του μαθητολογίου;^Θα τυπωθούν δύο αντίτυπα στον εκτυπωτή.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (151, 'Ευρετήριο μαθητολογίου');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (152, 'ΑΛΦΑΒΗΤΙΚΟ ΕΥΡΕΤΗΡΙΟ ΜΑΘΗΤΟΛΟΓΙΟΥ');
+-- Registry book history: restore of the register numbers (217 question, 218 its title, 219 the
+-- title of every second warning, 220 done).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (217, 'Οι αριθμοί μητρώου (ΑΜ) και οι αύξοντες αριθμοί (ΑΑ) του εξαμήνου θα επανέλθουν σύμφωνα με το επιλεγμένο μαθητολόγιο.^Οι σημερινοί αριθμοί του εξαμήνου θα χαθούν. Θέλετε να συνεχίσετε;');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (218, 'Επαναφορά αριθμών μητρώου');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (219, 'ΠΡΟΣΟΧΗ: είστε βέβαιοι;');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (220, 'Οι αριθμοί μητρώου επανήλθαν σύμφωνα με το επιλεγμένο μαθητολόγιο.');
+-- Registry book history: deletion (224 question, 225 its title with the book's number, 226 the
+-- title of the second question, 254 the second question).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (224, 'Το επιλεγμένο μαθητολόγιο θα διαγραφεί από το ιστορικό (ένα κύριο μαζί με τα συμπληρωματικά του).^Θέλετε να συνεχίσετε;');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (225, 'Διαγραφή μαθητολογίου α.α. /&0/');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (226, 'Διαγραφή μαθητολογίου');
+-- Registry book history: the supplementary mode (251 instruction, 253 warning, 255 caption) and
+-- an empty history (252).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (251, 'Επιλέξτε το κύριο μαθητολόγιο που συμπληρώνεται, σημειώστε τους μαθητές του συμπληρωματικού και πατήστε «Δημιουργία».');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (252, 'Δεν υπάρχουν δημιουργημένα μαθητολόγια.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (253, 'Συμπληρωματικό μαθητολόγιο δεν συμπληρώνεται: επιλέξτε κύριο μαθητολόγιο.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (254, 'Η διαγραφή δεν αναιρείται. Θέλετε σίγουρα να διαγραφεί;');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (255, 'Έκδοση Συμπληρωματικού Μαθητολογίου: επιλογή κύριου μαθητολογίου και μαθητών');
+-- Registry book history: locking (259 question, 260 its title with the book's number, 261 locked
+-- already, 262 the main book /&0/ first, 263 done) and a locked book's deletion (264).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (259, 'Το κλείδωμα (επικύρωση) του μαθητολογίου δεν αναιρείται και κλειδωμένο μαθητολόγιο δεν διαγράφεται.^Θέλετε να συνεχίσετε;');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (260, 'Κλείδωμα μαθητολογίου α.α. /&0/');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (261, 'Το μαθητολόγιο είναι ήδη κλειδωμένο.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (262, 'Κλειδώστε πρώτα το κύριο μαθητολόγιο α.α. /&0/ που συμπληρώνει.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (263, 'Το μαθητολόγιο κλειδώθηκε.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (264, 'Το μαθητολόγιο είναι κλειδωμένο και δεν διαγράφεται.');
+-- Registry book history: an archived book whose table name is not one of the archive (/&0/).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1063, 'Το όνομα «/&0/» δεν είναι έγκυρο όνομα πίνακα μαθητολογίου.^Η εργασία σταμάτησε χωρίς καμία αλλαγή.');
+-- Registry book history: the archived lines of the book (/&0/) are not in the registry-book database.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1064, 'Δεν βρέθηκε ο πίνακας «/&0/» με τις γραμμές του μαθητολογίου.^Η εργασία σταμάτησε χωρίς καμία αλλαγή.');
+-- Registry book history: the book's row (/&0/) is no longer in the history.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1065, 'Το μαθητολόγιο «/&0/» δεν βρέθηκε στο ιστορικό.^Η εργασία σταμάτησε χωρίς καμία αλλαγή.');
+-- Registry book history: the restore found the enrolments held by another computer beyond the wait.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1066, 'Οι εγγραφές των μαθητών χρησιμοποιούνται από άλλο υπολογιστή και δεν ελευθερώθηκαν εγκαίρως.^Οι αριθμοί μητρώου δεν άλλαξαν. Δοκιμάστε ξανά σε λίγο.');
+-- Registry book history: the book (/&0/) has no end of its enrolment period to give its school year.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1067, 'Το μαθητολόγιο «/&0/» δεν έχει ημερομηνία λήξης περιόδου εγγραφών, από την οποία βγαίνει το σχολικό έτος.^Οι αριθμοί μητρώου δεν άλλαξαν.');
