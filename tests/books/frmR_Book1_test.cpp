@@ -5,6 +5,8 @@
 
 #include "books/books.h"
 #include "books/frmR_Book1.h"
+#include "books/frmR_Book1Hist.h"
+#include "support/modal_window.h"
 #include "core/settings.h"
 #include "core/working_state.h"
 #include "shell/main_commands.h"
@@ -212,6 +214,7 @@ TEST_F(BookWindow, ThePrintCommandChecksTheRightAndTheBooksPrinted)
     {
         // with one, the history is asked; choosing nothing there makes no book
         testsupport::ScriptedPrompts prompts;
+        testsupport::whileModal<frmR_Book1Hist>([](frmR_Book1Hist &h) { h.cmdEnd_Click(); }, [](frmR_Book1Hist &h) { h.reject(); });
         f.cmdPrint_Click();
         EXPECT_EQ(prompts.count(), 0);
         EXPECT_EQ(State().PickListResult.toString(), QString());

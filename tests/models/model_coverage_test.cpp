@@ -231,6 +231,8 @@ QMap<int, SqlFragment> fragmentsOf(long id)
         return {{1, SqlFragment(" AND SCHOOL_ID = 1")}};
     if (id == 50)
         return {{0, SqlFragment(" AND TEACH_CODE=1")}};
+    if (id == 158)
+        return {{0, SqlFragment(" AND M_ETHSIA.SCHOOL_ID=1")}};
     return {};
 }
 
