@@ -209,11 +209,15 @@ frmO_Tameio::frmO_Tameio(QWidget *parent) : QWidget(parent)
 
     // Handlers.
     connectHandler(mnuClose, &QAction::triggered, this, "mnuClose_Click", [this] { close(); });
-    for (QAction *a : {mnuToAccReport, mnuTofrmO_ApodReprint, mnuPOL1195, mnuMoneyOrders, mnuPaymentsInput,
-                       mnuRefundsInput, mnuDebtorBalances}) {
+    // The handler names stay for the form's life: literals, not texts made here.
+    const std::pair<QAction *, const char *> menuHandlers[] = {
+        {mnuToAccReport, "mnuToAccReport_Click"},       {mnuTofrmO_ApodReprint, "mnuTofrmO_ApodReprint_Click"},
+        {mnuPOL1195, "mnuPOL1195_Click"},               {mnuMoneyOrders, "mnuMoneyOrders_Click"},
+        {mnuPaymentsInput, "mnuPaymentsInput_Click"},   {mnuRefundsInput, "mnuRefundsInput_Click"},
+        {mnuDebtorBalances, "mnuDebtorBalances_Click"}};
+    for (const auto &[a, handler] : menuHandlers) {
         const QString name = a->objectName();
-        connectHandler(a, &QAction::triggered, this, (name + QStringLiteral("_Click")).toLatin1().constData(),
-                       [this, name] { menuRun(name); });
+        connectHandler(a, &QAction::triggered, this, handler, [this, name] { menuRun(name); });
     }
     for (int i = 0; i < 2; ++i)
         connectHandler(Option1[i], &QRadioButton::clicked, this, "Option1_Click", [this, i] { Option1_Click(i); });
