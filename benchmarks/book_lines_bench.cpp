@@ -4,13 +4,13 @@
 // promotion. The target is 2 s for a main book. Each iteration drops its work table afterwards.
 // The printing of that book: its 5,000 lines numbered, laid out once with each line's page
 // stored, and archived with the semester's register numbers in one transaction (target 3 s).
+#include "bench_branch.h"
 #include "bench_common.h"
 #include "books/book_archive.h"
 #include "books/book_lines.h"
 #include "books/book_print.h"
 #include "core/settings.h"
 #include "core/working_state.h"
-#include "lib/new_data_folder.h"
 #include "platform/db/database.h"
 #include "platform/os/clock.h"
 
@@ -139,15 +139,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir tmp;
-    qputenv("VARTO_REGISTRY_ROOT", QFile::encodeName(tmp.filePath(QStringLiteral("registry"))));
-    const QString data = tmp.filePath(QStringLiteral("data"));
-    varto::NewDataFolderCreate(data, {QStringLiteral("Δοκιμαστής"), QStringLiteral("κωδικός-1")});
+    bench::dataFolderCreateAndUse(tmp, QDate(2024, 9, 1));
     platform::os::ScopedFixedClock clock(QDateTime(QDate(2025, 3, 15), QTime(9, 0)));
     varto::WorkingState &s = varto::State();
-    s.setDataFolder(data);
-    s.CurrentBranchID = 1;
-    s.CurrentSchoolID = 1;
-    s.SchoolYearStart = Variant(QDate(2024, 9, 1));
     fillBranch(s.BranchDBPath);
 
     benchmark::Initialize(&argc, argv);

@@ -2,11 +2,11 @@
 // 20,000 enrolments (each with a history row): the semester's numbers of the year cleared and the
 // book's pairs written into the enrolments and their history rows, in one transaction of the
 // encrypted branch database. The target is 1 s.
+#include "bench_branch.h"
 #include "bench_common.h"
 #include "books/book_archive.h"
 #include "books/book_restore.h"
 #include "core/working_state.h"
-#include "lib/new_data_folder.h"
 #include "platform/db/database.h"
 #include "platform/os/clock.h"
 
@@ -71,15 +71,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir tmp;
-    qputenv("VARTO_REGISTRY_ROOT", QFile::encodeName(tmp.filePath(QStringLiteral("registry"))));
-    const QString data = tmp.filePath(QStringLiteral("data"));
-    varto::NewDataFolderCreate(data, {QStringLiteral("Δοκιμαστής"), QStringLiteral("κωδικός-1")});
+    bench::dataFolderCreateAndUse(tmp, QDate(2024, 9, 1));
     platform::os::ScopedFixedClock clock(QDateTime(QDate(2025, 3, 15), QTime(9, 0)));
     varto::WorkingState &s = varto::State();
-    s.setDataFolder(data);
-    s.CurrentBranchID = 1;
-    s.CurrentSchoolID = 1;
-    s.SchoolYearStart = Variant(QDate(2024, 9, 1));
     fillBranch(s.BranchDBPath);
     fillBooks(s.RegistryBookDBPath);
 
