@@ -6,6 +6,7 @@
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 namespace platform::db {
 
@@ -75,13 +76,13 @@ bool DataSource::canFetchMore() const
     return rs_.isOpen() && !rs_.cursor().rows().complete;
 }
 
-void DataSource::fetchBatch(int count)
+void DataSource::fetchBatch(int count, bool keysOnly)
 {
     if (changing_)
         return;
     const QScopedValueRollback<bool> busy(changing_, true);
     detail::RowSet &set = rs_.cursor().rows();
-    detail::RowSet::Batch more = set.readMore(count);
+    detail::RowSet::Batch more = keysOnly ? set.readRestAsKeys() : set.readMore(count);
     const int first = storedCount();
     const int n = int(more.rows.size());
     // Rows are only read while no new row is pending (addRow reads them all first), so they go
@@ -107,8 +108,20 @@ void DataSource::fetchUpTo(int row)
 
 void DataSource::fetchAll()
 {
-    while (canFetchMore() && !changing_)
-        fetchBatch(kFetchRows * 16);
+    // The rest in one read: each read runs the query again and passes over the rows read before.
+    if (canFetchMore())
+        fetchBatch(std::numeric_limits<int>::max());
+}
+
+void DataSource::moveLast()
+{
+    if (canFetchMore()) {
+        if (rs_.cursor().rows().keysSuffice())
+            fetchBatch(0, true);
+        else
+            fetchAll();
+    }
+    setCurrentRow(rowCount() - 1);
 }
 
 int DataSource::rowCount() const
@@ -404,7 +417,12 @@ QVariant DataTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QVariant();
-    const Variant v = source_->value(index.row(), index.column());
+    Variant v;
+    try {
+        v = source_->value(index.row(), index.column());
+    } catch (const Error &) {
+        return QVariant();  // a row held by its key that another program deleted meanwhile shows empty
+    }
     return role == Qt::DisplayRole ? QVariant(v.toString()) : v.toQVariant();
 }
 

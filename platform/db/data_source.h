@@ -67,11 +67,9 @@ public:
     int currentRow() const { return current_; }  // -1 without rows
     void setCurrentRow(int row);
     void moveFirst() { setCurrentRow(0); }
-    void moveLast()
-    {
-        fetchAll();
-        setCurrentRow(rowCount() - 1);
-    }
+    // Reaches the last row without reading the values of the rows between where it can: those
+    // are read as they are asked for.
+    void moveLast();
     void moveNext() { setCurrentRow(current_ + 1); }
     void movePrevious() { setCurrentRow(current_ - 1); }
 
@@ -103,7 +101,8 @@ signals:
 private:
     int storedCount() const;
     void fetchUpTo(int row);
-    void fetchBatch(int count);
+    // Reads `count` more rows, or with keysOnly the rest by their keys (RowSet::keysSuffice).
+    void fetchBatch(int count, bool keysOnly = false);
     void requireOpen() const;
     void syncRecordset();
     void finishRemoval(int row);

@@ -246,6 +246,36 @@ RowSet::Batch RowSet::readMore(int count)
     return more;
 }
 
+bool RowSet::keysSuffice() const
+{
+    if (type != RecordsetType::Dynaset || tables.size() != 1 || (tables.first().keyColumn < 0 && hiddenOffset == 0))
+        return false;
+    return std::all_of(columns.begin(), columns.end(), [](const Column &c) { return c.table == 0; });
+}
+
+RowSet::Batch RowSet::readRestAsKeys()
+{
+    Batch more;
+    if (complete)
+        return more;
+    Connection &c = *conn;
+    Statement st(c, readSql);
+    bindAll(c, st.get(), params);
+    qint64 skip = consumed;
+    while (skip > 0 && step(c, st.get()))
+        --skip;
+    if (skip > 0)
+        return more;
+    const int key = tables.first().keyColumn >= 0 ? tables.first().keyColumn : 0;
+    while (step(c, st.get())) {
+        Row row;
+        row.serial = nextSerial++;
+        row.rowid = sqlite3_column_int64(st.get(), key);
+        more.rows.push_back(std::move(row));
+    }
+    return more;
+}
+
 void RowSet::append(Batch &&more)
 {
     consumed += qint64(more.rows.size());
@@ -300,7 +330,9 @@ void RowSet::loadTableKeys()
 bool RowSet::refresh(Row &row, qint64 rowid)
 {
     Connection &c = *conn;
-    if (row.values.isEmpty()) {
+    // A row held by its key alone (keysSuffice) is read by that key.
+    const bool unread = row.values.isEmpty();
+    if (unread) {
         row.values.reserve(columns.size());
         for (int i = 0; i < columns.size(); ++i)
             row.values.append(Variant::null());
@@ -317,7 +349,7 @@ bool RowSet::refresh(Row &row, qint64 rowid)
             continue;
         sqlite3_stmt *s = c.cached(QStringLiteral("SELECT ") + names.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
                                    sqlIdentifier(tableName(t)) + QStringLiteral(" WHERE _rowid_ = ?1"));
-        sqlite3_bind_int64(s, 1, rowid >= 0 && tables.size() == 1 ? rowid : keyOf(row, t));
+        sqlite3_bind_int64(s, 1, rowid >= 0 && tables.size() == 1 ? rowid : unread ? row.rowid : keyOf(row, t));
         const bool found = step(c, s);
         if (found)
             for (int k = 0; k < at.size(); ++k)

@@ -7,6 +7,7 @@
 #include "platform/db/recordset.h"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -111,6 +112,12 @@ struct RowSet {
     Row readRow(sqlite3_stmt *s);
     // The next rows of the query (at most `count`, one more when there are more), not yet added.
     Batch readMore(int count);
+    // Whether rows can be held by their key alone, their values read from their table when first
+    // asked for: a recordset over one keyed table whose every column is that table's.
+    bool keysSuffice() const;
+    // The rest of the query's rows by their keys only (see keysSuffice), not yet added: a view
+    // that moves to the last of many rows reads only the values it shows.
+    Batch readRestAsKeys();
     void append(Batch &&more);
     void fetchUpTo(int index)
     {
@@ -119,8 +126,9 @@ struct RowSet {
     }
     void fetchAll()
     {
-        while (!complete)
-            append(readMore(std::max(batch * 8, 4096)));
+        // In one read: each read runs the query again and passes over the rows read before.
+        if (!complete)
+            append(readMore(std::numeric_limits<int>::max()));
     }
     void loadTableKeys();
     void ensureValues(Row &row);

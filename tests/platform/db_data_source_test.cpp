@@ -169,6 +169,39 @@ TEST_F(DataSources, AListOf100000RowsOpensWithItsFirstRowsAndReadsTheRestAsTheVi
     EXPECT_EQ(ds_.recordset().recordCount(), 100002);
 }
 
+TEST_F(DataSources, MovingToTheLastOfManyRowsOfOneTableReadsTheOthersOnlyWhenAskedFor)
+{
+    exec(p_, QStringLiteral("INSERT INTO M (NAME, AGM, FEE) WITH RECURSIVE c(x) AS (SELECT 4 UNION ALL SELECT x + 1 "
+                            "FROM c WHERE x < 20003) SELECT 'Μαθητής ' || x, x, x / 4.0 FROM c"));
+    for (const QString &source : {QStringLiteral("SELECT * FROM M WHERE AGM > ?1 ORDER BY AGM DESC"),
+                                  QStringLiteral("SELECT NAME, AGM, FEE FROM M WHERE AGM > ?1 ORDER BY AGM DESC")}) {
+        SCOPED_TRACE(source.toStdString());
+        ds_.setRecordSource(source);
+        ds_.setParameters({Variant(1)});
+        ds_.refresh();
+        DataTableModel model(&ds_);
+        ds_.moveLast();
+        // changed by another program after the move: rows not read yet show what is stored now
+        exec(p_, QStringLiteral("UPDATE M SET NAME = 'Άλλος' WHERE AGM = 5000"));
+        EXPECT_EQ(model.rowCount(), 20002);
+        EXPECT_FALSE(model.canFetchMore(QModelIndex()));
+        EXPECT_EQ(ds_.value(ds_.currentRow(), QStringLiteral("NAME")), Variant("Βασίλης"));
+        EXPECT_EQ(ds_.recordset().value(QStringLiteral("AGM")), Variant(2));
+        EXPECT_EQ(ds_.value(20003 - 5000, QStringLiteral("NAME")), Variant("Άλλος"));
+        EXPECT_EQ(ds_.value(20003 - 5001, QStringLiteral("FEE")), Variant(1250.25));
+
+        // such a row is edited and saved like any other, and a deleted one shows empty in the grid
+        ds_.setValue(20003 - 7000, QStringLiteral("FEE"), Variant(7));
+        ds_.save();
+        EXPECT_EQ(scalar(p_, QStringLiteral("SELECT FEE FROM M WHERE AGM = 7000")), Variant(7.0));
+        exec(p_, QStringLiteral("DELETE FROM M WHERE AGM = 9000"));
+        EXPECT_FALSE(model.data(model.index(20003 - 9000, 0)).isValid());
+        EXPECT_EQ(model.data(model.index(20003 - 9001, ds_.fieldIndex(QStringLiteral("AGM")))).toInt(), 9001);
+        exec(p_, QStringLiteral("UPDATE M SET NAME = 'Μαθητής 5000', FEE = 1250 WHERE AGM IN (5000, 7000)"));
+        exec(p_, QStringLiteral("INSERT INTO M (NAME, AGM, FEE) VALUES ('Μαθητής 9000', 9000, 2250)"));
+    }
+}
+
 }  // namespace
 
 namespace {
