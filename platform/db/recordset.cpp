@@ -225,19 +225,24 @@ Row RowSet::readRow(sqlite3_stmt *s)
     return row;
 }
 
+bool RowSet::restReach(Statement &st)
+{
+    if (complete)
+        return false;
+    bindAll(*conn, st.get(), params);
+    qint64 skip = consumed;
+    while (skip > 0 && step(*conn, st.get()))
+        --skip;
+    return skip == 0;  // else the query gives fewer rows than were read before
+}
+
 RowSet::Batch RowSet::readMore(int count)
 {
     Batch more;
-    if (complete)
-        return more;
     Connection &c = *conn;
     Statement st(c, readSql);
-    bindAll(c, st.get(), params);
-    qint64 skip = consumed;
-    while (skip > 0 && step(c, st.get()))
-        --skip;
-    if (skip > 0)
-        return more;  // the query gives fewer rows than were read before
+    if (!restReach(st))
+        return more;
     while (int(more.rows.size()) < count && step(c, st.get()))
         more.rows.push_back(readRow(st.get()));
     more.last = int(more.rows.size()) < count || !step(c, st.get());
@@ -256,15 +261,9 @@ bool RowSet::keysSuffice() const
 RowSet::Batch RowSet::readRestAsKeys()
 {
     Batch more;
-    if (complete)
-        return more;
     Connection &c = *conn;
     Statement st(c, readSql);
-    bindAll(c, st.get(), params);
-    qint64 skip = consumed;
-    while (skip > 0 && step(c, st.get()))
-        --skip;
-    if (skip > 0)
+    if (!restReach(st))
         return more;
     const int key = tables.first().keyColumn >= 0 ? tables.first().keyColumn : 0;
     while (step(c, st.get())) {

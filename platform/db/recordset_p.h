@@ -110,6 +110,8 @@ struct RowSet {
     };
     void load();
     Row readRow(sqlite3_stmt *s);
+    // Runs the query again past the rows read before; false when none are left to read.
+    bool restReach(Statement &st);
     // The next rows of the query (at most `count`, one more when there are more), not yet added.
     Batch readMore(int count);
     // Whether rows can be held by their key alone, their values read from their table when first
