@@ -3,7 +3,20 @@
 // with timetables, 300 absences and bonuses, and holiday periods; each enrolment has ten monthly
 // charges (60,000). (a) by lessons, groups and absences into KM1, target 1 s; (b) from the
 // collected charges into KM2, target 1 s. Each iteration drops its work table afterwards.
+// The pay tab of the teachers' window on the same folder: a press of the calculate button for
+// September, all teachers, report (a), until the viewer shows the report, target 2 s; and report
+// (a) of the whole year laid out and written to PDF (some 200 pages), target 5 s.
 #include "bench_branch.h"
+#include "platform/db/recordset.h"
+#include "platform/report/layout.h"
+#include "platform/report/recordset_source.h"
+#include "platform/report/render.h"
+#include "platform/report/viewer.h"
+#include "reports/CR_K_misuoi1.h"
+#include "shell/frmCRView.h"
+#include "shell/main_commands.h"
+#include "teachers/frmK_Main.h"
+#include "teachers/teachers.h"
 #include "core/settings.h"
 #include "core/working_state.h"
 #include "lib/model_databases.h"
@@ -11,6 +24,12 @@
 #include "teachers/teacher_pay.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QDate>
 #include <QDir>
 #include <QTemporaryDir>
@@ -124,6 +143,64 @@ void BM_TeachersPayFromDebts60000(benchmark::State &state)
 }
 BENCHMARK(BM_TeachersPayFromDebts60000)->Unit(benchmark::kMillisecond)->Iterations(1)->Apply(bench::bestOfThree);
 
+// From the press to the viewer showing the laid-out report; the viewer is closed at once.
+void BM_PayTabPressToViewer(benchmark::State &state)
+{
+    varto::MainWindowsRegisterAll();
+    auto *f = static_cast<varto::frmK_Main *>(varto::MainWindowMaker(QStringLiteral("frmK_Main"))(nullptr));
+    f->show();
+    f->DBCb_Months->setCurrentIndex(f->DBCb_Months->findData(QVariant(qlonglong(9))));
+    f->Option1[0]->click();
+    f->Option2[0]->click();
+    int pages = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        qint64 shown = 0;
+        QTimer poll;
+        poll.setInterval(1);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *view = dynamic_cast<varto::frmCRView *>(QApplication::activeModalWidget());
+            if (!view || !view->isLoaded())
+                return;
+            shown = clock.nsecsElapsed();
+            poll.stop();
+            pages = int(view->CRViewer1()->document()->pages.size());
+            view->reject();
+        });
+        poll.start();
+        clock.start();
+        f->cmdCalcPay->click();
+        state.SetIterationTime(double(shown) / 1e9);
+    }
+    state.counters["pages"] = pages;
+    delete f;
+}
+BENCHMARK(BM_PayTabPressToViewer)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Apply(bench::bestOfThree);
+
+// Report (a) of the whole year, laid out and written to PDF.
+void BM_PayReportAYearToPdf(benchmark::State &state)
+{
+    const QString table = varto::TeachersPayLessonsGroupsCalc(43, kFrom, kTo, 0);
+    auto work = platform::db::Database::open(varto::State().WorkDBPath);
+    platform::db::Recordset rs = work.openRecordset(table, platform::db::RecordsetType::Snapshot);
+    const platform::report::RecordsetSource records(rs);
+    const QString pdf = varto::State().ScrapFolderPath + QStringLiteral("/pay.pdf");
+    int pages = 0;
+    for (auto _ : state) {
+        auto report = varto::CR_K_misuoi1Create();
+        varto::CR_K_misuoi1Bind(*report, records);
+        const auto doc = platform::report::layoutReport(*report, &records);
+        platform::report::writePdf(*doc, pdf);
+        pages = int(doc->pages.size());
+    }
+    state.counters["pages"] = pages;
+    rs.close();
+    work.close();
+    dropTable(table);
+    QFile::remove(pdf);
+}
+BENCHMARK(BM_PayReportAYearToPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Apply(bench::bestOfThree);
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -137,6 +214,9 @@ int main(int argc, char **argv)
     QDir().mkpath(s.ScrapFolderPath);
     varto::ModelDatabaseBuild(QStringLiteral("TEMPLATE"), s.TemplateDBPath);
     s.SchoolYearStart = Variant(kFrom);
+    s.CurrentSchoolID = 1;
+    s.CurrentUserID = 1;
+    s.CurrentUserCode = QStringLiteral("*NOCODE*");
     varto::SettingPut(QStringLiteral("SchoolYearStartDate"), Variant(kFrom));
     fillBranch(s.BranchDBPath);
 

@@ -16,15 +16,26 @@
 #include "platform/ui/handlers.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/prompts.h"
+#include "shell/frmCRView.h"
 #include "shell/main_commands.h"
+#include "reports/CR_K_misuoi1.h"
+#include "reports/CR_K_misuoi2.h"
+#include "platform/report/recordset_source.h"
+#include "platform/db/recordset.h"
+#include "platform/base/error.h"
+#include "core/phrase_counts.h"
 #include "teachers/entry_boxes.h"
 #include "teachers/frmK_AbsEdit.h"
 #include "teachers/frmK_New.h"
 #include "teachers/frmK_NewLesson.h"
+#include "teachers/pay_run.h"
 #include "teachers/teacher_records.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -237,7 +248,7 @@ frmK_Main::frmK_Main(QWidget *parent) : QWidget(parent)
         g->setSelectionBehavior(QAbstractItemView::SelectItems);
     }
 
-    auto *period = b.add<QGroupBox>("fraPeriod", QStringLiteral("Περίοδος"), {60, 60, 3400, 1900}, pay);
+    auto *period = b.add<QGroupBox>("fraPeriod", QStringLiteral("Επιλογή χρονικού διαστήματος"), {60, 60, 3400, 1900}, pay);
     DBCb_Months = b.add<QComboBox>("DBCb_Months", QString(), {120, 300, 3100, 315}, period);
     DBCb_Months->setProperty("controlType", QStringLiteral("DBCombo"));
     for (int i = 0; i < 2; ++i) {
@@ -246,10 +257,10 @@ frmK_Main::frmK_Main(QWidget *parent) : QWidget(parent)
         d->setCalendarPopup(true);
         DTPicker1.append(d);
     }
-    auto *way = b.add<QGroupBox>("fraPayWay", QStringLiteral("Αμοιβή"), {3600, 60, 3400, 1100}, pay);
+    auto *way = b.add<QGroupBox>("fraPayWay", QStringLiteral("Ο καθηγητής πληρώνεται"), {3600, 60, 3400, 1100}, pay);
     Option1 = {b.add<QRadioButton>("Option1", 0, QStringLiteral("Ανεξάρτητα από την είσπραξη"), {120, 300, 3200, 300}, way),
                b.add<QRadioButton>("Option1", 1, QStringLiteral("Μόνο αν έχει πληρώσει ο μαθητής"), {120, 650, 3200, 300}, way)};
-    auto *who = b.add<QGroupBox>("fraPayWho", QStringLiteral("Καθηγητές"), {3600, 1250, 3400, 1100}, pay);
+    auto *who = b.add<QGroupBox>("fraPayWho", QStringLiteral("Στον κατάλογο να περιληφθούν"), {3600, 1250, 3400, 1100}, pay);
     Option2 = {b.add<QRadioButton>("Option2", 0, QStringLiteral("Όλοι οι καθηγητές"), {120, 300, 3200, 300}, who),
                b.add<QRadioButton>("Option2", 1, QStringLiteral("Μόνο ο καθηγητής: "), {120, 650, 3200, 300}, who)};
     Option1[0]->setChecked(true);
@@ -341,8 +352,10 @@ frmK_Main::frmK_Main(QWidget *parent) : QWidget(parent)
     connectHandler(SSTab2, &QTabWidget::currentChanged, this, "SSTab2_Click", [this] { SSTab2_Click(); });
     connectHandler(cmdPrintStudGroup, &QPushButton::clicked, this, "cmdPrintStudGroup_Click",
                    [this] { notInProgramYet(QStringLiteral("StudentsGroupsTextPrint")); });
-    connectHandler(cmdCalcPay, &QPushButton::clicked, this, "cmdCalcPay_Click",
-                   [this] { notInProgramYet(QStringLiteral("Μισθοδοσία")); });
+    connectHandler(cmdCalcPay, &QPushButton::clicked, this, "cmdCalcPay_Click", [this] { cmdCalcPay_Click(); });
+    connectHandler(DBCb_Months, &QComboBox::currentIndexChanged, this, "DBCb_Months_Click", [this] { DBCb_Months_Click(); });
+    for (int i = 0; i < 2; ++i)
+        connectHandler(DTPicker1[i], &QDateEdit::dateChanged, this, "DTPicker1_Change", [this, i] { DTPicker1_Change(i); });
     onMouseUp(imgFolder, [this](int, int, QPointF) {
         if (OperationAllowed(112))
             notInProgramYet(mnuPopScanOpen->title());
@@ -392,10 +405,14 @@ void frmK_Main::Form_Load()
     listOfTeachers(0);
     // The pay run's choices.
     dt_AS_Months->refresh();
-    DBCb_Months->clear();
-    for (int r = 0; r < dt_AS_Months->rowCount(); ++r)
-        DBCb_Months->addItem(textOf(dt_AS_Months->value(r, QStringLiteral("MonthName"))),
-                             QVariant(qlonglong(dt_AS_Months->value(r, QStringLiteral("MonthNO")).toInt())));
+    {
+        const QSignalBlocker quiet(DBCb_Months);
+        DBCb_Months->clear();
+        for (int r = 0; r < dt_AS_Months->rowCount(); ++r)
+            DBCb_Months->addItem(textOf(dt_AS_Months->value(r, QStringLiteral("MonthName"))),
+                                 QVariant(qlonglong(dt_AS_Months->value(r, QStringLiteral("MonthNO")).toInt())));
+        DBCb_Months->setCurrentIndex(-1);
+    }
     DBCb_Months->setCurrentIndex(DBCb_Months->findData(QVariant(qlonglong(platform::os::now().date().month()))));
     const auto choice = [](const char *field) {
         const Variant v = UserField(QString::fromLatin1(field));
@@ -656,6 +673,111 @@ void frmK_Main::SSTab2_Click()
 {
     if (loaded_)
         UserField(QStringLiteral("K_SSTab2"), Variant(qint64(SSTab2->currentIndex())));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pay run
+
+void frmK_Main::DBCb_Months_Click()
+{
+    const QVariant month = DBCb_Months->currentData();
+    if (DBCb_Months->currentIndex() < 0 || !month.isValid())
+        return;
+    bool ok = false;
+    const QDate start = State().SchoolYearStart.toDate(&ok);
+    if (!ok || !start.isValid())
+        throw platform::Error::typeMismatch(QStringLiteral("SchoolYearStart"));
+    const PayPeriod p = PayMonthPeriod(int(month.toLongLong()), start);
+    datesSetting_ = true;
+    DTPicker1[0]->setDate(p.from);
+    DTPicker1[1]->setDate(p.to);
+    datesSetting_ = false;
+}
+
+void frmK_Main::DTPicker1_Change(int)
+{
+    if (datesSetting_)
+        return;
+    const PayPeriod p = PayPeriodAfterHandChange({DTPicker1[0]->date(), DTPicker1[1]->date()});
+    datesSetting_ = true;
+    DTPicker1[1]->setDate(p.to);
+    datesSetting_ = false;
+    const QSignalBlocker quiet(DBCb_Months);
+    DBCb_Months->setCurrentIndex(-1);
+}
+
+void frmK_Main::cmdCalcPay_Click()
+{
+    if (payRunning_)
+        return;
+    PayRunRequest q;
+    q.period = {DTPicker1[0]->date(), DTPicker1[1]->date()};
+    q.monthChosen = DBCb_Months->currentIndex() >= 0;
+    q.fromCollected = Option1[1]->isChecked();
+    q.oneTeacher = Option2[1]->isChecked();
+    if (q.oneTeacher) {
+        q.teacherCode = TeacherCode();
+        if (q.teacherCode == kNoTeacherCode) {
+            messageBox(GetMessage(1046), Buttons::Ok, Icon::Exclamation);
+            return;
+        }
+    }
+    const QString heading =
+        PayRunHeading(q.period, Option1[q.fromCollected ? 1 : 0]->text(), Option2[q.oneTeacher ? 1 : 0]->text());
+
+    // One run at a time; the button, the bar and the flag come back however the run ends.
+    payRunning_ = true;
+    cmdCalcPay->setEnabled(false);
+    PBar1->setRange(0, 100);
+    PBar1->setValue(0);
+    PBar1->show();
+    const auto restore = qScopeGuard([this] {
+        PBar1->hide();
+        cmdCalcPay->setEnabled(true);
+        payRunning_ = false;
+    });
+
+    PayRunOutcome run;
+    {
+        const PointerScope hourglass;
+        QElapsedTimer sinceYield;
+        sinceYield.start();
+        run = PayRunTableMake(q, [this, &sinceYield](int value, int maximum) {
+            PBar1->setMaximum(maximum);
+            PBar1->setValue(std::min(value, maximum));
+            // The window repaints and the bar moves; the operator's input waits for the end.
+            if (sinceYield.elapsed() >= 50) {
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                sinceYield.restart();
+            }
+        });
+    }
+    if (!run.ok()) {
+        messageBox(run.failure, Buttons::Ok, Icon::Exclamation);
+        return;
+    }
+    const auto dropTable = qScopeGuard([this, &run] {
+        dt_Rep1->close();
+        PayRunTableDrop(run.table);
+    });
+    dt_Rep1->setDatabaseName(State().WorkDBPath);
+    dt_Rep1->setRecordSource(run.table);
+    dt_Rep1->setParameters({});
+    dt_Rep1->refresh();
+    platform::db::Recordset rs = dt_Rep1->recordset();
+    const platform::report::RecordsetSource records(rs);
+    const std::unique_ptr<platform::report::Report> report = q.fromCollected ? CR_K_misuoi2Create() : CR_K_misuoi1Create();
+    if (q.fromCollected)
+        CR_K_misuoi2Bind(*report, records);
+    else
+        CR_K_misuoi1Bind(*report, records);
+    report->object(QString::fromLatin1(kPayHeading))->setText(heading);
+    report->object(QString::fromLatin1(kPaySchool))->setText(SchoolNameGet(State().CurrentSchoolID));
+    frmCRView view(this);
+    view.PrpCaption = q.fromCollected ? QStringLiteral("Μισθοδοσία Καθηγητών (β)") : QStringLiteral("Μισθοδοσία Καθηγητών");
+    view.PrpReport = report.get();
+    view.PrpRecSet = &records;
+    view.exec();
 }
 
 // ---------------------------------------------------------------------------------------------

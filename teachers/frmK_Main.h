@@ -95,6 +95,11 @@ public:
     void cmdAbs_Click(int Index, bool bonus);
     void SSTab1_Click();
     void SSTab2_Click();
+    // The pay run: a month chosen sets both dates; a date changed by hand keeps "to" from falling
+    // before "from" and clears the month; the button computes and shows the chosen report.
+    void DBCb_Months_Click();
+    void DTPicker1_Change(int Index);
+    void cmdCalcPay_Click();
     // A value typed into a cell of the absence or bonus list: checked, written and logged, or
     // refused with its message (the cell keeps its stored value).
     bool AbsenceCellCommit(platform::db::DataSource *list, int row, const QString &field, const QString &text);
@@ -110,6 +115,8 @@ private:
 
     bool loaded_ = false;
     BoundSql listSql_;
+    bool datesSetting_ = false;  // the pay dates are being set by a month choice
+    bool payRunning_ = false;
 };
 
 }  // namespace varto

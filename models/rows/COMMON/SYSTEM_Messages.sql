@@ -496,3 +496,7 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1065, 'Το μαθητ
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1066, 'Οι εγγραφές των μαθητών χρησιμοποιούνται από άλλο υπολογιστή και δεν ελευθερώθηκαν εγκαίρως.^Οι αριθμοί μητρώου δεν άλλαξαν. Δοκιμάστε ξανά σε λίγο.');
 -- Registry book history: the book (/&0/) has no end of its enrolment period to give its school year.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1067, 'Το μαθητολόγιο «/&0/» δεν έχει ημερομηνία λήξης περιόδου εγγραφών, από την οποία βγαίνει το σχολικό έτος.^Οι αριθμοί μητρώου δεν άλλαξαν.');
+-- Teachers' pay run: the rows of the run could not be written to the work database (/&0/); /&1/ the cause.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1045, 'Δεν ήταν δυνατό να γραφτεί η μισθοδοσία στη βάση εργασίας /&0/:^/&1/^Η μισθοδοσία δεν υπολογίστηκε.');
+-- Teachers' pay run: "only this teacher" chosen while the teachers' list shows no teacher.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1046, 'Δεν έχει επιλεγεί καθηγητής στον κατάλογο.^Επιλέξτε έναν καθηγητή ή την επιλογή «Όλοι οι καθηγητές».');
