@@ -14,37 +14,17 @@ const PayReportFields &CR_K_misuoi2Fields()
 
 std::unique_ptr<Report> CR_K_misuoi2Create()
 {
-    struct Col {
-        const char *name;
-        const char *caption;
-        const char *field;
-        int left, width;
-        int kind;  // 0 text, 1 date, 2 money
+    static const std::vector<PayColumn> columns{
+        {"sMark", "", 0, 200},
+        {"sName", "Μαθητής", 230, 2500},
+        {"dAitia", "Αιτία χρέωσης", 2770, 2400},
+        {"dHmXre", "Λήξη", 5210, 950, PayColumn::Kind::Date},
+        {"dXre", "Χρέωση", 6200, 1000, PayColumn::Kind::Money},
+        {"dPis", "Πληρωμή", 7240, 1000, PayColumn::Kind::Money},
+        {"dHmPis", "Πληρώθηκε", 8280, 1000, PayColumn::Kind::Date},
+        {"dTotal", "Αμοιβή", 9320, 1000, PayColumn::Kind::Money},
     };
-    static const Col cols[] = {{"colMark", "", "sMark", 0, 200, 0},
-                               {"colName", "Μαθητής", "sName", 230, 2500, 0},
-                               {"colReason", "Αιτία χρέωσης", "dAitia", 2770, 2400, 0},
-                               {"colDue", "Λήξη", "dHmXre", 5210, 950, 1},
-                               {"colCharge", "Χρέωση", "dXre", 6200, 1000, 2},
-                               {"colPaid", "Πληρωμή", "dPis", 7240, 1000, 2},
-                               {"colPaidOn", "Πληρώθηκε", "dHmPis", 8280, 1000, 1},
-                               {"colShare", "Αμοιβή", "dTotal", 9320, 1000, 2}};
-    std::vector<PayColumn> headings;
-    for (const Col &c : cols)
-        headings.push_back({QString::fromLatin1(c.name), QString::fromUtf8(c.caption), c.left, c.width, c.kind == 2});
-    auto r = PayReportCreate(QStringLiteral("CR_K_misuoi2"), QStringLiteral("Μισθοδοσία Καθηγητών (β)"), headings,
-                             CR_K_misuoi2Fields());
-    Section &d = r->details();
-    d.setName(QStringLiteral("Line"));
-    d.setHeight(240);
-    for (const Col &c : cols) {
-        ReportObject &o = d.addField(QStringLiteral("fld") + QString::fromLatin1(c.field), QString::fromLatin1(c.field),
-                                     QRect(c.left, 0, c.width, 230))
-                              .setPointSize(8);
-        if (c.kind == 2)
-            o.setFormat(Format::money()).setAlignment(Qt::AlignRight);
-    }
-    return r;
+    return PayReportCreate(QStringLiteral("CR_K_misuoi2"), QStringLiteral("Μισθοδοσία Καθηγητών (β)"), columns, CR_K_misuoi2Fields());
 }
 
 void CR_K_misuoi2Bind(Report &report, const RecordSource &records)

@@ -1,6 +1,7 @@
 #include "reports/pay_report_layout.h"
 
 #include "platform/base/greek_format.h"
+#include "reports/report_frame.h"
 
 #include <QHash>
 
@@ -194,22 +195,32 @@ std::unique_ptr<Report> PayReportCreate(const QString &name, const QString &titl
     y += 300;
     ph.addText(QString::fromLatin1(kPayHeading), QString(), QRect(0, y, W, 280)).setPointSize(10).setCanGrow(true);
     y += 360;
+    Section &d = r->details();
+    d.setName(QStringLiteral("Line"));
+    d.setHeight(240);
     for (const PayColumn &c : columns) {
-        ReportObject &o = ph.addText(c.name, c.caption, QRect(c.left, y, c.width, 250)).setBold(true).setPointSize(8);
-        if (c.right)
-            o.setAlignment(Qt::AlignRight);
+        const QString field = QString::fromLatin1(c.field);
+        ReportObject &h = ph.addText(QStringLiteral("hdr") + field, QString::fromUtf8(c.caption), QRect(c.left, y, c.width, 250))
+                              .setBold(true)
+                              .setPointSize(8);
+        ReportObject &o = d.addField(QStringLiteral("fld") + field, field, QRect(c.left, 0, c.width, 230)).setPointSize(8);
+        Format f;
+        switch (c.kind) {
+        case PayColumn::Kind::Text:
+        case PayColumn::Kind::Date: continue;
+        case PayColumn::Kind::Money:
+        case PayColumn::Kind::MoneyOrBlank: f = Format::money(); break;
+        case PayColumn::Kind::Hours: f = Format::number(2); break;
+        }
+        f.blankWhenZero = c.kind != PayColumn::Kind::Money;
+        o.setFormat(f).setAlignment(Qt::AlignRight);
+        h.setAlignment(Qt::AlignRight);
     }
     y += 270;
     ph.addLine(QStringLiteral("lnHeader"), QRect(0, y, W, 15), 15);
     ph.setHeight(y + 60);
 
-    Section &pf = r->pageFooter();
-    pf.setHeight(330);
-    pf.addSpecial(QStringLiteral("txtPrinted"), SpecialField::PrintDate, QRect(0, 40, 2400, 250)).setPointSize(8);
-    pf.addSpecial(QStringLiteral("txtPage"), SpecialField::PageNofM, QRect(W - 2400, 40, 2400, 250))
-        .setText(QStringLiteral("Σελίδα %1 από %2"))
-        .setPointSize(8)
-        .setAlignment(Qt::AlignRight);
+    ReportFooterAdd(*r);
 
     // The teacher.
     Group &teacher = r->addGroup(ValueRef::formula(QStringLiteral("TeacherNo")), Group::Order::Ascending);

@@ -76,17 +76,17 @@ struct PayFigures {
 
 PayFigures PayFiguresOf(const platform::report::RecordSource &records, const PayReportFields &fields);
 
-// A line column: heading caption and place.
+// A line column: the field it shows, its heading and place, and how its value is written.
 struct PayColumn {
-    QString name;
-    QString caption;
+    enum class Kind { Text, Date, Money, MoneyOrBlank, Hours };
+    const char *field;
+    const char *caption;
     int left = 0;
     int width = 0;
-    bool right = false;
+    Kind kind = Kind::Text;
 };
 
-// A new pay report with its frame, groups, block, teacher and report footers; the caller adds the
-// objects of the details section.
+// A new pay report with its frame, groups, lines, block, teacher and report footers.
 std::unique_ptr<platform::report::Report> PayReportCreate(const QString &name, const QString &title,
                                                           const std::vector<PayColumn> &columns,
                                                           const PayReportFields &fields);

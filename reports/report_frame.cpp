@@ -29,7 +29,12 @@ void ReportFrameAdd(Report &report, const QList<ReportColumn> &columns, const QS
     y += 280;
     ph.addLine(QStringLiteral("lnHeader"), QRect(0, y, W, 15), 15);
     ph.setHeight(y + 80);
+    ReportFooterAdd(report);
+}
 
+void ReportFooterAdd(Report &report)
+{
+    const int W = ReportFrameWidth(report);
     Section &pf = report.pageFooter();
     pf.setHeight(330);
     pf.addSpecial(QStringLiteral("txtPrinted"), SpecialField::PrintDate, QRect(0, 40, 2400, 250)).setPointSize(8);

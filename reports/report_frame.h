@@ -21,6 +21,9 @@ struct ReportColumn {
 // The width between the margins, in twips.
 int ReportFrameWidth(const platform::report::Report &report);
 
+// The page footer alone: the print date and "Σελίδα N από M".
+void ReportFooterAdd(platform::report::Report &report);
+
 // The page header and footer; `subtitleObject` names the text object under the title ("" none).
 void ReportFrameAdd(platform::report::Report &report, const QList<ReportColumn> &columns,
                     const QString &subtitleObject = QString());

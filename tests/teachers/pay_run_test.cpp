@@ -240,9 +240,15 @@ TEST_F(PayTabTest, ReportAShowsLinesFiguresAndTotalsAndDropsItsTableAfterwards)
     EXPECT_TRUE(line(QStringLiteral("Καθαρό πληρωτέο καθηγητή"), QStringLiteral("40,00")));
     EXPECT_TRUE(line(QStringLiteral("Μικτές αμοιβές"), QStringLiteral("1.215,00")));
     EXPECT_TRUE(line(QStringLiteral("Καθαρό πληρωτέο"), QStringLiteral("1.127,50")));
-    // The teacher's lines and figures come together, though the table holds his group and
-    // absence after the other teacher's lesson.
-    EXPECT_LT(text.indexOf(QStringLiteral("Χορωδία")), text.indexOf(QStringLiteral("Αντωνίου Ελένη")));
+    // The teacher's lines and figures come together under one heading, though the table holds
+    // his group and absence after the other teacher's lesson.
+    EXPECT_EQ(text.count(QStringLiteral("Παπάς Γιώργος (7)")), 1);
+    const qsizetype papas = text.indexOf(QStringLiteral("Παπάς Γιώργος (7)")), absence = text.indexOf(QStringLiteral("Ασθένεια")),
+                    other = text.indexOf(QStringLiteral("Αντωνίου Ελένη"));
+    EXPECT_LT(papas, text.indexOf(QStringLiteral("Βασιλείου")));
+    EXPECT_LT(text.indexOf(QStringLiteral("Βασιλείου")), text.indexOf(QStringLiteral("Χορωδία")));
+    EXPECT_LT(text.indexOf(QStringLiteral("Χορωδία")), absence);
+    EXPECT_TRUE(other < papas || other > absence);
 }
 
 TEST_F(PayTabTest, AHandChangedPeriodProratesTheMonthlyPart)
