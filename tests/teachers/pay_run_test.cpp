@@ -294,7 +294,7 @@ TEST_F(PayTabTest, ReportBAndOnlyTheSelectedTeacher)
 TEST_F(PayTabTest, TheChoicesComeBackForTheirOperatorOnly)
 {
     exec(State().CommonDBPath, QStringLiteral("INSERT INTO USERS (USER_ID, USER_CODE, USER_NAME, USER_ROLE, USER_ISADMIN) "
-                                               "VALUES (2, 'ΕΛΕΝΗ', 'Ελένη', 2, 0)"));
+                                               "VALUES (90, 'ΕΛΕΝΗ', 'Ελένη', 2, 0)"));
     frmK_Main *f = open();
     f->Option1[1]->click();
     f->Option2[1]->click();
