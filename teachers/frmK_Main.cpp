@@ -24,6 +24,7 @@
 #include "platform/db/recordset.h"
 #include "platform/base/error.h"
 #include "core/phrase_counts.h"
+#include "core/school_calendar.h"
 #include "teachers/entry_boxes.h"
 #include "teachers/frmK_AbsEdit.h"
 #include "teachers/frmK_New.h"
@@ -683,10 +684,12 @@ void frmK_Main::DBCb_Months_Click()
     const QVariant month = DBCb_Months->currentData();
     if (DBCb_Months->currentIndex() < 0 || !month.isValid())
         return;
+    // The school year of the working state, or (before one is set) that of the setting.
     bool ok = false;
-    const QDate start = State().SchoolYearStart.toDate(&ok);
+    const Variant current = State().SchoolYearStart;
+    QDate start = current.isNull() || current.isEmpty() ? QDate() : current.toDate(&ok);
     if (!ok || !start.isValid())
-        throw platform::Error::typeMismatch(QStringLiteral("SchoolYearStart"));
+        start = SchoolYearStartDateGet();
     const PayPeriod p = PayMonthPeriod(int(month.toLongLong()), start);
     datesSetting_ = true;
     DTPicker1[0]->setDate(p.from);
