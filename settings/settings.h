@@ -21,4 +21,11 @@ QWidget *SetsWindowCreate(QWidget *parent);
 // The lessons window of the current school (the main window's lessons command, and the students'
 // windows when the school has no lesson yet): a modal dialog for the caller to exec().
 QDialog *LessonsFormCreate(QWidget *parent);
+
+// The document text template editor (the main window's document form command): a modal dialog
+// for the caller to exec().
+QDialog *TemplateEditorCreate(QWidget *parent);
 }
+
+// The memo editor of one text field (MemoEditShow).
+#include "settings/frmT_MemoEdit.h"

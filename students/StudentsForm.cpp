@@ -11,7 +11,9 @@
 #include "lib/form_helpers.h"
 #include "lib/frmX_PickList.h"
 #include "lib/stored_sql.h"
+#include "lib/text_utils.h"
 #include "payments/payments.h"
+#include "settings/settings.h"
 #include "platform/db/data_source.h"
 #include "platform/ui/bound_controls.h"
 #include "platform/ui/controls.h"
@@ -340,6 +342,8 @@ StudentsForm::StudentsForm(QWidget *parent) : QWidget(parent)
                    [this] { WordTemplatesOpen(Dt_M_ETHSIA); });
     connectHandler(MenuItem(QStringLiteral("mnuStudReportFromY")), &QAction::triggered, this,
                    "mnuStudReportFromY_Click", [this] { WordTemplatesOpen(Dt_M_YPMAU); });
+    connectHandler(MenuItem(QStringLiteral("mnuStudComments2")), &QAction::triggered, this, "mnuStudComments2_Click",
+                   [this] { mnuStudComments2_Click(); });
     connectHandler(Bt_Prev, &QPushButton::clicked, this, "Bt_Prev_Click", [this] { Bt_Prev_Click(); });
     connectHandler(Bt_Next, &QPushButton::clicked, this, "Bt_Next_Click", [this] { Bt_Next_Click(); });
     for (int i = 0; i < 2; ++i)
@@ -1272,9 +1276,25 @@ void StudentsForm::Grd_Debts_MouseUp(int Button, int Shift, double X, double Y)
 
 void StudentsForm::imgFolder_MouseUp(int Button, int Shift, double X, double Y)
 {
-    Q_UNUSED(Shift);
-    if (Button == 1 && X >= 0 && Y >= 0 && X <= imgFolder->width() && Y <= imgFolder->height())
+    if (Button == 2 && Shift == 3 && Dt_M_Master->rowCount() > 0) {
+        // The student's configuration text, kept scrambled; no rights are asked.
+        const QString where = QStringLiteral("ID=") + QString::number(Dt_M_Master->value(0, QStringLiteral("ID")).toInt());
+        MemoEditShow(this, State().BranchDBPath, QStringLiteral("M_MASTER"), QStringLiteral("CONFIG"), where, true);
+        const Variant config = GetField(State().BranchDBPath, QStringLiteral("M_MASTER"), where, QStringLiteral("CONFIG"), false);
+        shpConfig->setVisible(!IsErrorValue(config) && !NullToDefault(config).toString().isEmpty());
+        return;
+    }
+    if (Button == 1 && Shift == 0 && X >= 0 && Y >= 0 && X <= imgFolder->width() && Y <= imgFolder->height())
         PopupMenu(mnuPopScanOpen);
+}
+
+void StudentsForm::mnuStudComments2_Click()
+{
+    if (!OperationAllowed(63) || Dt_M_Master->rowCount() == 0)
+        return;
+    MemoEditShow(this, State().BranchDBPath, QStringLiteral("M_MASTER"), QStringLiteral("Comments2"),
+                 QStringLiteral("ID=") + QString::number(Dt_M_Master->value(0, QStringLiteral("ID")).toInt()), false,
+                 lblStudent->text() + QStringLiteral(" - Εκτυπώσιμα σχόλια"));
 }
 
 void StudentsForm::chargeTipShow(int row)

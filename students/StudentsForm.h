@@ -125,6 +125,7 @@ public:
     void Grd_Groups_MouseUp(int Button, int Shift, double X, double Y);
     void Grd_Debts_MouseUp(int Button, int Shift, double X, double Y);
     void imgFolder_MouseUp(int Button, int Shift, double X, double Y);
+    void mnuStudComments2_Click();
 
     // Shows a popup menu at the pointer and returns once it is closed and its command has run.
     void PopupMenu(QMenu *menu);

@@ -500,3 +500,21 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1067, 'Το μαθητ
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1045, 'Δεν ήταν δυνατό να γραφτεί η μισθοδοσία στη βάση εργασίας /&0/:^/&1/^Η μισθοδοσία δεν υπολογίστηκε.');
 -- Teachers' pay run: "only this teacher" chosen while the teachers' list shows no teacher.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1046, 'Δεν έχει επιλεγεί καθηγητής στον κατάλογο.^Επιλέξτε έναν καθηγητή ή την επιλογή «Όλοι οι καθηγητές».');
+-- Document template editor: the template was saved.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (97, 'Η μορφή του παραστατικού αποθηκεύτηκε.');
+-- Document template editor: the template file (/&0/) could not be read (/&1/ the reason); the editor starts empty.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1644, 'Το αρχείο του προτύπου «/&0/» δεν διαβάστηκε (/&1/).^Ο επεξεργαστής ξεκινά κενός· η αποθήκευση θα δημιουργήσει το αρχείο.');
+-- Document template editor: a character (/&0/) that the template file's code page cannot hold; nothing was written.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1645, 'Ο χαρακτήρας «/&0/» δεν μπορεί να γραφτεί στο αρχείο του προτύπου.^Αντικαταστήστε τον· δεν αποθηκεύτηκε τίποτα.');
+-- Memo editor: the row is held by another computer; the text stays in the window.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1646, 'Η εγγραφή χρησιμοποιείται αυτή τη στιγμή από άλλο χρήστη και η σημείωση δεν αποθηκεύτηκε.^Δοκιμάστε ξανά σε λίγο.');
+-- Memo editor: the row was deleted by another user while the memo was open.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1647, 'Η εγγραφή διαγράφηκε στο μεταξύ από άλλο χρήστη και η σημείωση δεν αποθηκεύτηκε.');
+-- Memo editor: the row of the memo was not found when the window opened.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1648, 'Δεν βρέθηκε η εγγραφή της σημείωσης. Το παράθυρο κλείνει χωρίς αλλαγές.');
+-- Memo editor: a character (/&0/) that a scrambled memo cannot keep; nothing was written.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1649, 'Ο χαρακτήρας «/&0/» δεν μπορεί να φυλαχτεί σε αυτή τη σημείωση.^Αντικαταστήστε τον· δεν αποθηκεύτηκε τίποτα.');
+-- Memo editor: the installation's memo key could not be read or made.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1650, 'Το κλειδί των σημειώσεων δεν βρέθηκε και δεν ήταν δυνατό να δημιουργηθεί στις ρυθμίσεις της εγκατάστασης.^Η σημείωση δεν ανοίγει.');
+-- Document template editor: the test print did not go through (the printer's own message comes before it).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1651, 'Η δοκιμαστική εκτύπωση δεν έγινε. Ελέγξτε τον εκτυπωτή των παραστατικών.');
