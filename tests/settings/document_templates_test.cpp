@@ -13,16 +13,13 @@
 #include "settings/document_templates.h"
 #include "settings/frmT_APOD.h"
 #include "support/fake_printers.h"
-#include "support/ordinary_user.h"
 #include "support/scripted_prompts.h"
 #include "support/test_pictures.h"
 #include "support/typing.h"
-#include "support/unwritable_folder.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -33,6 +30,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
+#include <unistd.h>
 
 using namespace varto;
 using testsupport::saveTestPicture;
@@ -51,6 +49,36 @@ const QByteArray kTemplateBytes = os::toCodePage(QStringLiteral("ΑΠΟΔΕΙΞ�
                                                                 "Σύνολο:      @TOTAL €  "),
                                                  os::CodePage::Windows1253);
 
+// A folder in which no file can be made or renamed for the rest of a scope, also for root, whose
+// permission bits do not stop it: root marks it immutable, anyone else takes its write bits away.
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(const QString &folder) : folder_(folder)
+    {
+        if (geteuid() == 0)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder_});
+        else
+            QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    ~ImmutableFolder()
+    {
+        if (geteuid() == 0)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder_});
+        QFile::setPermissions(folder_, QFile::permissions(folder_) | QFileDevice::WriteOwner);
+    }
+    bool holds() const
+    {
+        QFile probe(QDir(folder_).filePath(QStringLiteral(".probe")));
+        const bool made = probe.open(QIODevice::WriteOnly);
+        if (made)
+            probe.remove();
+        return !made;
+    }
+
+private:
+    QString folder_;
+};
+
 class TemplateEditorTest : public testsupport::WorkingStateTest {
 protected:
     void SetUp() override
@@ -58,6 +86,7 @@ protected:
         WorkingStateTest::SetUp();
         useNewDataFolder();
         WorkingState &s = State();
+        s.setPreparedFolders();
         s.CurrentBranchID = 1;
         s.CurrentSchoolID = 1;
         s.TerminalName = QStringLiteral("ΤΑΜΕΙΟ");
@@ -143,10 +172,20 @@ protected:
     {
         QStringList titles;
         platform::db::Database db = platform::db::Database::openOwn(State().UserActionsDBPath);
-        auto rs = db.openRecordset(QStringLiteral("SELECT Title FROM Actions ORDER BY ID"));
+        auto rs = db.openRecordset(QStringLiteral("SELECT ActionTitle FROM Actions ORDER BY ID"));
         for (; !rs.eof(); rs.moveNext())
-            titles.append(rs.value(QStringLiteral("Title")).toString());
+            titles.append(rs.value(QStringLiteral("ActionTitle")).toString());
         return titles;
+    }
+    // The path of the last undo copy, after its procedure.
+    static QString lastUndoCopy()
+    {
+        platform::db::Database db = platform::db::Database::openOwn(State().CommonDBPath);
+        auto rs = db.openRecordset(QStringLiteral("SELECT Procedure, GivenFileName FROM UndoFiles ORDER BY ID DESC"));
+        if (rs.eof())
+            return QStringLiteral("-");
+        EXPECT_EQ(rs.value(QStringLiteral("Procedure")).toString(), QStringLiteral("frmT_APOD -> cmdSave_Click"));
+        return State().UndoFolderPath + QLatin1Char('/') + rs.value(QStringLiteral("GivenFileName")).toString();
     }
     static QString fontRow(const char *object)
     {
@@ -232,10 +271,8 @@ TEST_F(TemplateEditorTest, ATemplateComesBackByteForByteAndTheFontIsKeptForBothW
     EXPECT_EQ(prompts_.messages().back().request.icon, Icon::Information);
     EXPECT_FALSE(w->cmdSave->isEnabled());
     // the old file went to the undo folder first
-    const QString undoName = scalar(State().CommonDBPath, QStringLiteral("SELECT GivenFileName FROM UndoFiles WHERE "
-                                                                         "Procedure = 'frmT_APOD -> cmdSave_Click'"))
-                                 .toString();
-    EXPECT_EQ(readFile(State().UndoFolderPath + QLatin1Char('/') + undoName), kTemplateBytes);
+    const QString undoName = lastUndoCopy();
+    EXPECT_EQ(readFile(undoName), kTemplateBytes);
     EXPECT_EQ(userActions().filter(QStringLiteral("Invoice")), QStringList{QStringLiteral("Invoice, form saved")});
 
     // A typed space stays a space in the file, and a new font goes to both rows; the ruler follows.
@@ -253,8 +290,8 @@ TEST_F(TemplateEditorTest, ATemplateComesBackByteForByteAndTheFontIsKeptForBothW
     w->cmdSave->click();
     EXPECT_EQ(readFile(templatePath(QStringLiteral("school.txt"))),
               kTemplateBytes + os::toCodePage(QStringLiteral(" Τέλος"), os::CodePage::Windows1253));
-    EXPECT_EQ(fontRow("frmT_APOD.Text1"), QStringLiteral("DejaVu Sans Mono/12/1/0"));
-    EXPECT_EQ(fontRow("frmG_InvShow.Text1"), QStringLiteral("DejaVu Sans Mono/12/1/0"));
+    EXPECT_EQ(fontRow("frmT_APOD.Text1"), QStringLiteral("DejaVu Sans Mono/12/True/False"));
+    EXPECT_EQ(fontRow("frmG_InvShow.Text1"), QStringLiteral("DejaVu Sans Mono/12/True/False"));
     EXPECT_EQ(readFile(templatePath(QStringLiteral("shared.txt"))), QByteArray("shared"));
 }
 
@@ -277,15 +314,9 @@ TEST_F(TemplateEditorTest, AFailedWriteKeepsTheOldFileAndItsUndoCopyAndSaveStays
     EXPECT_EQ(readFile(file), kTemplateBytes);
     QTest::keyClick(w->Text1, Qt::Key_Backspace);
 
-    // The program works as an operator, not as root, and the templates folder refuses new files.
-    for (const QString &p : {State().DataFolderPath, State().UndoFolderPath})
-        QFile::setPermissions(p, QFileDevice::Permissions(0x7777));
-    QDirIterator it(State().DataFolderPath, QDir::Files);
-    while (it.hasNext())
-        QFile::setPermissions(it.next(), QFileDevice::Permissions(0x6666));
-    testsupport::letOthersReach(State().InvTemplatesFolderPath);
+    // The templates folder refuses new files (the rest of the data folder stays writable).
     {
-        testsupport::UnwritableFolder locked(State().InvTemplatesFolderPath);
+        ImmutableFolder locked(State().InvTemplatesFolderPath);
         ASSERT_TRUE(locked.holds());
         prompts_.answer(platform::ui::Answer::Ok);
         w->cmdSave->click();
@@ -294,8 +325,8 @@ TEST_F(TemplateEditorTest, AFailedWriteKeepsTheOldFileAndItsUndoCopyAndSaveStays
     EXPECT_EQ(readFile(file), kTemplateBytes);
     EXPECT_TRUE(w->cmdSave->isEnabled());
     EXPECT_EQ(w->Text1->toPlainText().right(1), QStringLiteral("x"));
-    const QString undoName = scalar(State().CommonDBPath, QStringLiteral("SELECT GivenFileName FROM UndoFiles")).toString();
-    EXPECT_EQ(readFile(State().UndoFolderPath + QLatin1Char('/') + undoName), kTemplateBytes);
+    const QString undoName = lastUndoCopy();
+    EXPECT_EQ(readFile(undoName), kTemplateBytes);
     EXPECT_TRUE(userActions().contains(QStringLiteral("Invoice, File Save failed: ") + file));
 
     // once the folder takes files again the same Save goes through

@@ -133,7 +133,8 @@ TEST_F(MemoTest, TheWindowOpensNullAsEmptyStoresTheTrimmedTextAndExitStoresNothi
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Σημείωση"));
     EXPECT_EQ(w->Text1->toPlainText(), QString());
     saveTestPicture(w.get(), QStringLiteral("frmT_MemoEdit"));
-    typeText(w->Text1, QStringLiteral("  σημείωση\n"));
+    typeText(w->Text1, QStringLiteral("  σημείωση"));
+    QTest::keyClick(w->Text1, Qt::Key_Return);
     w->cmdSave->click();
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->result(), QDialog::Accepted);
