@@ -266,6 +266,8 @@ void frmT_APOD::RulerSet()
     f.setBold(e.bold());
     f.setItalic(e.italic());
     lblRouler->setFont(f);
+    // The ruler's first mark stands over the text's first column.
+    lblRouler->setIndent(Text1->frameWidth() + int(Text1->document()->documentMargin()));
     lblRouler->setText(TemplateRulerText());
 }
 

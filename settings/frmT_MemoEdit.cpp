@@ -38,8 +38,8 @@ frmT_MemoEdit::frmT_MemoEdit(QWidget *parent)
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
     Text1 = b.add<QPlainTextEdit>("Text1", QString(), {120, 120, 9015, 10155});
-    Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setTabChangesFocus(true);
     cmdSave = b.add<QPushButton>("cmdSave", QStringLiteral("Αποθήκευση"), {120, 10335, 1800, 480});
