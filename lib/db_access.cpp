@@ -122,6 +122,11 @@ bool IsErrorValue(const Variant &value)
     return value.isString() && value.toString() == QLatin1String(kErrorValue);
 }
 
+void SqlFunctionsRegister()
+{
+    registerSqlFunctions();
+}
+
 Database OpenDB(const QString &path, bool exclusive, bool readOnly)
 {
     registerSqlFunctions();

@@ -36,6 +36,9 @@ bool IsErrorValue(const Variant &value);
 // try is written to the open-failure log "<program>.OpenDBError.log" in the program folder. After
 // the 20th failure the log gets the diagnosis and the program ends through FatalError.
 platform::db::Database OpenDB(const QString &path, bool exclusive, bool readOnly);
+// The program's SQL functions (the search key, DebtBalance) for a database opened without OpenDB
+// (a file that may be skipped when it cannot be opened, with no retries).
+void SqlFunctionsRegister();
 
 // Runs one statement in one transaction: all its rows change, or none and the error (for a lock
 // that did not come, err::Locked) rises to the caller.

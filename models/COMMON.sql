@@ -80,7 +80,9 @@ CREATE TABLE USERS (
     Of_Check1 SMALLINT,
     Of_Check2 SMALLINT,
     Of_Option0 YESNO DEFAULT 0,
-    Of_Option1 YESNO DEFAULT 0
+    Of_Option1 YESNO DEFAULT 0,
+    DEBTS_ShowOnLessons YESNO DEFAULT 0,
+    DEBTS_UntilNow YESNO DEFAULT 1
 );
 
 -- Roles of operators. OperationsExcluded: the AppOperations ids the role may not run, joined by

@@ -610,3 +610,11 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (160, 'UPDATE REGIST SET TableName = ''D
 -- Registry book history: deletes the main book /&0/ with the supplementary books that complete
 -- it, as text 160 does.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (161, 'UPDATE REGIST SET TableName = ''DEL'' || TableName WHERE (ID = /&0/ OR ParentID = /&0/) AND TableName NOT LIKE ''DEL%''');
+-- text 17 runs on P001
+-- Debt totals of a student per lesson: description, charged (less the discount), paid and owed of
+-- the charges due up to /&0/ of the student /&1/ in the school /&2/; charges settled on credit
+-- are left out.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (17, 'SELECT MAUHMA AS DESCR, ROUND(SUM(DebtBalance(XREVSH, DISCOUNT, 0)), 2) AS XREOSH, ROUND(SUM(IFNULL(PISTVSH, 0)), 2) AS PLHRVSE, ROUND(SUM(DebtBalance(XREVSH, DISCOUNT, PISTVSH)), 2) AS XRVSTAEI FROM M_DEBTS WHERE NOT DELETED AND date(HMER_XRE) <= date(/&0/) AND AGM = /&1/ AND SCHOOL_ID = /&2/ AND NOT EXISTS (SELECT 1 FROM O_TAMEIO WHERE O_TAMEIO.M_DEBT_ID = M_DEBTS.M_DEBT_ID AND O_TAMEIO.ONCREDIT AND NOT O_TAMEIO.CANCELED) GROUP BY MAUHMA ORDER BY MAUHMA');
+-- text 18 runs on P001
+-- Debt totals of a student per charge: as text 17, one row per charge in due date order.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (18, 'SELECT MAUHMA || '' - '' || IFNULL(AITIA, '''') AS DESCR, DebtBalance(XREVSH, DISCOUNT, 0) AS XREOSH, IFNULL(PISTVSH, 0) AS PLHRVSE, DebtBalance(XREVSH, DISCOUNT, PISTVSH) AS XRVSTAEI FROM M_DEBTS WHERE NOT DELETED AND date(HMER_XRE) <= date(/&0/) AND AGM = /&1/ AND SCHOOL_ID = /&2/ AND NOT EXISTS (SELECT 1 FROM O_TAMEIO WHERE O_TAMEIO.M_DEBT_ID = M_DEBTS.M_DEBT_ID AND O_TAMEIO.ONCREDIT AND NOT O_TAMEIO.CANCELED) ORDER BY MAUHMA, HMER_XRE, DEBTORDER, M_DEBT_ID');

@@ -518,3 +518,11 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1649, 'Ο χαρακτ
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1650, 'Το κλειδί των σημειώσεων δεν βρέθηκε και δεν ήταν δυνατό να δημιουργηθεί στις ρυθμίσεις της εγκατάστασης.^Η σημείωση δεν ανοίγει.');
 -- Document template editor: the test print did not go through (the printer's own message comes before it).
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1651, 'Η δοκιμαστική εκτύπωση δεν έγινε. Ελέγξτε τον εκτυπωτή των παραστατικών.');
+-- Debt totals window: its caption (the student follows).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (143, 'Σύνολο οφειλών');
+-- Debt lines editor: marking the charge (/&0/) for deletion.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (157, 'Να σημειωθεί για διαγραφή η χρέωση «/&0/»;');
+-- Debt lines editor: a change of the charges was not stored because another computer held them.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1150, 'Οι χρεώσεις χρησιμοποιούνται από άλλο υπολογιστή.^Οι αλλαγές δεν αποθηκεύτηκαν. Δοκιμάστε ξανά σε λίγο.');
+-- Debt lines editor: the charge (/&0/) was deleted, sent, paid or refunded by another computer meanwhile.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1151, 'Η χρέωση «/&0/» άλλαξε από άλλο υπολογιστή στο μεταξύ.^Οι αλλαγές δεν αποθηκεύτηκαν.');
