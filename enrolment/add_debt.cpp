@@ -1,6 +1,7 @@
 #include "enrolment/add_debt.h"
 
 #include "core/school_calendar.h"
+#include "enrolment/debt_fields.h"
 #include "enrolment/debts_from_template.h"
 #include "enrolment/enrolment_write.h"
 #include "platform/base/money.h"
@@ -15,10 +16,7 @@ using platform::db::RecordsetType;
 
 namespace {
 
-bool blank(const Variant &v)
-{
-    return v.isNull() || v.isEmpty();
-}
+using debtfields::blank;
 
 QDate dateOr(const Variant &v, const QDate &otherwise)
 {

@@ -2,6 +2,7 @@
 
 #include "core/messages_counters.h"
 #include "core/phrase_counts.h"
+#include "enrolment/debt_fields.h"
 #include "lib/db_access.h"
 #include "platform/base/conversions.h"
 #include "platform/base/greek_format.h"
@@ -26,71 +27,14 @@ using platform::ui::Icon;
 
 namespace {
 
-const QString kId = QStringLiteral("M_DEBT_ID");
-const QString kReason = QStringLiteral("AITIA");
-const QString kDue = QStringLiteral("HMER_XRE");
-const QString kCharge = QStringLiteral("XREVSH");
-const QString kDiscount = QStringLiteral("DISCOUNT");
-const QString kShare = QStringLiteral("TEACHER_CREDIT");
-const QString kPaid = QStringLiteral("PISTVSH");
-const QString kReceipt = QStringLiteral("AR_APOD");
-const QString kDeleted = QStringLiteral("DELETED");
-const QString kRegular = QStringLiteral("ORDIN_FEE");
-const QString kUser = QStringLiteral("USER");
-const QString kEnrolment = QStringLiteral("ETHSIA_ID");
 const QString kTemplate = QStringLiteral("TEMPLATE_ID");
+using namespace debtfields;
 
 // The fields the editor may write: the mark and the changeable columns.
 const QStringList &writtenFields()
 {
     static const QStringList fields{kDeleted, kReason, kDue, kCharge, kDiscount, kShare};
     return fields;
-}
-
-bool blank(const Variant &v)
-{
-    return v.isNull() || v.isEmpty();
-}
-
-QString textOf(const Variant &v)
-{
-    return blank(v) ? QString() : v.toString();
-}
-
-Money moneyOf(const Variant &v)
-{
-    return blank(v) ? Money() : v.toMoney();
-}
-
-std::optional<QDate> dateOf(const Variant &v)
-{
-    if (blank(v))
-        return std::nullopt;
-    bool ok = false;
-    const QDate d = v.isString() ? QDate() : v.toDate(&ok);
-    if (ok && d.isValid())
-        return d;
-    if (v.isString()) {
-        const auto parsed = platform::parseDate(v.toString());
-        if (parsed && parsed->date().isValid())
-            return parsed->date();
-    }
-    return std::nullopt;
-}
-
-bool sameValue(const Variant &a, const Variant &b)
-{
-    if (blank(a) || blank(b))
-        return blank(a) && blank(b);
-    if (a.isDate() || b.isDate()) {
-        const auto da = dateOf(a), db = dateOf(b);
-        return da && db && *da == *db;
-    }
-    if (a.type() == Variant::Type::Bool || b.type() == Variant::Type::Bool)
-        return a.toBool() == b.toBool();
-    if (a.isNumeric() && b.isNumeric())
-        return a.toMoney() == b.toMoney();
-    return a == b;
 }
 
 bool rowExists(Database &db, const QString &sql, qint64 chargeId)

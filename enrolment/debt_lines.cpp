@@ -2,6 +2,7 @@
 
 #include "core/messages_counters.h"
 #include "enrolment/debt_edit.h"
+#include "enrolment/debt_fields.h"
 #include "enrolment/debts_from_template.h"
 #include "lib/db_access.h"
 #include "platform/base/conversions.h"
@@ -20,58 +21,11 @@ using platform::db::RecordsetType;
 
 namespace {
 
-const QString kId = QStringLiteral("M_DEBT_ID");
-const QString kReason = QStringLiteral("AITIA");
-const QString kDue = QStringLiteral("HMER_XRE");
-const QString kCharge = QStringLiteral("XREVSH");
-const QString kDiscount = QStringLiteral("DISCOUNT");
-const QString kShare = QStringLiteral("TEACHER_CREDIT");
-const QString kPaid = QStringLiteral("PISTVSH");
-const QString kReceipt = QStringLiteral("AR_APOD");
-const QString kDeleted = QStringLiteral("DELETED");
-const QString kRegular = QStringLiteral("ORDIN_FEE");
-const QString kUser = QStringLiteral("USER");
-const QString kEnrolment = QStringLiteral("ETHSIA_ID");
+using namespace debtfields;
+
 const QString kMark = QStringLiteral("R");
 const QString kExtraCharged = QStringLiteral("X");
 const QString kExtraPaid = QStringLiteral("P");
-
-bool blank(const Variant &v)
-{
-    return v.isNull() || v.isEmpty();
-}
-
-Money moneyOf(const Variant &v)
-{
-    return blank(v) ? Money() : v.toMoney();
-}
-
-QString textOf(const Variant &v)
-{
-    return blank(v) ? QString() : v.toString();
-}
-
-bool yes(const Variant &v)
-{
-    return !blank(v) && v.toBool();
-}
-
-// Whether two values of a field are the same (a date read back as text and as a date alike).
-bool sameValue(const Variant &a, const Variant &b)
-{
-    if (blank(a) || blank(b))
-        return blank(a) && blank(b);
-    if (a.isDate() || b.isDate()) {
-        bool okA = false, okB = false;
-        const QDate da = a.toDate(&okA), db = b.toDate(&okB);
-        return okA && okB && da == db;
-    }
-    if (a.type() == Variant::Type::Bool || b.type() == Variant::Type::Bool)
-        return a.toBool() == b.toBool();
-    if (a.isNumeric() && b.isNumeric())
-        return a.toMoney() == b.toMoney();
-    return a == b;
-}
 
 void say(const QString &text)
 {

@@ -1,6 +1,7 @@
 #include "enrolment/old_years.h"
 
 #include "core/text_log.h"
+#include "enrolment/debt_fields.h"
 #include "lib/db_access.h"
 #include "lib/stored_sql.h"
 #include "platform/base/error.h"
@@ -23,10 +24,7 @@ using platform::db::RecordsetType;
 
 namespace {
 
-bool blank(const Variant &v)
-{
-    return v.isNull() || v.isEmpty();
-}
+using debtfields::blank;
 
 QString cellText(const Variant &v, bool amount, bool date)
 {

@@ -4,6 +4,7 @@
 #include "enrolment/frmS_DebtEdit.h"
 
 #include "enrolment_fixture.h"
+#include "grid_typing.h"
 
 #include "core/messages_counters.h"
 #include "core/user_actions.h"
@@ -517,20 +518,7 @@ protected:
     bool typeInto(int row, const char *field, const QString &text)
     {
         QTableView *g = form_->DBGrid1;
-        const QModelIndex i = g->model()->index(row, form_->ColumnOf(QString::fromLatin1(field)));
-        g->setCurrentIndex(i);
-        g->edit(i);
-        QLineEdit *editor = nullptr;
-        for (QLineEdit *e : g->findChildren<QLineEdit *>(QStringLiteral("DBGrid1_Editor")))
-            if (e->isVisible())
-                editor = e;
-        if (!editor)
-            return false;
-        editor->selectAll();
-        testsupport::typeText(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents();
-        return true;
+        return testsupport::typeIntoCell(g, g->model()->index(row, form_->ColumnOf(QString::fromLatin1(field))), text);
     }
     int actions() const
     {

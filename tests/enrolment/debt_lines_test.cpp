@@ -4,6 +4,7 @@
 #include "enrolment/frmS_DebtEditHidden.h"
 
 #include "enrolment_fixture.h"
+#include "grid_typing.h"
 
 #include "core/messages_counters.h"
 #include "core/user_actions.h"
@@ -204,20 +205,8 @@ protected:
     }
     bool typeInto(QTableView *pane, int row, const char *field, const QString &text)
     {
-        const QModelIndex i = pane->model()->index(row, frmS_DebtEditHidden::ColumnOf(QString::fromLatin1(field)));
-        pane->setCurrentIndex(i);
-        pane->edit(i);
-        QLineEdit *editor = nullptr;
-        for (QLineEdit *e : pane->findChildren<QLineEdit *>(QStringLiteral("DBGrid1_Editor")))
-            if (e->isVisible())
-                editor = e;
-        if (!editor)
-            return false;
-        editor->selectAll();
-        testsupport::typeText(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents();
-        return true;
+        return testsupport::typeIntoCell(
+            pane, pane->model()->index(row, frmS_DebtEditHidden::ColumnOf(QString::fromLatin1(field))), text);
     }
     QStringList totals() const
     {
