@@ -113,7 +113,7 @@ QList<OldYearCharge> OldYearChargesRead(const QString &archivePath, const Varian
         const Variant id = rs.field(9).value();
         c.onCredit = !blank(id) && onCredit.exists({id});
         if (c.onCredit)
-            c.cells[10] = QString::fromUtf16(kOnCreditText);
+            c.cells[10] = QString::fromUtf16(kOldYearOnCreditText);
         out.append(c);
     }
     return out;

@@ -20,7 +20,7 @@ inline constexpr char16_t kOldYearsCaption[] = u" - Οικονομικό ιστ�
 // The message when the student has no charges in any archive (his number follows).
 inline constexpr char16_t kOldYearsNoneText[] = u"Δεν βρέθηκαν χρεώσεις σε προηγούμενα σχολικά έτη με ΑΓΜ: ";
 // The comment of a charge paid on credit.
-inline constexpr char16_t kOnCreditText[] = u"Επί πιστώσει";
+inline constexpr char16_t kOldYearOnCreditText[] = u"Επί πιστώσει";
 // The grid's header.
 inline constexpr char16_t kOldYearsHeader[] =
     u"Μάθημα|Αιτία |Χρέωση| Πίστωση |Υπόλοιπο|Έκπ%|Αρ. απόδ.|Ημ. Χρέωσ.|Ημ. είσπ.|ID|Σχόλια";
