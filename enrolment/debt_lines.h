@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace platform::db {
 class Database;
 }
@@ -94,5 +96,9 @@ private:
     QStringList fields_;
     QList<QList<Variant>> rows_, originals_;
 };
+
+// Shows the debt lines editor modally over the charges of the student's lesson (caption "Οικονομική
+// καρτέλα - " and the lesson) and returns once it has closed.
+void DebtLinesEditShow(QWidget *parent, const Variant &agm, const QString &lessonName);
 
 }  // namespace varto

@@ -68,8 +68,4 @@ private:
     bool closing_ = false;
 };
 
-// Shows the debt lines editor modally over the charges of the student's lesson (caption "Οικονομική
-// καρτέλα - " and the lesson) and returns once it has closed.
-void DebtLinesEditShow(QWidget *parent, const Variant &agm, const QString &lessonName);
-
 }  // namespace varto
