@@ -193,22 +193,22 @@ private:
 frmS_DebtEditHidden::frmS_DebtEditHidden(QWidget *parent) : QDialog(parent)
 {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    FormBuilder b(this, "frmS_DebtEditHidden", QStringLiteral("Οικονομική καρτέλα"), 12000, 5800);
+    FormBuilder b(this, "frmS_DebtEditHidden", QStringLiteral("Οικονομική καρτέλα"), 13800, 5800);
 
-    DBGrid1 = b.add<QTableView>("DBGrid1", QString(), {120, 120, 8700, 4400});
-    DBGrid1Right = b.add<QTableView>("DBGrid1Right", QString(), {8820, 120, 3060, 4400});
+    DBGrid1 = b.add<QTableView>("DBGrid1", QString(), {120, 120, 9300, 4400});
+    DBGrid1Right = b.add<QTableView>("DBGrid1Right", QString(), {9420, 120, 4260, 4400});
     Label1 = b.add<QLabel>("Label1", QString(), {120, 4620, 3000, 315});
     Label1->setStyleSheet(QStringLiteral("color: red;"));
     const char *firstTexts[] = {"Χρέωση", "Πίστωση", "Υπόλοιπο"};
     for (int i = 0; i < 3; ++i) {
-        Label2[i] = b.add<QLabel>("Label2", i, QString::fromUtf8(firstTexts[i]), {8820, 4560 + i * 330, 3000, 300});
+        Label2[i] = b.add<QLabel>("Label2", i, QString::fromUtf8(firstTexts[i]), {10680, 4560 + i * 330, 3000, 300});
         Label2[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     Label2[2]->setStyleSheet(QStringLiteral("border-top: 1px solid black;"));
-    cmdDelete = b.add<QPushButton>("cmdDelete", QString(), {6300, 4560, 690, 600});
+    cmdDelete = b.add<QPushButton>("cmdDelete", QString(), {7860, 4560, 690, 600});
     cmdDelete->setToolTip(QStringLiteral("Αλλάζει την κατάσταση διαγραφής της επιλεγμένης χρέωσης"));
     cmdDelete->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-    Command1 = b.add<QPushButton>("Command1", QString(), {7080, 4560, 690, 600});
+    Command1 = b.add<QPushButton>("Command1", QString(), {8640, 4560, 690, 600});
     Command1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     Command1->setAccessibleName(QStringLiteral("OK"));
     // Enter belongs to the grid's cells; Esc closes as OK does.
