@@ -12,3 +12,5 @@ QWidget *IncomeExpenseEntryCreate(QWidget *parent);
 // The cash book: its window and the work it does without widgets.
 #include "accounting/cash_book.h"
 #include "accounting/frmO_Tameio.h"
+// The cancellation of documents, plugged into the cash book's cancel button.
+#include "accounting/document_cancel.h"

@@ -13,9 +13,7 @@ namespace varto {
 
 using platform::db::RecordsetType;
 
-namespace {
-
-Money moneyOf(const Variant &v)
+Money MoneyOf(const Variant &v)
 {
     if (v.isNull() || v.isEmpty())
         return Money();
@@ -25,6 +23,8 @@ Money moneyOf(const Variant &v)
         throw platform::Error::typeMismatch(QStringLiteral("Money"));
     return m;
 }
+
+namespace {
 
 Variant firstValue(MoneyWrite &w, const QString &sql, const QList<Variant> &params)
 {
@@ -102,7 +102,7 @@ DocumentNumber DocumentNumberTake(MoneyWrite &w, const NumberingRequest &request
 
 Money ChargeOwed(const Variant &xrevsh, const Variant &discount, const Variant &pistvsh)
 {
-    return DebtBalance(moneyOf(xrevsh), moneyOf(discount), moneyOf(pistvsh));
+    return DebtBalance(MoneyOf(xrevsh), MoneyOf(discount), MoneyOf(pistvsh));
 }
 
 Money CashLine::vatAmount() const
@@ -203,7 +203,7 @@ void ChargePay(MoneyWrite &w, qint64 chargeId, Money amount, const QString &full
         throw platform::db::dbError(platform::db::err::NoCurrentRecord, QStringLiteral("M_DEBTS ") + QString::number(chargeId));
     const QString numbers = ChargeDocumentListAppend(rs.field(0).value().isNull() ? QString() : rs.field(0).value().toString(),
                                                      fullNumber);
-    const Money paid = moneyOf(rs.field(1).value()) + amount;
+    const Money paid = MoneyOf(rs.field(1).value()) + amount;
     rs.close();
     const QString user = userName.left(12);
     if (onCredit) {

@@ -14,6 +14,9 @@ namespace varto {
 
 using platform::Money;
 
+// An amount field's value as Money: Null or Empty give 0, a value that is no number raises.
+Money MoneyOf(const Variant &v);
+
 // ---- numbering ----
 
 // A document's series and number; the full number is the series followed directly by the number

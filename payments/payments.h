@@ -5,6 +5,7 @@
 // documents with their preview.
 
 #include "payments/apod_reprint.h"
+#include "payments/cancellation_texts.h"
 #include "payments/document_grid_cells.h"
 #include "payments/frmO_ApodReprint.h"
 #include "payments/money_documents.h"

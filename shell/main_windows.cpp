@@ -52,6 +52,7 @@ void MainWindowsRegisterAll()
     MainWindowRegister(QStringLiteral("frmO_EsEj"), [](QWidget *parent) { return IncomeExpenseEntryCreate(parent); });
     MainWindowRegister(QStringLiteral("frmO_Tameio"), [](QWidget *parent) { return CashBookCreate(parent); });
     MainWindowRegister(QStringLiteral("frmT_APOD"), [](QWidget *parent) { return TemplateEditorCreate(parent); });
+    DocumentCancelInstall();
 }
 
 }  // namespace varto

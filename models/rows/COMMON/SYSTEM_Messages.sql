@@ -526,3 +526,14 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (157, 'Να σημει�
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1150, 'Οι χρεώσεις χρησιμοποιούνται από άλλο υπολογιστή.^Οι αλλαγές δεν αποθηκεύτηκαν. Δοκιμάστε ξανά σε λίγο.');
 -- Debt lines editor: the charge (/&0/) was deleted, sent, paid or refunded by another computer meanwhile.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1151, 'Η χρέωση «/&0/» άλλαξε από άλλο υπολογιστή στο μεταξύ.^Οι αλλαγές δεν αποθηκεύτηκαν.');
+-- Cash book, cancel command: the confirmation (text 40, title 41), both with the document's number.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (40, 'Να ακυρωθεί το παραστατικό /&0/;^Οι πληρωμές του θα αφαιρεθούν από τις χρεώσεις και η ακύρωση δεν αναιρείται.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (41, 'Ακύρωση παραστατικού /&0/');
+-- Cash book, cancel command: a student's document without lines, or with a line whose charge is gone.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (182, 'Το παραστατικό δεν μπορεί να ακυρωθεί: δεν έχει γραμμές ή κάποια γραμμή του αφορά χρέωση που δεν υπάρχει πια.');
+-- Cash book, cancel command: the document waits to be sent to myDATA.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (310, 'Το παραστατικό δεν έχει σταλεί ακόμη στο myDATA.^Αν το ακυρώσετε δεν θα σταλεί καθόλου, με ευθύνη του χειριστή.^Να συνεχίσω;');
+-- Cash book, cancel command: the document was cancelled meanwhile (another computer).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (311, 'Το παραστατικό έχει ήδη ακυρωθεί, ίσως από άλλον υπολογιστή.^Ο κατάλογος των παραστατικών ανανεώνεται.');
+-- Cash book, cancel command: a credit note that is not cancelled gives back lines of the document (/&0/).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1333, 'Το παραστατικό /&0/ έχει πιστωτικό στοιχείο σε ισχύ.^Η ακύρωσή του θα επέστρεφε τα χρήματα δεύτερη φορά· ακυρώστε πρώτα το πιστωτικό.');
