@@ -355,7 +355,7 @@ TEST_F(CancelCommand, ARegisteredDocumentIsCancelledHandedToTheSenderAndTheListM
     prompts.answer(Answer::Yes);
     frmO_Tameio &f = open(0);
     ASSERT_EQ(current(), first);
-    saveTestPicture(&f, QStringLiteral("frmO_Tameio_cancel"));
+    testsupport::saveTestPicture(&f, QStringLiteral("frmO_Tameio_cancel"));
     f.cmdDelete->click();
     ASSERT_EQ(prompts.count(), 1);
     EXPECT_EQ(prompts.messages()[0].request.title, GetMessage(41, {Variant(number(first))}));

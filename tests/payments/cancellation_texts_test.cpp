@@ -12,7 +12,10 @@
 #include "support/modal_window.h"
 #include "support/scripted_prompts.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTimer>
+#include <QPushButton>
 
 using namespace varto;
 using platform::Variant;
@@ -71,6 +74,20 @@ protected:
         print();
         return text;
     }
+    // Runs a print that must show nothing: true when a preview opened after all (it is closed).
+    static bool previewOpened(const std::function<void()> &print)
+    {
+        bool opened = false;
+        QTimer::singleShot(0, [&opened] {
+            if (auto *d = dynamic_cast<frmG_InvShow *>(QApplication::activeModalWidget())) {
+                opened = true;
+                d->close();
+            }
+        });
+        print();
+        QCoreApplication::processEvents();  // the check above runs now when nothing was shown
+        return opened;
+    }
     QString typeCounter(const char *code) const
     {
         return scalar(branch_, QStringLiteral("SELECT InvoiceNumber FROM MDInvoiseTypes WHERE InvoiceCode = '%1'")
@@ -114,10 +131,10 @@ TEST_F(OtherDocumentTexts, CancelOnTheReasonOrATypeThatCannotCountIssuesNothing)
 {
     ScriptedPrompts prompts;
     prompts.cancelInput();
-    EXPECT_EQ(shown([] { CancellationDocumentPrint(21); }), QString());
+    EXPECT_FALSE(previewOpened([] { CancellationDocumentPrint(21); }));
     EXPECT_EQ(typeCounter("11.2.1"), QStringLiteral("0"));
     exec(branch_, QStringLiteral("UPDATE MDInvoiseTypes SET InvoiceCounterUseMine = 0 WHERE InvoiceCode = '11.2.2'"));
-    EXPECT_EQ(shown([] { PayOffDocumentPrint(21, Money::fromUnits(10), Money(), QDate(2025, 10, 2)); }), QString());
+    EXPECT_FALSE(previewOpened([] { PayOffDocumentPrint(21, Money::fromUnits(10), Money(), QDate(2025, 10, 2)); }));
     EXPECT_EQ(typeCounter("11.2.2"), QStringLiteral("0"));
     EXPECT_EQ(logRows(), QStringLiteral("0/-"));
     EXPECT_EQ(prompts.messages().size(), 0u) << "silently";
