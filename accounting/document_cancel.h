@@ -13,7 +13,7 @@
 // actions, hands a document that is to be sent to the e-invoice sender, and moves the list to the
 // document that followed.
 
-#include "payments/money_write.h"
+#include "payments/payments.h"
 #include "platform/base/money.h"
 
 #include <QDateTime>
