@@ -1,6 +1,7 @@
 #include "accounting/frmO_EsEj.h"
 
 #include "accounting/income_expense.h"
+#include "accounting/income_expense_save.h"
 #include "core/form_positions.h"
 #include "core/invoice_types.h"
 #include "core/messages_counters.h"
@@ -32,6 +33,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -562,7 +564,7 @@ void frmO_EsEj::WithholdingsRefresh()
 
 Money frmO_EsEj::DocumentTotalMoney(const QString &which)
 {
-    const DocumentTotals t = DocumentTotalsRead(WorkDatabasePath);
+    const EntryTotals t = DocumentTotalsRead(WorkDatabasePath);
     Label1[2]->setText(DocumentTotalText(t.net));
     Label1[7]->setText(DocumentTotalText(t.vat));
     Label1[11]->setText(DocumentTotalText(t.krat));
@@ -875,10 +877,68 @@ void frmO_EsEj::cmdDelete_Click(int index)
     DocumentTotalGet(QStringLiteral("TOTAL"));
 }
 
+IncomeExpenseSave frmO_EsEj::SaveInput() const
+{
+    IncomeExpenseSave in;
+    in.workDatabase = WorkDatabasePath;
+    in.expense = isExpense();
+    in.printBox = Check1->isChecked();
+    in.onCredit = OnCredit;
+    in.creditNumber = txtCreditNo->text();
+    if (DBComboInvoiceTypes->currentIndex() >= 0)
+        in.typeId = Variant(qint64(DBComboInvoiceTypes->currentData().toLongLong()));
+    in.typeHasCounter = TypeHasCounter;
+    if (DBComboPaymentSources->currentIndex() >= 0) {
+        in.paymentSource = Variant(qint64(DBComboPaymentSources->currentData().toLongLong()));
+        in.paymentSourceText = DBComboPaymentSources->currentText();
+    }
+    in.date = DTPicker1->date();
+    for (QLineEdit *box : Text1)
+        in.boxes.append({box->text().trimmed(), box->isEnabled(),
+                         box->property("Tag").toString().contains(QStringLiteral("#Mandatory"), Qt::CaseInsensitive)});
+    in.totalText = Label1[12]->text();
+    in.senderPresent = SenderPresent;
+    in.typeToBeSent = InvoiceTypeIsToBeSent();
+    in.incomeSendingActive = IncomeSendingActive;
+    in.expensesSendingActive = ExpensesSendingActive;
+    return in;
+}
+
+bool frmO_EsEj::DocumentMustBeSent(qint64 documentId) const
+{
+    return varto::DocumentMustBeSent(documentId, SaveInput());
+}
+
 void frmO_EsEj::cmdSave_Click()
 {
-    // The save of the document is not in the program yet: the lines stay as they are.
-    messageBox(GetMessage(1010, {Variant(QStringLiteral("cmdSave"))}), Buttons::Ok);
+    GridRowStore(DataTameioTemp);
+    GridRowStore(DataKrathsTemp);
+    for (QLineEdit *box : std::as_const(Text1)) {
+        box->setText(box->text().trimmed());
+        setControlColors(box, QColor(Qt::white), windowTextColor());
+    }
+    const IncomeExpenseSave in = SaveInput();
+    const EntryCheck check = IncomeExpenseCheck(in.boxes, in.workDatabase, in.typeId, in.paymentSource);
+    for (int i : check.redBoxes)
+        setControlColors(Text1[i], QColor(Qt::red), windowTextColor());
+    if (!check.passed()) {
+        for (long message : check.messages)
+            messageBox(GetMessage(message), Buttons::Ok);
+        return;
+    }
+    // The controls take no input while the document is written; the preview of its text (a
+    // window of its own) stays usable.
+    QList<QWidget *> disabled;
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow() && child->isEnabled()) {
+            child->setEnabled(false);
+            disabled.append(child);
+        }
+    const auto enable = qScopeGuard([&] {
+        for (QWidget *child : std::as_const(disabled))
+            child->setEnabled(true);
+    });
+    IncomeExpenseDocumentSave(in, [this] { NewDocumentPrepare(); });
 }
 
 void frmO_EsEj::cmdEnd_Click()

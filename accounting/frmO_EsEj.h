@@ -30,6 +30,8 @@ class DataSource;
 
 namespace varto {
 
+struct IncomeExpenseSave;
+
 class frmO_EsEj : public QDialog {
 public:
     explicit frmO_EsEj(QWidget *parent = nullptr);
@@ -83,6 +85,10 @@ public:
     platform::Money DocumentTotalMoney(const QString &which);
     void SendIndicatorsShow(bool toBeSent, bool isExpense);
     bool isExpense() const;
+    // What the save takes from the window, and whether a saved document goes to the e-invoice
+    // platform.
+    IncomeExpenseSave SaveInput() const;
+    bool DocumentMustBeSent(qint64 documentId) const;
 
     void Option1_Click(int index);
     void Check1_Click();

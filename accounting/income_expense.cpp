@@ -116,10 +116,10 @@ CashLineAmounts CashLineCompute(Money net, double rate)
     return {vat, vat + net};
 }
 
-DocumentTotals DocumentTotalsRead(const QString &workDatabase)
+EntryTotals DocumentTotalsRead(const QString &workDatabase)
 {
     Database db = Database::open(workDatabase);
-    DocumentTotals t;
+    EntryTotals t;
     t.net = sumOf(db, QStringLiteral("SELECT NetAmount FROM O_TAMEIO"));
     t.vat = sumOf(db, QStringLiteral("SELECT VATAmount FROM O_TAMEIO"));
     t.krat = sumOf(db, QStringLiteral("SELECT TaxAmount FROM O_KRATHS"));
@@ -127,7 +127,7 @@ DocumentTotals DocumentTotalsRead(const QString &workDatabase)
     return t;
 }
 
-Money DocumentTotalPick(const DocumentTotals &totals, const QString &which)
+Money DocumentTotalPick(const EntryTotals &totals, const QString &which)
 {
     if (which == QLatin1String("NET"))
         return totals.net;

@@ -44,15 +44,15 @@ CashLineAmounts CashLineCompute(Money net, double rate);
 
 // The totals of the work database: the sums of the net amounts and VAT of the cash lines and of
 // the withheld amounts; total = net + VAT - withheld. Empty tables give 0.
-struct DocumentTotals {
+struct EntryTotals {
     Money net;
     Money vat;
     Money krat;
     Money total;
 };
-DocumentTotals DocumentTotalsRead(const QString &workDatabase);
+EntryTotals DocumentTotalsRead(const QString &workDatabase);
 // "NET", "VAT", "KRAT" or "TOTAL"; any other text gives 0.
-Money DocumentTotalPick(const DocumentTotals &totals, const QString &which);
+Money DocumentTotalPick(const EntryTotals &totals, const QString &which);
 // A total as the totals labels show it: plain, no grouping, the decimals it has ("124", "36,5",
 // "-20").
 QString DocumentTotalText(Money amount);

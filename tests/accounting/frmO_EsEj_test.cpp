@@ -2,6 +2,8 @@
 #include "accounting/income_expense.h"
 
 #include "core/core_state_fixture.h"
+#include "core/messages_counters.h"
+#include "core/user_actions.h"
 #include "core/working_state.h"
 #include "support/scripted_prompts.h"
 #include "support/test_pictures.h"
@@ -333,6 +335,50 @@ TEST_F(IncomeExpenseEntry, IncomeOffersItsAccountsAndThePrintBox)
     ASSERT_TRUE(f.lstPopUp->isVisible());
     QTest::keyClick(f.lstPopUp, Qt::Key_X);
     EXPECT_FALSE(f.lstPopUp->isVisible());
+    QTest::mouseClick(f.cmdEnd, Qt::LeftButton);
+}
+
+TEST_F(IncomeExpenseEntry, SaveRefusesWhatIsMissingThenStoresTheDocumentAndEmptiesTheWindow)
+{
+    UserActionsDBEnsure();
+    frmO_EsEj &f = open();
+    const auto red = [&](int i) { return f.Text1[i]->palette().color(QPalette::Base) == QColor(Qt::red); };
+    // nothing typed: the required boxes turn red, the address does not
+    prompts_->clear();
+    QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+    EXPECT_EQ(prompts_->texts(), QStringList{GetMessage(302)});
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(red(i), i != 5) << i;
+    const char *texts[] = {"Α' Αθηνών", " Ήχος Α.Ε. ", "Ζ", "12", "099999999", "Σταδίου 10"};
+    for (int i = 0; i < 6; ++i)
+        typeText(f.Text1[i], QString::fromUtf8(texts[i]));
+    EXPECT_FALSE(red(1));
+    // no line yet
+    prompts_->clear();
+    QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+    EXPECT_EQ(prompts_->texts(), (QStringList{GetMessage(305), GetMessage(307)}));
+    EXPECT_EQ(f.Text1[1]->text(), QStringLiteral("Ήχος Α.Ε."));
+
+    cashLine(QStringLiteral("620.000.001"), QStringLiteral("100"), QStringLiteral("1§"));
+    const QString type = f.DBComboInvoiceTypes->currentText();
+    const QString source = f.DBComboPaymentSources->currentText();
+    prompts_->clear();
+    QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+    EXPECT_EQ(prompts_->count(), 0) << prompts_->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(scalar(branch_, QStringLiteral("SELECT NAME || '/' || AMMOUNT || '/' || EXPENSE || '/' || SCRIPT || '/' || "
+                                             "(SELECT AITIA FROM O_TAMEIO) FROM O_APOD"))
+                  .toString(),
+              QStringLiteral("Ήχος Α.Ε./124.0/1/1/Ενοίκια"));
+    // ready for the next document: empty boxes and lines on a new work file, the choices kept
+    for (QLineEdit *box : f.Text1)
+        EXPECT_TRUE(box->text().isEmpty());
+    EXPECT_EQ(totals(), (QStringList{"-", "-", "-", "-"}));
+    EXPECT_EQ(f.DataTameioTemp->rowCount(), 0);
+    EXPECT_EQ(scalar(f.WorkDatabasePath, QStringLiteral("SELECT count(*) FROM O_TAMEIO")).toInt(), 0);
+    EXPECT_TRUE(f.Option1[1]->isChecked());
+    EXPECT_EQ(f.DBComboInvoiceTypes->currentText(), type);
+    EXPECT_EQ(f.DBComboPaymentSources->currentText(), source);
+    EXPECT_TRUE(f.cmdSave->isEnabled());
     QTest::mouseClick(f.cmdEnd, Qt::LeftButton);
 }
 

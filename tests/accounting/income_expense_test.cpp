@@ -97,7 +97,7 @@ TEST_F(IncomeExpenseWork, AWorkDatabaseThatCannotBeMadeIsNamed)
 TEST_F(IncomeExpenseWork, TotalsAreNetPlusVatLessTheWithheld)
 {
     const QString work = WorkDatabaseCreate(State().ScrapFolderPath);
-    DocumentTotals t = DocumentTotalsRead(work);
+    EntryTotals t = DocumentTotalsRead(work);
     EXPECT_EQ(t.total, Money());
     EXPECT_EQ(DocumentTotalText(t.total), QStringLiteral("0"));
     exec(work, QStringLiteral("INSERT INTO O_TAMEIO (NetAmount, VATAmount, AMMOUNT) VALUES (100, 24, 124), (50, 12, 62), "

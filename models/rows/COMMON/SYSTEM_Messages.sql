@@ -537,3 +537,27 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (310, 'Το παρασ�
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (311, 'Το παραστατικό έχει ήδη ακυρωθεί, ίσως από άλλον υπολογιστή.^Ο κατάλογος των παραστατικών ανανεώνεται.');
 -- Cash book, cancel command: a credit note that is not cancelled gives back lines of the document (/&0/).
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1333, 'Το παραστατικό /&0/ έχει πιστωτικό στοιχείο σε ισχύ.^Η ακύρωσή του θα επέστρεφε τα χρήματα δεύτερη φορά· ακυρώστε πρώτα το πιστωτικό.');
+-- Income and expense entry, save: a required box (shown red) is empty.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (302, 'Δεν έχουν συμπληρωθεί όλα τα απαραίτητα στοιχεία.^Συμπληρώστε τα πεδία που έγιναν κόκκινα.');
+-- Income and expense entry, save: the document's number holds more than digits.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (303, 'Ο αριθμός του παραστατικού πρέπει να αποτελείται μόνο από ψηφία.');
+-- Income and expense entry, save: the tax number is not valid.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (304, 'Το Α.Φ.Μ. δεν είναι σωστό.^Ελέγξτε τα ψηφία του.');
+-- Income and expense entry, save: no cash line (305, followed by 307).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (305, 'Δεν υπάρχει καμία γραμμή στην ανάλυση του παραστατικού.');
+-- Income and expense entry, save: a cash line without its reason.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (306, 'Μία γραμμή της ανάλυσης του παραστατικού δεν έχει αιτιολογία.^Επιλέξτε την αιτιολογία της ή διαγράψτε τη γραμμή.');
+-- Income and expense entry, save: after 305, how to add a line.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (307, 'Προσθέστε μία τουλάχιστον γραμμή με «Προσθήκη» και επιλέξτε την αιτιολογία της.^Το παραστατικό δεν καταχωρήθηκε.');
+-- Income and expense entry, save: a withholding line without its kind.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (308, 'Μία γραμμή κράτησης δεν έχει είδος κράτησης.^Επιλέξτε το είδος της ή διαγράψτε τη γραμμή.');
+-- Income and expense entry, save: no document type chosen.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1345, 'Δεν έχει επιλεγεί είδος παραστατικού.^Επιλέξτε το είδος παραστατικού. Δεν καταχωρήθηκε τίποτε.');
+-- Income and expense entry, save: no payment source chosen.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1346, 'Δεν έχει επιλεγεί τρόπος πληρωμής.^Επιλέξτε τον τρόπο πληρωμής. Δεν καταχωρήθηκε τίποτε.');
+-- Income and expense entry, save: the write failed (/&0/: the error); nothing was stored.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1347, 'Η καταχώρηση του παραστατικού απέτυχε:^/&0/^Δεν καταχωρήθηκε τίποτε και δεν δεσμεύτηκε αριθμός. Οι γραμμές του παραστατικού παραμένουν στο παράθυρο.');
+-- Income and expense entry, save: the chosen document type is not there (/&0/: its id).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1348, 'Το είδος παραστατικού (/&0/) δεν βρέθηκε.^Επιλέξτε ξανά το είδος παραστατικού. Δεν καταχωρήθηκε τίποτε.');
+-- Income and expense entry, save: the document (/&0/) is stored, but a step after it failed (/&1/).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1349, 'Το παραστατικό /&0/ καταχωρήθηκε, αλλά μια εργασία μετά την καταχώρηση απέτυχε:^/&1/^Μην το καταχωρήσετε ξανά.');
