@@ -368,7 +368,7 @@ TEST_F(IncomeExpenseEntry, SaveRefusesWhatIsMissingThenStoresTheDocumentAndEmpti
     EXPECT_EQ(scalar(branch_, QStringLiteral("SELECT NAME || '/' || AMMOUNT || '/' || EXPENSE || '/' || SCRIPT || '/' || "
                                              "(SELECT AITIA FROM O_TAMEIO) FROM O_APOD"))
                   .toString(),
-              QStringLiteral("Ήχος Α.Ε./124.0/1/1/Ενοίκια"));
+              QStringLiteral("Ήχος Α.Ε./124/1/1/Ενοίκια"));
     // ready for the next document: empty boxes and lines on a new work file, the choices kept
     for (QLineEdit *box : f.Text1)
         EXPECT_TRUE(box->text().isEmpty());

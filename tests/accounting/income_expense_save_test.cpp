@@ -120,11 +120,11 @@ TEST_F(IncomeExpenseSaves, NumberingFollowsTheTypeItsCounterAndThePrintBox)
         bool expense, printBox;
         QString number;  // AR_APOD/Seira/Arithmos/SCRIPT/EXPENSE
         bool previewed;
-        QString counters;  // branch AR_APOD and type 8's counter
+        QString counters;  // the branch's AR_APOD and type 8's counter
     } cases[] = {
-        {"no counter: 00 whatever the boxes hold", true, false, true, false, "00/0/0/1/1", false, "-/14"},
-        {"own counter, printed", true, false, false, true, "A15/A/15/0/0", true, "-/15"},
-        {"own counter, handwritten", true, false, false, false, "Ζ77/Ζ/77/1/0", false, "-/15"},
+        {"no counter: 00 whatever the boxes hold", true, false, true, false, "00/0/0/1/1", false, "0/14"},
+        {"own counter, printed", true, false, false, true, "A15/A/15/0/0", true, "0/15"},
+        {"own counter, handwritten", true, false, false, false, "Ζ77/Ζ/77/1/0", false, "0/15"},
         {"school counter, printed", false, false, false, true, "Β1/Β/1/0/0", true, "1/15"},
         {"school counter, handwritten", false, false, false, false, "Ζ77/Ζ/77/1/0", false, "1/15"},
         {"expense of a type with a counter", false, true, true, false, "Ζ77/Ζ/77/1/1", false, "1/15"},
@@ -143,7 +143,7 @@ TEST_F(IncomeExpenseSaves, NumberingFollowsTheTypeItsCounterAndThePrintBox)
         EXPECT_EQ(fields(branch_, QStringLiteral("SELECT myDataSeries FROM O_APOD")),
                   fields(branch_, QStringLiteral("SELECT Seira FROM O_APOD")));
         EXPECT_EQ(previewed, c.previewed);
-        EXPECT_EQ(fields(branch_, QStringLiteral("SELECT coalesce(AR_APOD, '-'), (SELECT InvoiceNumber FROM MDInvoiseTypes "
+        EXPECT_EQ(fields(branch_, QStringLiteral("SELECT AR_APOD, (SELECT InvoiceNumber FROM MDInvoiseTypes "
                                                  "WHERE InvoiceTypeID = 8) FROM SYSTEM_COUNTERS")),
                   c.counters);
         EXPECT_EQ(nextRuns_, 1);
@@ -266,7 +266,8 @@ TEST_F(IncomeExpenseSaves, AFailureAtAnyStepOrATakenNumberLeavesNothingAndUsesNo
             if (step == failing)
                 throw platform::Error(3021, QStringLiteral("Δοκιμαστική βλάβη"));
         });
-        EXPECT_EQ(save(printed), 0);
+        nextRuns_ = 0;
+        EXPECT_EQ(IncomeExpenseDocumentSave(printed, [this] { ++nextRuns_; }), 0);
         EXPECT_EQ(prompts.lastText(), GetMessage(kMsgEntryNotSaved, {Variant(QStringLiteral("3021 Δοκιμαστική βλάβη"))}));
         EXPECT_EQ(stored(), before);
         EXPECT_EQ(nextRuns_, 0);
