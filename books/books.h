@@ -27,4 +27,7 @@ void BookPrintProcedureSet(BookPrintProcedure procedure);
 // False when it stopped (the message shown, nothing written).
 bool BookPrint(frmR_Book1 &form, const QString &workTable);
 
+// The maker of the main window's command "Μητρώο σπουδαστών": a new student register book window.
+QWidget *frmR_TaxBookCreate(QWidget *parent);
+
 }  // namespace varto

@@ -956,3 +956,19 @@ CREATE TABLE TROPOI_PLHR (
 );
 -- The enrolments of a teacher's lesson (the teachers' pay runs ask for them lesson by lesson).
 CREATE INDEX M_ET_KAUHGHTHS ON M_ETHSIA (KAUHGHTHS);
+
+-- The student register book: one row per register line printed, under its register number AM,
+-- counted per school (SCHOOLS.TAX_AM). ONOMEPVN is surname and first name squeezed and brought to
+-- 50 characters; PRINTEDLINE the line exactly as printed ("^" between its printed lines).
+CREATE TABLE TAXBOOK (
+    AM INTEGER,
+    SCHOOL_ID INTEGER,
+    AGM DOUBLE,
+    ETHSIA_ID INTEGER,
+    ONOMEPVN TEXT(50),
+    MAUHMA TEXT(25),
+    HMEG DATETIME,
+    TIMEMARK DATETIME,
+    PRINTEDLINE LONGTEXT
+);
+CREATE UNIQUE INDEX AM ON TAXBOOK (SCHOOL_ID, AM);

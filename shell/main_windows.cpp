@@ -53,6 +53,7 @@ void MainWindowsRegisterAll()
     MainWindowRegister(QStringLiteral("frmO_Tameio"), [](QWidget *parent) { return CashBookCreate(parent); });
     MainWindowRegister(QStringLiteral("frmT_APOD"), [](QWidget *parent) { return TemplateEditorCreate(parent); });
     DocumentCancelInstall();
+    MainWindowRegister(QStringLiteral("frmR_TaxBook"), [](QWidget *parent) { return frmR_TaxBookCreate(parent); });
 }
 
 }  // namespace varto

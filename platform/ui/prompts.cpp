@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QFontDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -79,6 +80,15 @@ public:
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.selectedColor();
+    }
+
+    std::optional<QFont> font(const FontRequest &r) override
+    {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, r.initial, QApplication::activeWindow(), r.title);
+        if (!ok)
+            return std::nullopt;
+        return chosen;
     }
 };
 
@@ -174,6 +184,11 @@ QString folderName(const QString &title, const QString &directory)
 std::optional<QColor> chooseColor(const QColor &initial, const QString &title)
 {
     return answerer()->color({titleOr(title), initial});
+}
+
+std::optional<QFont> chooseFont(const QFont &initial, const QString &title)
+{
+    return answerer()->font({titleOr(title), initial});
 }
 
 }  // namespace platform::ui

@@ -4,6 +4,7 @@
 // hands back scripted answers.
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -53,6 +54,11 @@ struct ColorRequest {
     QColor initial;  // the colour the dialog starts from
 };
 
+struct FontRequest {
+    QString title;
+    QFont initial;  // the font the dialog starts from (family, size, bold, italic)
+};
+
 // Receives every prompt. The default answerer shows Qt dialogs.
 class Answerer {
 public:
@@ -64,6 +70,8 @@ public:
     // The chosen colour, or nothing when the operator cancelled (what an answerer that is never
     // asked for colours answers).
     virtual std::optional<QColor> color(const ColorRequest &) { return std::nullopt; }
+    // The chosen font, or nothing when the operator cancelled.
+    virtual std::optional<QFont> font(const FontRequest &) { return std::nullopt; }
 };
 
 // Replaces the answerer; returns the previous one (nullptr means the dialog answerer).
@@ -87,6 +95,9 @@ QString folderName(const QString &title, const QString &directory);
 // The run time's colour dialog, starting from the initial colour: the colour chosen, or nothing
 // when the operator cancels.
 std::optional<QColor> chooseColor(const QColor &initial, const QString &title = QString());
+// The run time's font dialog, starting from the initial font: the font chosen, or nothing when
+// the operator cancels.
+std::optional<QFont> chooseFont(const QFont &initial, const QString &title = QString());
 
 // The buttons of a set in their order, for answerers and for the dialog.
 QList<Answer> buttonsOf(Buttons buttons);

@@ -46,6 +46,18 @@ ScriptedPrompts &ScriptedPrompts::color(const QColor &chosen)
     return *this;
 }
 
+ScriptedPrompts &ScriptedPrompts::font(const QFont &chosen)
+{
+    fonts_.push_back(chosen);
+    return *this;
+}
+
+ScriptedPrompts &ScriptedPrompts::cancelFont()
+{
+    fonts_.push_back(std::nullopt);
+    return *this;
+}
+
 ScriptedPrompts &ScriptedPrompts::cancelColor()
 {
     colors_.push_back(std::nullopt);
@@ -133,6 +145,19 @@ std::optional<QColor> ScriptedPrompts::color(const platform::ui::ColorRequest &r
     return c;
 }
 
+std::optional<QFont> ScriptedPrompts::font(const platform::ui::FontRequest &r)
+{
+    texts_ << r.title;
+    fontsOffered_ << r.initial;
+    if (fonts_.empty()) {
+        ADD_FAILURE() << "unexpected font dialog: " << r.title.toStdString();
+        return std::nullopt;
+    }
+    auto f = fonts_.front();
+    fonts_.pop_front();
+    return f;
+}
+
 namespace {
 // Used when a test installs no answerer of its own: every prompt is a failure.
 class StrictAnswerer final : public platform::ui::Answerer {
@@ -155,6 +180,11 @@ public:
     std::optional<QColor> color(const platform::ui::ColorRequest &r) override
     {
         ADD_FAILURE() << "unexpected colour dialog: " << r.title.toStdString();
+        return std::nullopt;
+    }
+    std::optional<QFont> font(const platform::ui::FontRequest &r) override
+    {
+        ADD_FAILURE() << "unexpected font dialog: " << r.title.toStdString();
         return std::nullopt;
     }
 };

@@ -29,6 +29,8 @@ public:
     ScriptedPrompts &file(const QString &path);  // "" cancels
     ScriptedPrompts &color(const QColor &chosen);
     ScriptedPrompts &cancelColor();
+    ScriptedPrompts &font(const QFont &chosen);
+    ScriptedPrompts &cancelFont();
     // Every message box gets this answer when no scripted one is left (no failure).
     ScriptedPrompts &answerAllWith(platform::ui::Answer a);
 
@@ -43,12 +45,17 @@ public:
     platform::ui::InputAnswer input(const platform::ui::InputRequest &r) override;
     QString file(const platform::ui::FileRequest &r) override;
     std::optional<QColor> color(const platform::ui::ColorRequest &r) override;
+    std::optional<QFont> font(const platform::ui::FontRequest &r) override;
+    // The fonts the font dialogs started from, in order.
+    const QList<QFont> &fontsOffered() const { return fontsOffered_; }
 
 private:
     std::deque<platform::ui::Answer> answers_;
     std::deque<platform::ui::InputAnswer> inputs_;
     std::deque<QString> files_;
     std::deque<std::optional<QColor>> colors_;
+    std::deque<std::optional<QFont>> fonts_;
+    QList<QFont> fontsOffered_;
     std::optional<platform::ui::Answer> all_;
     std::vector<ShownMessage> messages_;
     QStringList texts_;

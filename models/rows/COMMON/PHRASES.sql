@@ -624,3 +624,27 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (18, 'SELECT MAUHMA || '' - '' || IFNULL
 -- (their line on it and the document not cancelled), one row each, in the order their numbers
 -- are listed on the charge.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (54, 'SELECT O_APOD.AR_APOD AS AR_APOD, O_APOD.DATE AS "Date" FROM O_APOD WHERE O_APOD.AGM = /&1/ AND NOT O_APOD.CANCELED AND NOT O_APOD.DELETED AND EXISTS (SELECT 1 FROM O_TAMEIO WHERE O_TAMEIO.O_APOD_ID = O_APOD.ID AND O_TAMEIO.M_DEBT_ID = /&0/ AND NOT O_TAMEIO.CANCELED) ORDER BY O_APOD.DATE, O_APOD.ID');
+
+-- text 77 runs on P001
+-- Student register book: the numbered enrolments of a school (/&0/), with "today only" those
+-- enrolled on the date /&1/ ('' for every date), in register-number order.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (77, 'SELECT M_ETHSIA.ETHSIA_ID, M_ETHSIA.AR_MHT_EF, M_ETHSIA.INSTANCE, M_ETHSIA.AGM AS AGM, M_MASTER.EPVNYMO, M_MASTER.ONOMA, M_ETHSIA.MAUHMA, M_ETHSIA.HMEG FROM M_ETHSIA INNER JOIN M_MASTER ON M_MASTER.AGM = M_ETHSIA.AGM AND NOT M_MASTER.DELETED WHERE M_ETHSIA.SCHOOL_ID = /&0/ AND NOT M_ETHSIA.DELETED AND IFNULL(M_ETHSIA.AR_MHT_EF, 0) <> 0 AND (/&1/ = '''' OR date(M_ETHSIA.HMEG) = date(/&1/)) ORDER BY M_ETHSIA.AR_MHT_EF, M_ETHSIA.ETHSIA_ID');
+
+-- text 78 runs on P001
+-- Student register book: the charges of an enrolment (/&0/) in the order they are printed; DEBT is
+-- the amount charged, DISCOUNT its discount percent.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (78, 'SELECT AITIA, XREVSH AS DEBT, DISCOUNT, HMER_PLHR, AR_APOD FROM M_DEBTS WHERE ETHSIA_ID = /&0/ AND NOT DELETED ORDER BY HMER_XRE, M_DEBT_ID');
+
+-- text 79 runs on P001
+-- Student register book: an enrolment (/&0/) with its student.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (79, 'SELECT M_ETHSIA.DMARK, M_ETHSIA.AR_MHT_EF, M_MASTER.EPVNYMO, M_MASTER.PATRVNYMO, M_MASTER.ONOMA, M_ETHSIA.MAUHMA, M_MASTER.ODOS, M_MASTER.TK, M_MASTER.POLH, M_ETHSIA.HMEG FROM M_ETHSIA INNER JOIN M_MASTER ON M_MASTER.AGM = M_ETHSIA.AGM WHERE M_ETHSIA.ETHSIA_ID = /&0/ ORDER BY M_MASTER.DELETED, M_MASTER.ID');
+
+-- text 80 runs on P001
+-- Student register book: the enrolments of a school (/&1/) still without a register number, in the
+-- order they receive one: those enrolled from the date /&0/ on ('' for every date) and, with
+-- "today only", on the date /&2/ ('' for every date).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (80, 'SELECT M_ETHSIA.ETHSIA_ID, M_ETHSIA.INSTANCE, M_ETHSIA.AGM AS AGM, M_MASTER.EPVNYMO, M_MASTER.ONOMA, M_ETHSIA.MAUHMA, M_ETHSIA.HMEG FROM M_ETHSIA INNER JOIN M_MASTER ON M_MASTER.AGM = M_ETHSIA.AGM AND NOT M_MASTER.DELETED WHERE M_ETHSIA.SCHOOL_ID = /&1/ AND NOT M_ETHSIA.DELETED AND IFNULL(M_ETHSIA.AR_MHT_EF, 0) = 0 AND (/&0/ = '''' OR date(M_ETHSIA.HMEG) >= date(/&0/)) AND (/&2/ = '''' OR date(M_ETHSIA.HMEG) = date(/&2/)) ORDER BY M_ETHSIA.HMEG, M_ETHSIA.ETHSIA_ID');
+
+-- text 81 runs on P001
+-- Student register book: the stored lines of a school (/&0/).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (81, 'SELECT * FROM TAXBOOK WHERE SCHOOL_ID = /&0/ ORDER BY AM');

@@ -561,3 +561,18 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1347, 'Η καταχώ
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1348, 'Το είδος παραστατικού (/&0/) δεν βρέθηκε.^Επιλέξτε ξανά το είδος παραστατικού. Δεν καταχωρήθηκε τίποτε.');
 -- Income and expense entry, save: the document (/&0/) is stored, but a step after it failed (/&1/).
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1349, 'Το παραστατικό /&0/ καταχωρήθηκε, αλλά μια εργασία μετά την καταχώρηση απέτυχε:^/&1/^Μην το καταχωρήσετε ξανά.');
+
+-- Student register book: the question before printing (78, title 77), the failed print (76,
+-- shown after 17), the closing line of the printout (79: /&0/ when, /&1/ the page), the end of the
+-- run (80) and the last printing (81: /&0/ when).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (76, 'Η εκτύπωση του μητρώου σπουδαστών δεν ολοκληρώθηκε.^Οι γραμμές έχουν καταχωρηθεί και μπορούν να ξανατυπωθούν από τα «Τυπωμένα».');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (77, 'Μητρώο σπουδαστών');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (78, 'Οι νέες γραμμές θα πάρουν αριθμούς μητρώου και όλες οι γραμμές θα καταχωρηθούν ως τυπωμένες.^Να γίνει η εκτύπωση;');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (79, 'Εκτύπωση: /&0/   Σελίδα: /&1/');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (80, 'Η εκτύπωση του μητρώου σπουδαστών ολοκληρώθηκε.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (81, 'Τελευταία εκτύπωση: /&0/');
+-- Student register book: an enrolment (/&0/) gone while the lines were numbered; a line (/&0/ the
+-- enrolment) that could not be composed (/&1/ why); the branch database held by another computer.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1068, 'Η εγγραφή /&0/ δεν βρέθηκε.^Δεν αριθμήθηκε και δεν εκτυπώθηκε καμία γραμμή του μητρώου.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1069, 'Η γραμμή μητρώου της εγγραφής /&0/ δεν συντάχθηκε: /&1/^Δεν αριθμήθηκε και δεν εκτυπώθηκε καμία γραμμή του μητρώου.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1070, 'Οι εγγραφές των μαθητών χρησιμοποιούνται από άλλο υπολογιστή και δεν ελευθερώθηκαν εγκαίρως.^Δεν αριθμήθηκε και δεν εκτυπώθηκε καμία γραμμή του μητρώου. Δοκιμάστε ξανά σε λίγο.');
