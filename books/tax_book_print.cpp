@@ -28,27 +28,25 @@ QString trailingBlanksRemoved(const QString &text)
     return text.left(end);
 }
 
-// The printer's settings that the run changes, put back when it ends.
+// The printer that was current, with the settings that the run changes, made current again with
+// them when the run ends (a printer made current starts from its own defaults).
 struct PrinterRestore {
-    QString previousDevice;
-    int orientation;
-    QString fontName;
-    double fontSize;
-    bool bold, italic;
-    explicit PrinterRestore(const QString &previous)
-        : previousDevice(previous), orientation(Printer::current().orientation()), fontName(Printer::current().fontName()),
-          fontSize(Printer::current().fontSize()), bold(Printer::current().fontBold()), italic(Printer::current().fontItalic())
-    {
-    }
+    QString device = Printer::current().deviceName();
+    int orientation = Printer::current().orientation();
+    QString fontName = Printer::current().fontName();
+    double fontSize = Printer::current().fontSize();
+    bool bold = Printer::current().fontBold();
+    bool italic = Printer::current().fontItalic();
     ~PrinterRestore()
     {
+        if (Printer::current().deviceName() != device)
+            PrinterSetByName(Variant(device));
         Printer &p = Printer::current();
         p.setOrientation(orientation);
         p.setFontName(fontName);
         p.setFontSize(fontSize);
         p.setFontBold(bold);
         p.setFontItalic(italic);
-        PrinterSetByName(Variant(previousDevice));
     }
 };
 
@@ -92,8 +90,9 @@ bool RegisterBookPrintRun(const RegisterPrintJob &job)
     QString columns = NullToDefault(SettingGet(QStringLiteral("TaxBookHeader"))).toString();
     if (IsErrorValue(Variant(columns)))
         columns.clear();
-    const QString previous = job.deviceName.isEmpty() ? Printer::current().deviceName() : PrinterSetByName(Variant(job.deviceName));
-    const PrinterRestore restore(previous);
+    const PrinterRestore restore;
+    if (!job.deviceName.isEmpty())
+        PrinterSetByName(Variant(job.deviceName));
     Printer &p = Printer::current();
     try {
         p.setOrientation(job.landscape ? 2 : 1);

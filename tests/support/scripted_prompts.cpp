@@ -85,6 +85,7 @@ void ScriptedPrompts::clear()
     messages_.clear();
     texts_.clear();
     inputDefaults_.clear();
+    fontsOffered_.clear();
 }
 
 Answer ScriptedPrompts::message(const platform::ui::MessageRequest &r)
