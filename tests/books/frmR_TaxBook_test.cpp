@@ -87,7 +87,12 @@ protected:
         printers_.reset();
         BookTest::TearDown();
     }
-    static QString lastPdf() { return Printer::current().lastOutputFile(); }
+    // The last job's file (the printer of the run may no longer be the current one).
+    QString lastPdf() const
+    {
+        const QFileInfoList files = QDir(pdfs_).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name | QDir::Reversed);  // numbered in order
+        return files.isEmpty() ? QString() : files.first().filePath();
+    }
     // A register line of the number with the charges, as the book composes it.
     static QString line(qint64 number, const QString &surname, int charges, int perLine)
     {
