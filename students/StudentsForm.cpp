@@ -29,6 +29,7 @@
 #include "students/card_grids.h"
 #include "students/card_menus.h"
 #include "students/student_card.h"
+#include "students/students.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -336,6 +337,10 @@ StudentsForm::StudentsForm(QWidget *parent) : QWidget(parent)
                    [this] { StudentPaymentCollect(this); });
     connectHandler(MenuItem(QStringLiteral("mnuTitle")), &QAction::triggered, this, "mnuTitle_Click",
                    [this] { mnuTitle_Click(); });
+    connectHandler(MenuItem(QStringLiteral("Eggrafh")), &QAction::triggered, this, "Eggrafh_Click",
+                   [this] { Eggrafh_Click(); });
+    connectHandler(MenuItem(QStringLiteral("EditStudent")), &QAction::triggered, this, "EditStudent_Click",
+                   [this] { EditStudent_Click(); });
     connectHandler(MenuItem(QStringLiteral("mnuStudDebtEdit")), &QAction::triggered, this, "mnuStudDebtEdit_Click",
                    [this] { mnuStudDebtEdit_Click(); });
     connectHandler(MenuItem(QStringLiteral("mnuStudReport")), &QAction::triggered, this, "mnuStudReport_Click",
@@ -507,6 +512,28 @@ void StudentsForm::mnuTitle_Click()
     if (auto *dialog = qobject_cast<QDialog *>(form.get()))
         dialog->exec();
     platform::ui::setScreenPointer(platform::ui::kPointerDefault);
+}
+
+// A new student in the student dialog; the list shows all students first, so that it can stand on
+// the new one.
+void StudentsForm::Eggrafh_Click()
+{
+    if (!OperationAllowed(26, true))
+        return;
+    if (!optMasterRec[0]->isChecked()) {
+        optMasterRec[0]->setChecked(true);
+        optMasterRec_Click(0);
+    }
+    StudNewFormShow(this, QStringLiteral("NEW"));
+}
+
+// The current student's details in the student dialog.
+void StudentsForm::EditStudent_Click()
+{
+    if (!OperationAllowed(27, true) || Dt_M_Master->rowCount() == 0)
+        return;
+    const qint64 id = Dt_M_Master->value(0, QStringLiteral("ID")).toInt();
+    StudNewFormShow(this, QStringLiteral("EDIT"), id, id);
 }
 
 // The charges of the student in the lesson of the chosen row of the debts grid, in the debt

@@ -155,6 +155,8 @@ public:
     void mnuClose_Click();
     void mnuTitle_Click();
     void mnuStudDebtEdit_Click();
+    void Eggrafh_Click();
+    void EditStudent_Click();
     void WordTemplatesOpen(platform::db::DataSource *rows);
     void Text1_GotFocus(int Index);
     void Text1_LostFocus(int Index);

@@ -1,6 +1,7 @@
 #include "students/students.h"
 
 #include "core/operators.h"
+#include "students/StudNewForm.h"
 #include "students/StudentsForm.h"
 #include "platform/db/data_source.h"
 #include "platform/ui/pointer.h"
@@ -139,6 +140,39 @@ void LessonsRefresh()
             d->refresh();
     f->LessonsGridLayout();
     f->ExamsGridLayout();
+}
+
+namespace {
+
+QPointer<StudNewForm> &studentDialog()
+{
+    static QPointer<StudNewForm> dialog;
+    return dialog;
+}
+
+}  // namespace
+
+StudNewForm *StudNewFormInstance()
+{
+    return studentDialog();
+}
+
+StudNewForm *StudNewFormShow(QWidget *parent, const QString &action, qint64 id, qint64 bookmark)
+{
+    if (StudNewForm *open = studentDialog()) {
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    auto *dialog = new StudNewForm(parent);
+    dialog->PrpAction = action;
+    dialog->PrpRecID = id;
+    dialog->PrpBookMark = bookmark;
+    studentDialog() = dialog;
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    return dialog;
 }
 
 }  // namespace varto

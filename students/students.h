@@ -13,6 +13,7 @@ class QWidget;
 namespace varto {
 
 class StudentsForm;
+class StudNewForm;
 
 // The students' main form of the program: the open one, or (when create is set) a new one that
 // loads at its first show; nullptr when none is open and create is not set. Closing the form
@@ -63,5 +64,12 @@ QDate WithdrawalDateAsk(QWidget *parent, const QDate &date);
 // Reads the special and general lessons of the open form again and lays their grids out; nothing
 // without an open form.
 void LessonsRefresh();
+
+// The new and edit student dialog over the parent, not modal: "NEW", or "EDIT" of the student
+// with that ID (bookmark: the ID on which the students' form stood). The program holds one; when
+// one is open it is brought to the front instead. Closing it releases it.
+StudNewForm *StudNewFormShow(QWidget *parent, const QString &action, qint64 id = 0, qint64 bookmark = 0);
+// The open student dialog, or nullptr.
+StudNewForm *StudNewFormInstance();
 
 }  // namespace varto

@@ -31,6 +31,7 @@ const QStringList kBranchRows{
     "INSERT INTO M_MASTER (ID, AGM, EPVNYMO, MARK1, PubSchoolClassID) VALUES (1, 1, 'Άλφα', '@', 3)",
     "INSERT INTO M_MASTER (ID, AGM, EPVNYMO, MARK1, PubSchoolClassID) VALUES (2, 2, 'Βήτα', ' ', 6)",
     "INSERT INTO M_MASTER (ID, AGM, EPVNYMO, MARK1, PubSchoolClassID) VALUES (3, 3, 'Γάμμα', ' ', 0)",
+    "DELETE FROM PublicSchoolClass",
     "INSERT INTO PublicSchoolClass (ClassRank) VALUES (1)",
     "INSERT INTO PublicSchoolClass (ClassRank) VALUES (3)",
     "INSERT INTO PublicSchoolClass (ClassRank) VALUES (4)",

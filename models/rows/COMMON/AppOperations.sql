@@ -96,3 +96,6 @@ INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (96, 'Διαγραφή μαθητολογίου από το ιστορικό', 'Γραφείο', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (97, 'Κλείδωμα μαθητολογίου - επαναφορά αριθμών μητρώου', 'Γραφείο', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (98, 'Επανεκτύπωση μαθητολογίου', 'Γραφείο', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (26, 'Καρτέλα σπουδαστή: εγγραφή νέου σπουδαστή', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (27, 'Καρτέλα σπουδαστή: αλλαγή στοιχείων σπουδαστή', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (75, 'Αποθήκευση στοιχείων σπουδαστή', 'Σπουδαστές', 'Varto 2000');

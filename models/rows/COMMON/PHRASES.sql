@@ -648,3 +648,8 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (80, 'SELECT M_ETHSIA.ETHSIA_ID, M_ETHSI
 -- text 81 runs on P001
 -- Student register book: the stored lines of a school (/&0/).
 INSERT INTO PHRASES (ID, PHRASE) VALUES (81, 'SELECT * FROM TAXBOOK WHERE SCHOOL_ID = /&0/ ORDER BY AM');
+-- Student dialog: another student with the social-security number /&0/ than the row /&1/ itself;
+-- Student is the text that names him.
+-- text 172 runs on P001
+-- text 172 sample parameters: '12345678901'|1
+INSERT INTO PHRASES (ID, PHRASE) VALUES (172, 'SELECT IFNULL(EPVNYMO, '''') || '' '' || IFNULL(ONOMA, '''') || '' (Α.Γ.Μ. '' || CAST(AGM AS INTEGER) || '')'' AS Student FROM M_MASTER WHERE AMKA = /&0/ AND ID <> /&1/ AND NOT IFNULL(DELETED, 0) ORDER BY AGM');

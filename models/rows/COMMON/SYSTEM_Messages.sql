@@ -576,3 +576,13 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (81, 'Τελευταί�
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1068, 'Η εγγραφή /&0/ δεν βρέθηκε.^Δεν αριθμήθηκε και δεν εκτυπώθηκε καμία γραμμή του μητρώου.');
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1069, 'Η γραμμή μητρώου της εγγραφής /&0/ δεν συντάχθηκε: /&1/^Δεν αριθμήθηκε και δεν εκτυπώθηκε καμία γραμμή του μητρώου.');
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1070, 'Οι εγγραφές των μαθητών χρησιμοποιούνται από άλλο υπολογιστή και δεν ελευθερώθηκαν εγκαίρως.^Δεν αριθμήθηκε και δεν εκτυπώθηκε καμία γραμμή του μητρώου. Δοκιμάστε ξανά σε λίγο.');
+-- Student dialog: the social-security number typed is not a valid one.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (267, 'Ο ΑΜΚΑ δεν είναι σωστός.^Πρέπει να έχει 11 ψηφία, να αρχίζει με την ημερομηνία γέννησης (ηημμεε) και να έχει σωστό ψηφίο ελέγχου.');
+-- Student dialog: another student (/&0/) already has the social-security number typed.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (268, 'Ο ΑΜΚΑ αυτός έχει ήδη δοθεί στο σπουδαστή:^/&0/');
+-- Student dialog: another operator saved the student while this one was correcting it.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1033, 'Τα στοιχεία του σπουδαστή αποθηκεύτηκαν από άλλο χρήστη όσο τα διορθώνατε.^Δεν γράφτηκε τίποτα. Ακυρώστε και ανοίξτε ξανά τη διόρθωση για να δείτε τα νέα στοιχεία.');
+-- Student dialog: the student was removed by another operator; the dialog closes.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1034, 'Ο σπουδαστής δεν υπάρχει πια στη βάση δεδομένων (διαγράφηκε από άλλο χρήστη).^Η φόρμα θα κλείσει χωρίς να γραφτεί τίποτα.');
+-- Student dialog: the save failed (/&0/ the reason); nothing was written, the entries stay.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1035, 'Η αποθήκευση του σπουδαστή απέτυχε και δεν γράφτηκε τίποτα.^Τα στοιχεία που γράψατε παραμένουν στη φόρμα.^/&0/');
