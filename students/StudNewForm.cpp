@@ -196,7 +196,11 @@ void StudNewForm::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
     // Another window of the program waits while a student is being entered.
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible() && activated_ && !closing_)
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (isActiveWindow())
+        wasActive_ = true;
+    else if (wasActive_ && isVisible() && !closing_)
         FormCriticalTaskGuard(this);
 }
 

@@ -93,7 +93,7 @@ private:
     void closeLater();
     void mainFormMoveTo(qint64 id);
 
-    bool loaded_ = false, activated_ = false, closing_ = false;
+    bool loaded_ = false, activated_ = false, closing_ = false, wasActive_ = false;
     std::optional<bool> fylo_;
     QByteArray photo_;
     bool photoChanged_ = false;

@@ -243,10 +243,10 @@ QStringList StudentVariableFieldNames()
 {
     const Variant v = SettingGet(QStringLiteral("StudentVariableFieldsNames"));
     const QString list = v.isString() ? v.toString() : QString();
+    const QStringList items = list.isEmpty() ? QStringList() : list.split(QLatin1Char(','));
     QStringList names;
-    QString comma = QStringLiteral(",");
-    for (int i = 1; i <= 3; ++i)
-        names.append(list.isEmpty() ? QString() : ListItemGet(list, i, comma));
+    for (int i = 0; i < 3; ++i)
+        names.append(items.value(i));
     return names;
 }
 

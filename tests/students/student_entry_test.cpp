@@ -1,16 +1,20 @@
 // The new and edit student dialog: the box checks and cleaning, the entry checks, the buffered
 // save in one transaction with the union row, and the window driven offscreen.
 #include "core/core_state_fixture.h"
+#include "core/messages_counters.h"
+#include "core/user_actions.h"
 #include "core/working_state.h"
 #include "enrolment/frmS_NewLesson.h"
 #include "lib/identity_codes.h"
 #include "lib/text_utils.h"
+#include "platform/db/data_source.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/rich_text_box.h"
 #include "students/StudNewForm.h"
 #include "students/StudentsForm.h"
 #include "students/student_entry.h"
+#include "students/student_union.h"
 #include "students/students.h"
 #include "support/modal_window.h"
 #include "support/scripted_prompts.h"
@@ -54,6 +58,7 @@ protected:
         s.CurrentUserCode = QStringLiteral("*NOCODE*");
         s.CurrentUserID = 1;
         s.CurrentUserOperationsExcluded.clear();
+        UserActionsDBEnsure();
         setSetting(QStringLiteral("SearchTimerInterval"), QStringLiteral("0"));
     }
 
@@ -161,9 +166,9 @@ TEST_F(StudentEntryTest, AmkaGivesBirthDateAndSexOrTheStudentWhoHasIt)
     for (const QString &bad : {amkaOf("041310", "1234"), male.left(10) + QString::number((male.right(1).toInt() + 1) % 10),
                                QStringLiteral("0405101235")}) {
         const AmkaBoxCheck refused = StudentAmkaCheck(bad, 0);
-        EXPECT_FALSE(refused.valid) << bad;
-        EXPECT_FALSE(refused.taken) << bad;
-        EXPECT_EQ(refused.help, GetMessage(kMsgAmkaInvalid)) << bad;
+        EXPECT_FALSE(refused.valid) << bad.toStdString();
+        EXPECT_FALSE(refused.taken) << bad.toStdString();
+        EXPECT_EQ(refused.help, GetMessage(kMsgAmkaInvalid)) << bad.toStdString();
     }
 }
 
@@ -243,11 +248,12 @@ TEST_F(StudentEntryTest, NewStudentTakesTheNextNumberAndItsUnionRowTogether)
     const QString key = UnionKeyBuild({1, out.id, 42});
     EXPECT_EQ(field(out.id, "RELATIVE_PERSONS").toString().section(QLatin1Char(','), 0, 0), key);
     EXPECT_EQ(value(common_, QStringLiteral("SELECT MASTERID FROM UNION_STUDENTS WHERE UNIONID = ?"), {key}).toInt(), out.id);
-    EXPECT_EQ(value(State().UserActionsDBPath, QStringLiteral("SELECT COUNT(*) FROM Actions WHERE Title = 'Student New' "
-                                                             "AND SQL = ?"),
-                    {QStringLiteral("SELECT * FROM M_MASTER WHERE ID=") + QString::number(out.id)})
-                  .toInt(),
-              1);
+    // The action holds the saved row.
+    EXPECT_TRUE(value(State().UserActionsDBPath,
+                      QStringLiteral("SELECT ActionData FROM Actions WHERE ActionTitle = 'Student New' AND ActionQuery LIKE ?"),
+                      {QStringLiteral("%M_MASTER WHERE ID=") + QString::number(out.id)})
+                    .toString()
+                    .contains(QStringLiteral("Αλεξίου")));
 }
 
 TEST_F(StudentEntryTest, AFailureAfterTheUnionRowLeavesNothingAndNoNumberUsed)
@@ -316,6 +322,9 @@ protected:
         main_->resize(1200, 800);
         main_->show();
         StudentsFormShow(area);
+        QApplication::setActiveWindow(main_);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main_));
+        QApplication::processEvents();
         return StudentsFormInstance(false);
     }
 
@@ -422,10 +431,10 @@ TEST_F(StudNewFormTest, EditShowsTheStudentAndRewritesOldVariableTextsWithTheCap
     EXPECT_EQ(field(id, "AGM").toDouble(), 12);
     EXPECT_EQ(field(id, "BRANCH_CODE").toInt(), 2);
     EXPECT_FALSE(field(id, "FYLO").toBool());
-    EXPECT_EQ(value(State().UserActionsDBPath, QStringLiteral("SELECT COUNT(*) FROM Actions WHERE Title = 'Student Edit' "
-                                                             "AND SQL = 'SELECT * FROM M_MASTER WHERE AGM=12'"))
-                  .toInt(),
-              1);
+    EXPECT_TRUE(value(State().UserActionsDBPath, QStringLiteral("SELECT ActionData FROM Actions WHERE ActionTitle = "
+                                                               "'Student Edit' AND ActionQuery LIKE '%M_MASTER WHERE AGM=12'"))
+                    .toString()
+                    .contains(QStringLiteral("Χορωδία")));
     EXPECT_EQ(prompts.count(), 0) << prompts.lastText().toStdString();
 }
 
