@@ -2,6 +2,7 @@
 
 #include "exams/frmS_TemplateReports.h"
 #include "exams/frmS_Titles.h"
+#include "exams/frmStudExams.h"
 
 namespace varto {
 
@@ -13,6 +14,11 @@ QWidget *TitlesFormCreate(QWidget *parent)
 QWidget *StudentDocumentsFormCreate(QWidget *parent)
 {
     return new frmS_TemplateReports(parent);
+}
+
+QWidget *StudentExamsFormCreate(QWidget *parent)
+{
+    return new frmStudExams(parent);
 }
 
 }  // namespace varto

@@ -17,4 +17,8 @@ QWidget *TitlesFormCreate(QWidget *parent);
 // the query's values).
 QWidget *StudentDocumentsFormCreate(QWidget *parent);
 
+// The exam window (frmStudExams) of the students' form's current enrolment, taken when it loads; a
+// modal dialog that writes one history line on save.
+QWidget *StudentExamsFormCreate(QWidget *parent);
+
 }  // namespace varto

@@ -576,14 +576,20 @@ CREATE TABLE LEVEL_SETS (
     Description TEXT(255)
 );
 
--- Classes (levels) of the lessons; GREEK is the name shown.
+-- Classes (levels) of the lessons; GREEK is the name shown. CLASSORDER orders the classes of a
+-- CLASS_SET, CLASSTEAM groups them into teams; STATUS 0 for ordinary classes, 2 and 3 for those a
+-- final exam leads to. M_2_LINE of the set's first row "SetInRow" lets an exam reach every later
+-- class; PARATHRHS is the remark proposed when an exam leads to the class.
 CREATE TABLE LEVELS (
     CLASSCODE TEXT(3),
     GREEK TEXT(50),
     CLASS_SET SMALLINT DEFAULT 0,
     CLASSORDER SMALLINT DEFAULT 0,
     STATUS INTEGER DEFAULT 0,
-    FULL_NAME TEXT(100)
+    FULL_NAME TEXT(100),
+    CLASSTEAM SMALLINT DEFAULT 0,
+    M_2_LINE TEXT(50),
+    PARATHRHS TEXT(50)
 );
 CREATE UNIQUE INDEX CLASSCODE ON LEVELS (CLASSCODE);
 

@@ -54,6 +54,7 @@ void MainWindowsRegisterAll()
     MainWindowRegister(QStringLiteral("frmT_APOD"), [](QWidget *parent) { return TemplateEditorCreate(parent); });
     DocumentCancelInstall();
     MainWindowRegister(QStringLiteral("frmR_TaxBook"), [](QWidget *parent) { return frmR_TaxBookCreate(parent); });
+    MainWindowRegister(QStringLiteral("frmStudExams"), [](QWidget *parent) { return StudentExamsFormCreate(parent); });
 }
 
 }  // namespace varto

@@ -341,6 +341,8 @@ StudentsForm::StudentsForm(QWidget *parent) : QWidget(parent)
                    [this] { Eggrafh_Click(); });
     connectHandler(MenuItem(QStringLiteral("EditStudent")), &QAction::triggered, this, "EditStudent_Click",
                    [this] { EditStudent_Click(); });
+    connectHandler(MenuItem(QStringLiteral("mnuDoExam")), &QAction::triggered, this, "mnuDoExam_Click",
+                   [this] { mnuDoExam_Click(); });
     connectHandler(MenuItem(QStringLiteral("mnuStudDebtEdit")), &QAction::triggered, this, "mnuStudDebtEdit_Click",
                    [this] { mnuStudDebtEdit_Click(); });
     connectHandler(MenuItem(QStringLiteral("mnuStudReport")), &QAction::triggered, this, "mnuStudReport_Click",
@@ -495,14 +497,27 @@ void StudentsForm::Form_Resize()
 // its name; until it is plugged in the command says so.
 void StudentsForm::mnuTitle_Click()
 {
-    if (!OperationAllowed(39, true))
-        return;
-    const QString name = QStringLiteral("frmS_Titles");
+    registeredWindowShow(39, QStringLiteral("frmS_Titles"));
+}
+
+// The exam of the chosen enrolment; the student is read again once the window has closed.
+void StudentsForm::mnuDoExam_Click()
+{
+    if (registeredWindowShow(40, QStringLiteral("frmStudExams")))
+        MainStudRefresh();
+}
+
+// A registered window shown modally over the form after the rights check of its operation, with
+// the hourglass while it is made; false when refused or not in the program.
+bool StudentsForm::registeredWindowShow(long operation, const QString &name)
+{
+    if (!OperationAllowed(operation, true))
+        return false;
     const WindowMaker maker = MainWindowMaker(name);
     if (!maker) {
         platform::ui::messageBox(GetMessage(kMsgWindowNotBuilt, {platform::Variant(name)}), platform::ui::Buttons::Ok,
                                  platform::ui::Icon::Information);
-        return;
+        return false;
     }
     std::unique_ptr<QWidget> form;
     {
@@ -512,6 +527,7 @@ void StudentsForm::mnuTitle_Click()
     if (auto *dialog = qobject_cast<QDialog *>(form.get()))
         dialog->exec();
     platform::ui::setScreenPointer(platform::ui::kPointerDefault);
+    return true;
 }
 
 // A new student in the student dialog; the list shows all students first, so that it can stand on

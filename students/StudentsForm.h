@@ -154,6 +154,8 @@ public:
     void Form_Resize();
     void mnuClose_Click();
     void mnuTitle_Click();
+    void mnuDoExam_Click();
+    bool registeredWindowShow(long operation, const QString &name);
     void mnuStudDebtEdit_Click();
     void Eggrafh_Click();
     void EditStudent_Click();

@@ -653,3 +653,7 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (81, 'SELECT * FROM TAXBOOK WHERE SCHOOL
 -- text 172 runs on P001
 -- text 172 sample parameters: '12345678901'|1
 INSERT INTO PHRASES (ID, PHRASE) VALUES (172, 'SELECT IFNULL(EPVNYMO, '''') || '' '' || IFNULL(ONOMA, '''') || '' (Α.Γ.Μ. '' || CAST(AGM AS INTEGER) || '')'' AS Student FROM M_MASTER WHERE AMKA = /&0/ AND ID <> /&1/ AND NOT IFNULL(DELETED, 0) ORDER BY AGM');
+
+-- text 101 runs on P001
+-- The registration lines (codes 100 to 199) of an enrolment (/&0/) in a school year (/&1/), oldest first.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (101, 'SELECT * FROM M_IST WHERE ETHSIA_ID = /&0/ AND SXOL_ETOS = /&1/ AND LINE_TYPE BETWEEN 100 AND 199 AND NOT DELETED ORDER BY M_IST_ID');

@@ -586,3 +586,16 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1033, 'Τα στοιχ
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1034, 'Ο σπουδαστής δεν υπάρχει πια στη βάση δεδομένων (διαγράφηκε από άλλο χρήστη).^Η φόρμα θα κλείσει χωρίς να γραφτεί τίποτα.');
 -- Student dialog: the save failed (/&0/ the reason); nothing was written, the entries stay.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1035, 'Η αποθήκευση του σπουδαστή απέτυχε και δεν γράφτηκε τίποτα.^Τα στοιχεία που γράψατε παραμένουν στη φόρμα.^/&0/');
+
+-- Exam recording: the input of the exam window is not valid.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (11, 'Τα στοιχεία της εξέτασης δεν είναι σωστά.^Οι βαθμοί γράφονται με ψηφία και το πολύ ένα κόμμα (π.χ. 12,5), η κλίμακα μόνο με τα γράμματα A B C D E F και τα σύμβολα + -.^Οι προαγωγικές, επαναληπτικές και απολυτήριες εξετάσεις θέλουν βαθμό ή κλίμακα, και κάθε εξέταση εκτός της επιθεώρησης θέλει νέα τάξη.');
+-- Exam recording in another school year than the enrolment's: the notice of the window.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (114, 'Εξέταση άλλου σχολικού έτους: γράφεται μόνο στο ιστορικό, η εγγραφή στο μάθημα δεν αλλάζει.');
+-- The enrolment type of a registration line made for another school year.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (115, 'Από ιστορικό εξετάσεων');
+-- Exam recording: the lesson (/&0/) has no row in the lessons table of the school.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1124, 'Το μάθημα «/&0/» δεν υπάρχει στον πίνακα μαθημάτων της σχολής.^Οι τάξεις δεν μπορούν να προταθούν· συμπληρώστε τον πίνακα μαθημάτων.');
+-- Exam recording: the class (/&0/) has no row among the classes of the lesson's set.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1125, 'Η τάξη «/&0/» δεν υπάρχει στις τάξεις του μαθήματος.^Οι τάξεις δεν μπορούν να προταθούν· συμπληρώστε τον πίνακα τάξεων.');
+-- Exam in another school year: the setting SemesterA_FakeDate (/&0/) is no day and month.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1126, 'Η ρύθμιση SemesterA_FakeDate («/&0/») δεν είναι ημέρα και μήνας (ηη/μμ).^Η εξέταση δεν καταχωρήθηκε· διορθώστε τη ρύθμιση.');
