@@ -395,6 +395,8 @@ protected:
         form_.reset(static_cast<frmStudExams *>(maker(nullptr)));
         form_->setEnrolment(row);
         form_->show();
+        form_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
         return form_.get();
     }
     static Variant storedKind() { return UserField(QStringLiteral("EXAMS_Option1")); }
@@ -432,13 +434,15 @@ TEST_F(ExamWindowTest, OpeningRestoresTheKindAndAClickStoresItAtOnce)
     f->DBCb_CLASS->setCurrentIndex(0);
     EXPECT_EQ(f->BoxText(0), QStringLiteral("Επαναλαμβάνει το έτος"));
     f->Text1[3]->setFocus();
+    QCoreApplication::processEvents();
     static_cast<QLineEdit *>(f->Text1[3])->clear();
     testsupport::typeText(f->Text1[3], QStringLiteral("12,5"));
     static_cast<QLineEdit *>(f->Text1[4])->setText(QStringLiteral("14"));
     EXPECT_EQ(f->Label1[9]->text(), QStringLiteral(" 13,25"));
     // Enter moves to the next box; the focused box is highlighted.
-    EXPECT_EQ(f->Text1[3]->palette().color(QPalette::Base), QColor(Qt::yellow));
+    EXPECT_EQ(f->Text1[3]->palette().color(QPalette::Base), QColor(255, 255, 0));
     QTest::keyClick(f->Text1[3], Qt::Key_Return);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(f->Text1[4]->hasFocus());
     testsupport::saveTestPicture(f, QStringLiteral("frmStudExams"));
     f->cmdCancel->click();
