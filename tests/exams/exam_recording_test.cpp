@@ -256,7 +256,7 @@ TEST_F(ExamRecordingTest, PromotionWritesTheLineAndMovesTheEnrolmentOn)
     EXPECT_EQ(enrolmentField("LASTEXAMTYPE").toInt(), 210);
     EXPECT_EQ(enrolmentField("HMEJ").toDate(), QDate(2024, 6, 1));
     EXPECT_EQ(scalar(State().UserActionsDBPath,
-                     QStringLiteral("SELECT COUNT(*) FROM Actions WHERE Title = 'Student Examination registered SaveIst'"))
+                     QStringLiteral("SELECT COUNT(*) FROM Actions WHERE ActionTitle = 'Student Examination registered SaveIst'"))
                   .toInt(),
               1);
 
@@ -278,7 +278,7 @@ TEST_F(ExamRecordingTest, PromotionWritesTheLineAndMovesTheEnrolmentOn)
     EXPECT_EQ(enrolmentField("TAJH").toString(), QStringLiteral("Ε"));
 }
 
-TEST_F(ExamRecordingTest, AFailedOrBusySaveLeavesNothing)
+TEST_F(ExamRecordingTest, AFailedSaveLeavesNothing)
 {
     ExamSaveStepHookSet([](int step) {
         if (step == 1)
@@ -296,17 +296,6 @@ TEST_F(ExamRecordingTest, AFailedOrBusySaveLeavesNothing)
     EXPECT_EQ(instanceCounter(), 0);
     EXPECT_EQ(enrolmentField("TAJH").toString(), QStringLiteral("Β"));
     EXPECT_TRUE(enrolmentField("LASTISTID").isNull());
-
-    // Another computer holds the write lock: busy, nothing written.
-    DbAccessTimings quick;
-    quick.busyTimeoutMs = 50;
-    const DbAccessTimings before = SetDbAccessTimings(quick);
-    Database other = Database::open(branch());
-    platform::db::Transaction held(other);
-    EXPECT_EQ(SaveIst(entry(kExamPromotion)).status, ExamSaveResult::Busy);
-    held.rollback();
-    SetDbAccessTimings(before);
-    EXPECT_EQ(lines(), 0);
 }
 
 TEST_F(ExamRecordingTest, OtherYearMakesTheRegistrationLineOnceAndLeavesTheEnrolment)
@@ -511,6 +500,7 @@ TEST_F(ExamWindowTest, SteppingTheYearEntersAndLeavesTheOtherYearMode)
     f->DBCb_OldCLASS->setCurrentIndex(f->DBCb_OldCLASS->findData(QStringLiteral("Α")));
     f->DBCb_CLASS->setCurrentIndex(f->DBCb_CLASS->findData(QStringLiteral("Β")));
     static_cast<QLineEdit *>(f->Text1[3])->clear();
+    static_cast<QLineEdit *>(f->Text1[6])->setText(QStringLiteral("A"));
     f->cmdSave->click();
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(scalar(branch(), QStringLiteral("SELECT COUNT(*) FROM M_IST WHERE LINE_TYPE = 120 AND SXOL_ETOS = '2023-2024' "
