@@ -197,6 +197,7 @@ TEST_F(StudentsTest, SettingsAndClassesReadSafely)
     for (const auto &[stored, tab] : tabs)
         EXPECT_EQ(StudentTabOf(stored), tab);
 
+    exec(branch_, QStringLiteral("DELETE FROM PublicSchoolClass"));  // a rank that no row holds reads empty
     exec(branch_, QStringLiteral("INSERT INTO PublicSchoolClass (ClassRank, ClassName) VALUES (3, 'Γ'' Δημοτικού')"));
     EXPECT_EQ(PublicSchoolClassText(Variant(3.0)), QStringLiteral(" [ Γ' Δημοτικού ]"));
     EXPECT_EQ(PublicSchoolClassText(Variant(0.0)), QString());
