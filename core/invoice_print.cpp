@@ -18,11 +18,29 @@
 #include "platform/report/printer.h"
 #include "platform/ui/prompts.h"
 
+#include <QComboBox>
 #include <QTemporaryFile>
 #include <cmath>
 #include <optional>
 
 namespace varto {
+
+bool ReceiptPrinterListFill(QComboBox *combo)
+{
+    QString apod = NullToDefault(TerminalField(QStringLiteral("PrinterApod"))).toString();
+    if (IsErrorValue(Variant(apod)))
+        apod.clear();
+    combo->clear();
+    const short found = PrintersFillCombo(apod, combo);
+    if (found == 0) {
+        combo->addItem(QStringLiteral("Αρχείο PDF (") + platform::report::pdfFolder() + QLatin1Char(')'));
+        combo->setCurrentIndex(0);
+        return false;
+    }
+    if (found != 1)
+        TerminalField(QStringLiteral("PrinterApod"), Variant(combo->currentText()));
+    return true;
+}
 
 namespace {
 

@@ -19,6 +19,8 @@
 #include <QImage>
 #include <QString>
 
+class QComboBox;
+
 namespace varto {
 
 // The window that hands its text to InvoicePrint: the document preview and the template editor.
@@ -31,6 +33,11 @@ public:
     virtual QFont Text1Font() const = 0;
     virtual void imgLogoSetPicture(const QImage &picture) = 0;
 };
+
+// Fills a printer list with this computer's printers, the receipt printer PrinterApod chosen, and
+// keeps the choice when PrinterApod names none of them. Without a printer the list holds the PDF
+// folder alone and false comes back: the prints become PDF files.
+bool ReceiptPrinterListFill(QComboBox *combo);
 
 // The template text of a document: the template file of the document type of that code; for an
 // empty code the current school's InvoiceForm (when it holds more than blanks; returned as

@@ -115,19 +115,8 @@ void frmG_InvShow::Form_Load()
     FormPositionKeep(this, false);
     QString common;
     FormApplyFonts(this, common);
-    QString apod = NullToDefault(TerminalField(QStringLiteral("PrinterApod"))).toString();
-    if (IsErrorValue(Variant(apod)))
-        apod.clear();
-    Combo1->clear();
-    const short found = PrintersFillCombo(apod, Combo1);
-    if (found == 0) {
-        // No printer on this computer: the print becomes a PDF file, so the window still works.
-        pdfOnly_ = true;
-        Combo1->addItem(QStringLiteral("Αρχείο PDF (") + platform::report::pdfFolder() + QLatin1Char(')'));
-        Combo1->setCurrentIndex(0);
-    } else if (found != 1) {
-        TerminalField(QStringLiteral("PrinterApod"), Variant(Combo1->currentText()));
-    }
+    // No printer on this computer: the print becomes a PDF file, so the window still works.
+    pdfOnly_ = !ReceiptPrinterListFill(Combo1);
     if (SettingGet(QStringLiteral("ApodPrintDirect")).toBool()) {
         Combo1->hide();
         Label1->setText(QStringLiteral("Εκτυπωτής: ") + SettingGet(QStringLiteral("ApodPrinterPort")).toString());

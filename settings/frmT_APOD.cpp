@@ -178,20 +178,11 @@ void frmT_APOD::Form_Load()
     RulerSet();
     FontFrameShow();
 
-    QString apod = NullToDefault(TerminalField(QStringLiteral("PrinterApod"))).toString();
-    if (IsErrorValue(Variant(apod)))
-        apod.clear();
-    Combo1->clear();
-    const short found = PrintersFillCombo(apod, Combo1);
-    if (found == 0) {
+    if (!ReceiptPrinterListFill(Combo1)) {
         // No printer on this computer: the window still edits, and the test print becomes a PDF file.
         pdfOnly_ = true;
-        Combo1->addItem(QStringLiteral("Αρχείο PDF (") + platform::report::pdfFolder() + QLatin1Char(')'));
-        Combo1->setCurrentIndex(0);
         Combo1->setEnabled(false);
         messageBox(GetMessage(kMsgNoPrinter), Buttons::Ok, Icon::Critical);
-    } else if (found != 1) {
-        TerminalField(QStringLiteral("PrinterApod"), Variant(Combo1->currentText()));
     }
     if (SettingGet(QStringLiteral("ApodPrintDirect")).toBool()) {
         Combo1->hide();
