@@ -240,3 +240,19 @@ CREATE TABLE QueriesToLists (
     FieldSeperator TEXT(10),
     Comments LONGTEXT
 );
+
+-- The students' web access codes, read by the school's web portal: one row per student account
+-- (the student is found by the branch database's file name, table, field and number). Rows marked
+-- DELETED are left alone; a code is unique among all rows, deleted ones too, in any letter case.
+CREATE TABLE Passwords (
+    Password TEXT(50),
+    SearchDB TEXT(255),
+    SearcTable TEXT(50),
+    SearchFfield TEXT(50),
+    SearchIDNumber INTEGER NOT NULL DEFAULT 0,
+    Reissues INTEGER NOT NULL DEFAULT 0,
+    Entries INTEGER NOT NULL DEFAULT 0,
+    DELETED YESNO NOT NULL DEFAULT 0
+);
+CREATE INDEX PasswordsPassword ON Passwords (Password COLLATE NOCASE);
+CREATE INDEX PasswordsStudent ON Passwords (SearchIDNumber, SearchDB);

@@ -168,6 +168,7 @@ StudNewForm::StudNewForm(QWidget *parent) : QDialog(parent)
     dt_PubClass->setRecordSource(QStringLiteral("SELECT ClassRank, ClassName FROM PublicSchoolClass ORDER BY ClassRank"));
     dt_PubClass->setReadOnly(true);
 
+    photoMenuBuild();
     connectHandler(StdCmdButSEX, &QPushButton::clicked, this, "StdCmdButSEX_Click", [this] { StdCmdButSEX_Click(); });
     connectHandler(cmdCopyTaxFields, &QPushButton::clicked, this, "cmdCopyTaxFields_Click",
                    [this] { cmdCopyTaxFields_Click(); });
@@ -536,6 +537,10 @@ void StudNewForm::Save_Click()
     }
 
     mainFormMoveTo(isNew ? out.id : PrpBookMark);
+    if (isNew && SettingYes(QStringLiteral("VartoHybridCodeEnabled")) &&
+        messageBox(QStringLiteral("Να δημιουργηθεί και να σταλεί κωδικός διαδικτυακής πρόσβασης;"), Buttons::YesNo,
+                   Icon::Question) == Answer::Yes)
+        WebCodeIssueFor(out.agm);
     closing_ = true;
     QPointer<QWidget> owner = parentWidget();
     close();

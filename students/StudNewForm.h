@@ -19,6 +19,8 @@ class QGroupBox;
 class QImage;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QAction;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -57,6 +59,10 @@ public:
     QPushButton *cmdCopyTaxFields = nullptr, *cmdPassword = nullptr;
     QPushButton *Save = nullptr, *Cancel = nullptr;
     platform::db::DataSource *Data1 = nullptr, *dt_PubClass = nullptr;
+    // The photo's menu (student_photo.cpp).
+    QMenu *mnuPhoto = nullptr;
+    QAction *mnuPhotoCancel = nullptr, *mnuPhotoCopy = nullptr, *mnuPhotoCut = nullptr, *mnuPhotoPaste = nullptr;
+    QAction *mnuScan = nullptr;
 
     // FYLO as the sex button shows it: true for male; nullopt while a new student has none.
     std::optional<bool> sex() const { return fylo_; }
@@ -72,6 +78,16 @@ public:
     void cmdCopyTaxFields_Click();
     void Save_Click();
     void Cancel_Click();
+    // The photo and the web access code (student_photo.cpp). The mouse-up position is in pixels
+    // within the photo box.
+    void StudentPhoto_MouseUp(int Button, int Shift, double X, double Y);
+    void mnuPhotoCopy_Click();
+    void mnuPhotoCut_Click();
+    void mnuPhotoPaste_Click();
+    void mnuScan_Click();
+    void cmdPassword_Click();
+    // Shows a popup menu at the pointer and returns once it is closed and its command has run.
+    void PopupMenu(QMenu *menu);
     // The box check as the focus leaves box i; cancel keeps the focus in it.
     void Text1_Validate(int Index, bool &Cancel);
     void Text1_GotFocus(int Index);
@@ -92,6 +108,10 @@ private:
     void paintLabels(const QList<int> &failing);
     void closeLater();
     void mainFormMoveTo(qint64 id);
+    void photoMenuBuild();
+    // Issues the web access code of the student (its AGM) with the address of the e-mail box.
+    void WebCodeIssueFor(double agm);
+    QImage photoPicture() const;
 
     bool loaded_ = false, activated_ = false, closing_ = false, wasActive_ = false;
     std::optional<bool> fylo_;

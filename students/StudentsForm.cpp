@@ -48,6 +48,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QCloseEvent>
@@ -393,6 +394,7 @@ StudentsForm::StudentsForm(QWidget *parent) : QWidget(parent)
             (this->*handler)(button, shift, pos.x(), pos.y());
         });
     }
+    studentToolsConnect();
 }
 
 StudentsForm::~StudentsForm() = default;
@@ -426,6 +428,7 @@ void StudentsForm::closeEvent(QCloseEvent *event)
     // The next opening shows the student that was shown last.
     if (position_ >= 0 && position_ < masterList_.count())
         State().StartStudentID = masterList_.idAt(position_);
+    CommentsWrite();
     Timer1->stop();
     event->accept();
 }
@@ -1320,15 +1323,19 @@ void StudentsForm::Grd_Debts_MouseUp(int Button, int Shift, double X, double Y)
 void StudentsForm::imgFolder_MouseUp(int Button, int Shift, double X, double Y)
 {
     if (Button == 2 && Shift == 3 && Dt_M_Master->rowCount() > 0) {
-        // The student's configuration text, kept scrambled; no rights are asked.
+        // The student's configuration text, kept scrambled: for those who may change students.
+        if (!OperationAllowed(27))
+            return;
         const QString where = QStringLiteral("ID=") + QString::number(Dt_M_Master->value(0, QStringLiteral("ID")).toInt());
         MemoEditShow(this, State().BranchDBPath, QStringLiteral("M_MASTER"), QStringLiteral("CONFIG"), where, true);
         const Variant config = GetField(State().BranchDBPath, QStringLiteral("M_MASTER"), where, QStringLiteral("CONFIG"), false);
         shpConfig->setVisible(!IsErrorValue(config) && !NullToDefault(config).toString().isEmpty());
         return;
     }
-    if (Button == 1 && Shift == 0 && X >= 0 && Y >= 0 && X <= imgFolder->width() && Y <= imgFolder->height())
+    if (Button == 1 && Shift == 0 && X >= 0 && Y >= 0 && X <= imgFolder->width() && Y <= imgFolder->height()) {
         PopupMenu(mnuPopScanOpen);
+        FolderMarkRenew();
+    }
 }
 
 void StudentsForm::mnuStudComments2_Click()
@@ -1445,7 +1452,10 @@ void StudentsForm::PrepareStudentCard()
         StudImgSex->hide();
     }
     Line_Diagr->setGeometry(StudentPhoto->geometry());
+    CommentsWrite();
     StudRichTextBox->setHtml(stringOf(field("COMMENTS")));
+    StudRichTextBox->document()->setModified(false);
+    commentsId_ = field("ID").toInt();
 
     if (!enrolled_) {
         Line_Diagr->show();
@@ -1457,9 +1467,7 @@ void StudentsForm::PrepareStudentCard()
         setTextColour(lblStudent, systemColour(0x808080));
     }
     shpConfig->setVisible(!stringOf(field("CONFIG")).isEmpty());
-    QString name;
-    const QString folder = PersonFolderOpen(field("AGM"), name, false);
-    ShpStudentFolderHasDocs->setVisible(FolderHasFiles(folder));
+    FolderMarkRenew();
 }
 
 void StudentsForm::MainStudRefresh()
@@ -1503,7 +1511,9 @@ void StudentsForm::StudentCardClear()
         l->setText(QString());
     StudImgSex->setPixmap(QPixmap());
     StudentPhoto->clear();
+    CommentsWrite();
     StudRichTextBox->clear();
+    commentsId_ = 0;
     shpConfig->hide();
     ShpStudentFolderHasDocs->hide();
     lblShowPos->resize(0, lblShowPos->height());

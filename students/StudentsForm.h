@@ -126,6 +126,17 @@ public:
     void Grd_Debts_MouseUp(int Button, int Shift, double X, double Y);
     void imgFolder_MouseUp(int Button, int Shift, double X, double Y);
     void mnuStudComments2_Click();
+    // The student's folder, comments, SMS and phone beside the name (student_folder.cpp).
+    void mnuStudFolderOpen_Click();
+    void mnuStudFolderScan_Click();
+    void chkWriteComments_Click();
+    void imgSMS_Click();
+    void LblStudentPhone_MouseMove(int Button, int Shift, double X, double Y);
+    void LblStudentPhone_MouseUp(int Button, int Shift, double X, double Y);
+    // The orange mark: shown when the student's folder holds a file.
+    void FolderMarkRenew();
+    // Writes the comments of the student shown when the operator changed them.
+    void CommentsWrite();
 
     // Shows a popup menu at the pointer and returns once it is closed and its command has run.
     void PopupMenu(QMenu *menu);
@@ -192,6 +203,8 @@ private:
                             double Y);
     void chargeTipShow(int row);
     void studentPopup(QWidget *control, int Button, double X, double Y);
+    void studentToolsConnect();
+    qint64 commentsId_ = 0;  // the student whose comments the box holds
 
     StudentList masterList_;
     int position_ = -1;

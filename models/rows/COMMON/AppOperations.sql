@@ -99,3 +99,8 @@ INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (26, 'Καρτέλα σπουδαστή: εγγραφή νέου σπουδαστή', 'Σπουδαστές', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (27, 'Καρτέλα σπουδαστή: αλλαγή στοιχείων σπουδαστή', 'Σπουδαστές', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (75, 'Αποθήκευση στοιχείων σπουδαστή', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (61, 'Καρτέλα σπουδαστή: έγγραφα χρήστη και φάκελος εγγράφων', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (62, 'Καρτέλα σπουδαστή: σάρωση εγγράφου στο φάκελο', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (63, 'Καρτέλα σπουδαστή: εκτυπώσιμα σχόλια', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (64, 'Καρτέλα σπουδαστή: προσθήκη στους παραλήπτες SMS', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (74, 'Στοιχεία σπουδαστή: φωτογραφία και κωδικός διαδικτυακής πρόσβασης', 'Σπουδαστές', 'Varto 2000');

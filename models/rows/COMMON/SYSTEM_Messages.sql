@@ -599,3 +599,17 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1124, 'Το μάθημ
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1125, 'Η τάξη «/&0/» δεν υπάρχει στις τάξεις του μαθήματος.^Οι τάξεις δεν μπορούν να προταθούν· συμπληρώστε τον πίνακα τάξεων.');
 -- Exam in another school year: the setting SemesterA_FakeDate (/&0/) is no day and month.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1126, 'Η ρύθμιση SemesterA_FakeDate («/&0/») δεν είναι ημέρα και μήνας (ηη/μμ).^Η εξέταση δεν καταχωρήθηκε· διορθώστε τη ρύθμιση.');
+-- The prompt of the dialling box of a phone number.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (156, 'Αριθμός τηλεφώνου για κλήση:');
+-- A tip: the phone was put into the operator's SMS recipients.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (228, 'Προστέθηκε στους παραλήπτες SMS.');
+-- A tip: the phone is in the operator's SMS recipients already.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (229, 'Το τηλέφωνο υπάρχει ήδη στους παραλήπτες SMS. Δεν προστέθηκε ξανά.');
+-- The web access code did not reach the school's web portal; /&0/ the cause. Nothing is stored.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1036, 'Ο κωδικός διαδικτυακής πρόσβασης δεν στάλθηκε: /&0/.^Δεν αποθηκεύτηκε νέος κωδικός· δοκιμάστε ξανά αργότερα.');
+-- The portal took the code but it could not be stored (/&0/ what the database said).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1037, 'Ο κωδικός στάλθηκε αλλά δεν αποθηκεύτηκε (/&0/).^Εκδώστε νέο κωδικό για τον σπουδαστή.');
+-- A folder whose path (/&0/) the scanner's command line cannot carry.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1038, 'Ο φάκελος^/&0/^έχει στο όνομά του ";" ή χαρακτήρα ελέγχου και δεν μπορεί να δοθεί στο πρόγραμμα σάρωσης.');
+-- The scanner program is not in the program folder (/&0/).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1039, 'Το πρόγραμμα σάρωσης δεν βρέθηκε στο φάκελο του προγράμματος:^/&0/');
