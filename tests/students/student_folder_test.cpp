@@ -9,6 +9,7 @@
 #include "settings/frmT_MemoEdit.h"
 #include "settings/frmT_MessageShow.h"
 #include "students/StudentsForm.h"
+#include "students/scanner_handoff.h"
 #include "students/students.h"
 #include "support/modal_window.h"
 #include "support/recording_launcher.h"
@@ -63,7 +64,7 @@ protected:
     {
         exec(branch_,
              QStringLiteral("INSERT INTO M_MASTER (AGM, EPVNYMO, ONOMA, PATRVNYMO, EPVNYMO_INDEX, ADV_SMSPHONE, THLEFVNA) "
-                            "VALUES (?, ?, 'Μαρία', 'Κώστας', ?, ?, '2101234567,6971234567, 2109999999')"),
+                            "VALUES (?, ?, 'Μαρία', 'Κώστας', ?, ?, '2101234567,6971234567 / 2105555555, 2109999999')"),
              {agm, surname, TextGreekUpper(surname), smsPhone});
         const qint64 id = scalar(branch_, QStringLiteral("SELECT MAX(ID) FROM M_MASTER")).toInt();
         exec(branch_, QStringLiteral("INSERT INTO M_ETHSIA (AGM, MASTER_ID, SCHOOL_ID, MAUHMA, XARAKTHRAS, ANEGGR) "
@@ -178,6 +179,30 @@ TEST_F(StudentToolsTest, FolderCommandsAndTheConfigurationTextAskTheirRights)
     EXPECT_NE(stored, QStringLiteral("ρύθμιση"));
 }
 
+TEST_F(StudentToolsTest, ScanningIntoTheFolderOpensItAndHandsItToTheScanner)
+{
+    StudentsForm *f = open();
+    QFile scanner(QDir(programFolder()).filePath(QString::fromLatin1(kScannerProgram)));
+    ASSERT_TRUE(scanner.open(QIODevice::WriteOnly));
+    scanner.close();
+    scanner.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const ScanWaits saved = ScanWaitsGet();
+    ScanWaitsSet({1, 180});
+    testsupport::RecordingLauncher launcher;
+    testsupport::ScriptedPrompts prompts;
+    prompts.answer(Answer::Ok);  // the recorder shows no window
+    f->mnuStudFolderScan_Click();
+    ScanWaitsSet(saved);
+    ASSERT_EQ(launcher.count(), 2);
+    const QString folder = launcher.openedWithDesktop().value(0);
+    EXPECT_TRUE(folder.endsWith(QStringLiteral(", 1.57.{VartoFS}"))) << folder.toStdString();
+    EXPECT_EQ(launcher.records()[1].program, scanner.fileName());
+    EXPECT_EQ(launcher.records()[1].arguments,
+              QStringList{QStringLiteral("SAVEFILE;") + folder + QStringLiteral("/;JPG;;;;")});
+    EXPECT_FALSE(launcher.records()[1].waited);
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Το πρόγραμμα σάρωσης δεν εμφανίστηκε εντός 5΄΄"));
+}
+
 TEST_F(StudentToolsTest, CommentsAreWrittenWhenTheStudentChangesOnlyWithRight71)
 {
     StudentsForm *f = open();
@@ -238,7 +263,7 @@ TEST_F(StudentToolsTest, ThePhonePointerShowsOverANumberAndTheWholeRunIsProposed
     StudentsForm *f = open();
     QLabel *label = f->LblStudentPhone;
     const QString caption = label->text();
-    ASSERT_TRUE(caption.startsWith(QStringLiteral("Τηλ: 2101234567,6971234567, 2109999999"))) << caption.toStdString();
+    ASSERT_TRUE(caption.startsWith(QStringLiteral("Τηλ: 2101234567,6971234567 / 2105555555, 2109999999"))) << caption.toStdString();
     const auto pointerAt = [&](double x) {
         f->LblStudentPhone_MouseMove(0, 0, x, 3);
         return label->property("MousePointer").toInt();

@@ -143,7 +143,9 @@ TEST_F(WebCodeTest, AServiceThatDidNotTakeTheCodeStoresNothingAndSaysWhy)
         testsupport::PageServer server([&](const QByteArray &) -> std::optional<testsupport::Page> {
             if (c.status.isEmpty())
                 return std::nullopt;
-            return testsupport::Page{c.status};
+            testsupport::Page page;
+            page.status = c.status;
+            return page;
         });
         portalAt(server.url(QStringLiteral("/code?c=")));
         testsupport::ScriptedPrompts prompts;
