@@ -1,9 +1,9 @@
 // A stand-in for the scanner program in the students' tests: started through the launcher with
 // the scanner's arguments, it publishes a window "Skanitor Pane" as the scanner does and behaves
 // as $VARTO_FAKE_SCANNER says:
-//   crop       writes a red 106 x 101 picture as PNG into the hand-off file (second argument),
-//              then closes its window;
-//   nopicture  closes its window without a picture;
+//   crop       after 2.5 s writes a red 106 x 101 picture as PNG into the hand-off file
+//              (second argument), then closes its window;
+//   nopicture  closes its window after 2.5 s without a picture;
 //   never      ends at once without a window;
 //   stay       keeps its window until it is asked to close (a minute at most);
 //   save       keeps its window for ten seconds.
@@ -37,7 +37,7 @@ int main(int argc, char *argv[])
     window.show();
 
     if (mode == QLatin1String("crop")) {
-        QTimer::singleShot(300, &window, [&] {
+        QTimer::singleShot(2500, &window, [&] {
             QImage crop(106, 101, QImage::Format_RGB32);
             crop.fill(Qt::red);
             const QString target = arguments.value(1);
@@ -49,7 +49,7 @@ int main(int argc, char *argv[])
             window.close();
         });
     } else if (mode == QLatin1String("nopicture")) {
-        QTimer::singleShot(300, &window, [&] { window.close(); });
+        QTimer::singleShot(2500, &window, [&] { window.close(); });
     } else if (mode == QLatin1String("save")) {
         QTimer::singleShot(10000, &window, [&] { window.close(); });
     } else {
