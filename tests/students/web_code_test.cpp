@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTimer>
 #include <QUrl>
 
 using namespace varto;
@@ -235,9 +236,7 @@ protected:
     QMainWindow *main_ = nullptr;
 };
 
-// Disabled: the enrolment dialog that follows the save was not found by whileModal here and the
-// test waited; to be looked at.
-TEST_F(WebCodeWindowTest, DISABLED_ANewStudentGetsItsCodeOnYesAndAnEditedOneFromTheButton)
+TEST_F(WebCodeWindowTest, ANewStudentGetsItsCodeOnYesAndAnEditedOneFromTheButton)
 {
     testsupport::PageServer server([](const QByteArray &) { return testsupport::Page{}; });
     portalAt(server.url(QStringLiteral("/code?c=")));
@@ -251,8 +250,16 @@ TEST_F(WebCodeWindowTest, DISABLED_ANewStudentGetsItsCodeOnYesAndAnEditedOneFrom
     d->Text1[kBoxBirthDate]->setText(QStringLiteral("04/05/2012"));
     d->Text1[kBoxEmail]->setText(QStringLiteral("anna@example.gr"));
     prompts.answer(Answer::Yes).answer(Answer::Ok);
-    testsupport::whileModal<frmS_NewLesson>([](frmS_NewLesson &lesson) { lesson.Cancel->click(); },
-                                            [](frmS_NewLesson &lesson) { lesson.Cancel->click(); });
+    // The portal request runs its own event loop before the enrolment dialog opens, so the dialog is
+    // looked for until it shows rather than at the first turn of the loop.
+    auto *poll = new QTimer(d);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        if (auto *lesson = dynamic_cast<frmS_NewLesson *>(QApplication::activeModalWidget())) {
+            poll->stop();
+            lesson->Cancel->click();
+        }
+    });
+    poll->start(20);
     d->Save->click();
     QApplication::processEvents();
     ASSERT_EQ(prompts.count(), 2) << prompts.lastText().toStdString();
