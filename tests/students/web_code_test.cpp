@@ -10,7 +10,6 @@
 #include "students/StudentsForm.h"
 #include "students/student_entry.h"
 #include "students/students.h"
-#include "support/modal_window.h"
 #include "platform/os/network.h"
 #include "students/web_code.h"
 #include "support/page_server.h"
