@@ -433,20 +433,54 @@ CREATE TABLE SYSTEM_COMBOS (
 );
 CREATE INDEX SYSTEM_COMBOS_PROCEDURE ON SYSTEM_COMBOS (PROCEDURE);
 
--- Presence readings of students (card readings or manual entries).
+-- Presence readings of students (card readings or manual entries). InputDate/OutDate hold the
+-- day, InputTime/OutTime the time of day (on 30/12/1899), InTimeDT/OutTimeDT both joined. A lesson
+-- charged by presences counts them per enrolment (M_ETHSIA_ID) in cycles: PresentsGroupID is the
+-- cycle, GroupSequenseNumber the place in it. M_DEBT_IDConnection is the charge of the completed
+-- cycle (0 while its charge is pending or when none could be made); Null while the cycle is open.
 CREATE TABLE DCardDetect (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
-    PersonAGM INTEGER,
-    Accepted YESNO DEFAULT 0,
+    InputComputerName TEXT(50),
+    InputComputerUser TEXT(50),
     InputDate DATETIME,
     InputTime DATETIME,
-    InTimeDT DATETIME,
+    BranchFileName TEXT(50),
+    PersonAGM INTEGER,
+    OutComputerName TEXT(50),
+    OutComputerUser TEXT(50),
     OutDate DATETIME,
     OutTime DATETIME,
+    Accepted YESNO DEFAULT 0,
+    Comments LONGTEXT,
+    InTimeDT DATETIME,
     OutTimeDT DATETIME,
     DELETED YESNO DEFAULT 0,
-    M_DEBT_IDConnection INTEGER
+    M_DEBT_IDConnection INTEGER,
+    M_ETHSIA_ID INTEGER,
+    PresentsGroupID INTEGER,
+    GroupSequenseNumber INTEGER
 );
+CREATE INDEX DCardDetect_Person ON DCardDetect (PersonAGM, M_ETHSIA_ID);
+CREATE INDEX DCardDetect_InputDate ON DCardDetect (InputDate);
+
+-- Absences of students from a lesson. TEACHER_ID is the teacher's TEACH_CODE (it may match no
+-- teacher); STUDENT and TEACHER are the names as written when the absence was recorded. GROUPON is
+-- the grouping text the absences log rewrites before it prints.
+CREATE TABLE ABSENCES (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    AGM INTEGER,
+    LESSON_ID INTEGER,
+    TEACHER_ID INTEGER,
+    GROUP_ID INTEGER,
+    DateTime DATETIME,
+    STUDENT TEXT(50),
+    TEACHER TEXT(50),
+    COMMENTS LONGTEXT,
+    GROUPON TEXT(50),
+    ISGROUP YESNO DEFAULT 0,
+    DELETED YESNO DEFAULT 0
+);
+CREATE INDEX ABSENCES_DateTime ON ABSENCES (DateTime);
 
 -- The school years that the branch has entered: one row per new-school-year roll-over, written in
 -- the same transaction as the year-end changes, so that a branch never enters a school year twice.

@@ -23,4 +23,8 @@ void ReceiptPrinterInstall();
 // current student in the payment dialog (frmStudPayment), which refreshes the student's charges.
 void StudentPaymentCollect(QWidget *parent);
 
+// The payment dialog over the parent on the one charge, its amount box starting with the amount
+// text ("12,5"); returns the ID of the document saved, 0 when the dialog closed without one.
+qint64 ChargePaymentShow(QWidget *parent, qint64 chargeId, const QString &amount);
+
 }  // namespace varto

@@ -55,6 +55,7 @@ void MainWindowsRegisterAll()
     DocumentCancelInstall();
     MainWindowRegister(QStringLiteral("frmR_TaxBook"), [](QWidget *parent) { return frmR_TaxBookCreate(parent); });
     MainWindowRegister(QStringLiteral("frmStudExams"), [](QWidget *parent) { return StudentExamsFormCreate(parent); });
+    MainWindowRegister(QStringLiteral("frmS_Presents"), [](QWidget *parent) { return PresencesFormCreate(parent); });
 }
 
 }  // namespace varto

@@ -28,6 +28,8 @@
 #include "lib/recordset_export.h"
 #include "students/card_grids.h"
 #include "students/card_menus.h"
+#include "students/presence_menus.h"
+#include "students/presences.h"
 #include "students/student_card.h"
 #include "students/students.h"
 
@@ -352,6 +354,7 @@ StudentsForm::StudentsForm(QWidget *parent) : QWidget(parent)
                    "mnuStudReportFromY_Click", [this] { WordTemplatesOpen(Dt_M_YPMAU); });
     connectHandler(MenuItem(QStringLiteral("mnuStudComments2")), &QAction::triggered, this, "mnuStudComments2_Click",
                    [this] { mnuStudComments2_Click(); });
+    PresenceMenusConnect(this);
     connectHandler(Bt_Prev, &QPushButton::clicked, this, "Bt_Prev_Click", [this] { Bt_Prev_Click(); });
     connectHandler(Bt_Next, &QPushButton::clicked, this, "Bt_Next_Click", [this] { Bt_Next_Click(); });
     for (int i = 0; i < 2; ++i)
@@ -1384,8 +1387,8 @@ void StudentsForm::chargeTipShow(int row)
 
 long StudentsForm::PresencesPerCycle(long lessonID)
 {
-    Q_UNUSED(lessonID);
-    return 0;
+    platform::db::Database db = OpenDB(State().BranchDBPath, false, true);
+    return LessonPresencesPerCycle(db, lessonID).value_or(0);
 }
 
 void StudentsForm::SizeTheStudentPhoto()

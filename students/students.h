@@ -72,4 +72,10 @@ StudNewForm *StudNewFormShow(QWidget *parent, const QString &action, qint64 id =
 // The open student dialog, or nullptr.
 StudNewForm *StudNewFormInstance();
 
+// The presences window (frmS_Presents) over the parent, modally, for the student of that number,
+// or for no student ("-1": only all students can be listed).
+void PresencesShow(QWidget *parent, const QString &agmParam);
+// The presences window as the main window's registry makes it: for no student.
+QWidget *PresencesFormCreate(QWidget *parent);
+
 }  // namespace varto

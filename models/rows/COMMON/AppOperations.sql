@@ -104,3 +104,9 @@ INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (63, 'Καρτέλα σπουδαστή: εκτυπώσιμα σχόλια', 'Σπουδαστές', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (64, 'Καρτέλα σπουδαστή: προσθήκη στους παραλήπτες SMS', 'Σπουδαστές', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (74, 'Στοιχεία σπουδαστή: φωτογραφία και κωδικός διαδικτυακής πρόσβασης', 'Σπουδαστές', 'Varto 2000');
+
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (31, 'Καρτέλα σπουδαστή: παρουσίες με κάρτα', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (32, 'Καρτέλα σπουδαστή: χρέωση - είσπραξη express ειδικού μαθήματος', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (36, 'Καρτέλα σπουδαστή: παρουσία - απουσία σε ειδικό μάθημα', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (44, 'Καρτέλα σπουδαστή: χρέωση - είσπραξη express γενικού μαθήματος', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (46, 'Καρτέλα σπουδαστή: παρουσία - απουσία σε γενικό μάθημα', 'Σπουδαστές', 'Varto 2000');

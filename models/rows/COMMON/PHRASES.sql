@@ -657,3 +657,9 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (172, 'SELECT IFNULL(EPVNYMO, '''') || '
 -- text 101 runs on P001
 -- The registration lines (codes 100 to 199) of an enrolment (/&0/) in a school year (/&1/), oldest first.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (101, 'SELECT * FROM M_IST WHERE ETHSIA_ID = /&0/ AND SXOL_ETOS = /&1/ AND LINE_TYPE BETWEEN 100 AND 199 AND NOT DELETED ORDER BY M_IST_ID');
+
+-- text 148 runs on P001
+-- The presence entries between two days (/&0/ and /&1/, both included) that are not deleted,
+-- with their student's fields: all students when /&2/ is 1, else only the student number /&3/;
+-- accepted entries when /&4/ is 1, the refused ones when it is 0. Newest first.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (148, 'SELECT DCardDetect.ID, DCardDetect.PersonAGM AS AGM, M_MASTER.EPVNYMO, M_MASTER.ONOMA, M_MASTER.PATRVNYMO, M_MASTER.THLEFVNA, DCardDetect.InputDate, DCardDetect.InputTime, DCardDetect.Accepted, DCardDetect.PersonAGM, DCardDetect.InputComputerName, DCardDetect.InputComputerUser, DCardDetect.BranchFileName, DCardDetect.OutDate, DCardDetect.OutTime, DCardDetect.InTimeDT, DCardDetect.OutTimeDT, DCardDetect.Comments, DCardDetect.M_ETHSIA_ID, DCardDetect.PresentsGroupID, DCardDetect.GroupSequenseNumber, DCardDetect.M_DEBT_IDConnection FROM DCardDetect LEFT JOIN M_MASTER ON M_MASTER.AGM = DCardDetect.PersonAGM AND NOT M_MASTER.DELETED WHERE NOT ifnull(DCardDetect.DELETED, 0) AND date(DCardDetect.InputDate) BETWEEN date(/&0/) AND date(/&1/) AND (/&2/ = 1 OR DCardDetect.PersonAGM = /&3/) AND (CASE WHEN ifnull(DCardDetect.Accepted, 0) THEN 1 ELSE 0 END) = /&4/ ORDER BY DCardDetect.InputDate DESC, DCardDetect.InputTime DESC, DCardDetect.ID DESC');

@@ -613,3 +613,21 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1037, 'Ο κωδικό
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1038, 'Ο φάκελος^/&0/^έχει στο όνομά του ";" ή χαρακτήρα ελέγχου και δεν μπορεί να δοθεί στο πρόγραμμα σάρωσης.');
 -- The scanner program is not in the program folder (/&0/).
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1039, 'Το πρόγραμμα σάρωσης δεν βρέθηκε στο φάκελο του προγράμματος:^/&0/');
+-- An amount typed for a charge (/&0/) that is no amount.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1165, 'Το ποσό «/&0/» δεν είναι ποσό χρέωσης.^Γράψτε ένα ποσό μηδέν ή μεγαλύτερο, με «,» ή «.» πριν από τα δεκαδικά (π.χ. 12,50).');
+-- Express charge without a debt scenario marked as express.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1166, 'Κανένα σενάριο χρεώσεων δεν είναι σημειωμένο ως express.^Δεν έγινε χρέωση ούτε είσπραξη· σημειώστε ένα σενάριο ως express στα σενάρια χρεώσεων.');
+-- A completed presence cycle (/&0/) that could not be charged; /&1/ says why.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1167, 'Η παρουσία καταχωρήθηκε και ο κύκλος /&0/ συμπληρώθηκε, αλλά δεν έγινε χρέωση:^/&1/^Χρεώστε τον κύκλο από τη διόρθωση χρεώσεων.');
+-- Why a cycle was not charged: the setting DebtsPresenceUseScenario (/&0/) names no scenario.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1168, 'η ρύθμιση DebtsPresenceUseScenario («/&0/») δεν δίνει σενάριο χρεώσεων.');
+-- Why a cycle was not charged: the scenario (/&0/) has no regular-fee line.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1169, 'το σενάριο χρεώσεων /&0/ δεν έχει γραμμή κανονικών διδάκτρων.');
+-- The express charge (/&0/ the amount, /&1/ the lesson) was left unpaid by the payment dialog.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1170, 'Η χρέωση express των /&0/ στο μάθημα /&1/ δεν εισπράχθηκε.^Να αφαιρεθεί από τις χρεώσεις του σπουδαστή;');
+-- A presence entry (/&0/ student number, /&1/ day, /&2/ time) to be deleted from the presences list.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1171, 'Να σβηστεί η παρουσία του ΑΓΜ /&0/ της /&1/ /&2/;');
+-- Another computer was writing the presences when one was entered.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1172, 'Η παρουσία δεν καταχωρήθηκε: άλλος υπολογιστής γράφει αυτή τη στιγμή στο αρχείο.^Δοκιμάστε ξανά σε λίγο.');
+-- A presence or absence of an enrolment or lesson that no longer exists.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1173, 'Το μάθημα της εγγραφής δεν βρέθηκε· δεν καταχωρήθηκε τίποτα.');
