@@ -25,6 +25,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -150,12 +151,7 @@ frmS_Presents::frmS_Presents(QWidget *parent) : QDialog(parent)
     connectHandler(cmdRefresh, &QPushButton::clicked, this, "cmdRefresh_Click", [this] { cmdRefresh_Click(); });
     connectHandler(cmdPrint, &QPushButton::clicked, this, "cmdPrint_Click", [this] { cmdPrint_Click(); });
     connectHandler(cmdEnd, &QPushButton::clicked, this, "cmdEnd_Click", [this] { cmdEnd_Click(); });
-    platform::ui::onKeyDown(DBGrid1, [this](int &KeyCode, int Shift) {
-        if (KeyCode == Qt::Key_Delete && Shift == 0) {
-            KeyCode = 0;
-            DBGrid1_RowDelete();
-        }
-    });
+    DBGrid1->installEventFilter(this);
 }
 
 frmS_Presents::~frmS_Presents() = default;
@@ -246,6 +242,18 @@ void frmS_Presents::DBGrid1_RowDelete()
         return;
     PresenceDelete(id.toInt());
     cmdRefresh_Click();
+}
+
+bool frmS_Presents::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+            platform::ui::runHandler(this, QStringLiteral("DBGrid1_RowDelete"), [this] { DBGrid1_RowDelete(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmS_Presents::showEvent(QShowEvent *event)

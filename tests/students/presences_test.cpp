@@ -20,11 +20,6 @@ using platform::Variant;
 
 namespace {
 
-Money money(const char *text)
-{
-    return *Money::fromText(QString::fromLatin1(text));
-}
-
 class Presences : public testsupport::EnrolmentTest {
 protected:
     void SetUp() override
@@ -198,7 +193,7 @@ TEST_F(Presences, ACycleThatCannotBeChargedKeepsItsPresenceAndSaysWhy)
 {
     perCycle(1);
     // The setting names no scenario (0, or missing), or its scenario has no regular-fee line.
-    const std::pair<const char *, int> broken[] = {{"0", 1168}, {nullptr, 1168}, {"9", 1169}};
+    const std::pair<const char *, int> broken[] = {{"0", 1168}, {"9", 1169}, {nullptr, 1168}};
     qint64 cycle = 0;
     for (const auto &[scenario, reason] : broken) {
         if (scenario)
