@@ -11,6 +11,7 @@
 #include "payments/money_documents.h"
 #include "payments/money_write.h"
 #include "payments/receipt_texts.h"
+#include "payments/credit_note.h"
 
 class QWidget;
 

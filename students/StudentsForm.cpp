@@ -338,6 +338,8 @@ StudentsForm::StudentsForm(QWidget *parent) : QWidget(parent)
     connectHandler(mnuClose, &QAction::triggered, this, "mnuClose_Click", [this] { mnuClose_Click(); });
     connectHandler(MenuItem(QStringLiteral("mnuStudPayment")), &QAction::triggered, this, "mnuStudPayment_Click",
                    [this] { StudentPaymentCollect(this); });
+    connectHandler(MenuItem(QStringLiteral("mnuRefundInvoice")), &QAction::triggered, this, "mnuRefundInvoice_Click",
+                   [this] { if (StudentCreditNoteCommand(this)) MainStudRefresh(); });
     connectHandler(MenuItem(QStringLiteral("mnuTitle")), &QAction::triggered, this, "mnuTitle_Click",
                    [this] { mnuTitle_Click(); });
     connectHandler(MenuItem(QStringLiteral("Eggrafh")), &QAction::triggered, this, "Eggrafh_Click",

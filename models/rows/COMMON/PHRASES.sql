@@ -663,3 +663,15 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (101, 'SELECT * FROM M_IST WHERE ETHSIA_
 -- with their student's fields: all students when /&2/ is 1, else only the student number /&3/;
 -- accepted entries when /&4/ is 1, the refused ones when it is 0. Newest first.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (148, 'SELECT DCardDetect.ID, DCardDetect.PersonAGM AS AGM, M_MASTER.EPVNYMO, M_MASTER.ONOMA, M_MASTER.PATRVNYMO, M_MASTER.THLEFVNA, DCardDetect.InputDate, DCardDetect.InputTime, DCardDetect.Accepted, DCardDetect.PersonAGM, DCardDetect.InputComputerName, DCardDetect.InputComputerUser, DCardDetect.BranchFileName, DCardDetect.OutDate, DCardDetect.OutTime, DCardDetect.InTimeDT, DCardDetect.OutTimeDT, DCardDetect.Comments, DCardDetect.M_ETHSIA_ID, DCardDetect.PresentsGroupID, DCardDetect.GroupSequenseNumber, DCardDetect.M_DEBT_IDConnection FROM DCardDetect LEFT JOIN M_MASTER ON M_MASTER.AGM = DCardDetect.PersonAGM AND NOT M_MASTER.DELETED WHERE NOT ifnull(DCardDetect.DELETED, 0) AND date(DCardDetect.InputDate) BETWEEN date(/&0/) AND date(/&1/) AND (/&2/ = 1 OR DCardDetect.PersonAGM = /&3/) AND (CASE WHEN ifnull(DCardDetect.Accepted, 0) THEN 1 ELSE 0 END) = /&4/ ORDER BY DCardDetect.InputDate DESC, DCardDetect.InputTime DESC, DCardDetect.ID DESC');
+-- text 201 runs on P001
+-- The credit-note dialog: the student's (/&0/) valid income documents issued since the date /&1/,
+-- not on credit, of a positive amount, oldest first; the fields the grid shows and issuing copies.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (201, 'SELECT ID, SCRIPT, AR_APOD, DATE, AMMOUNT, Seira, Arithmos, Comments, NAME, Address, AGM, AFM, SCHOOL_ID, TaxAmmount, MDToBeSent, myDataInvoiceTypeID FROM O_APOD WHERE date(DATE) >= date(/&1/) AND NOT coalesce(DELETED, 0) AND AMMOUNT > 0 AND NOT coalesce(CANCELED, 0) AND NOT coalesce(EXPENSE, 0) AND NOT coalesce(ONCREDIT, 0) AND AGM = /&0/ ORDER BY DATE, ID');
+-- text 200 runs on P001
+-- The credit-note dialog: the cash lines of a document (/&0/) in their order, with their reason
+-- and amount (comma decimals) to show.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (200, 'SELECT O_TAMEIO_ID, AITIA, replace(printf(''%.2f'', AMMOUNT), ''.'', '','') AS Amount FROM O_TAMEIO WHERE O_APOD_ID = /&0/ AND NOT coalesce(CANCELED, 0) ORDER BY O_TAMEIO_ID');
+-- text 199 runs on P001
+-- The credit note's document type "11.4" for all schools, added when the branch has none (a
+-- branch that has it is left as it is).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (199, 'INSERT INTO MDInvoiseTypes (InvoiceCode, Description, DocumentTitle, SchoolID, Active, Isexpence, MustSendToMyData, InvoiceHasCounter, InvoiceCounterUseMine, InvoiceSeries, InvoiceScriptSeries, InvoiceNumber, VatTypeID, Version22, SortOrder, Category, IsCreditNote, IsCancelation, InvoiceTextFileName) SELECT ''11.4'', ''Πιστωτικό Στοιχείο Λιανικής'', ''ΠΙΣΤΩΤΙΚΟ ΣΤΟΙΧΕΙΟ ΛΙΑΝΙΚΗΣ'', 0, 1, 0, 1, 1, 1, ''ΠΣ'', ''ΧΠΣ'', 0, 7, 0, 9, ''Έσοδα'', 1, 0, ''CreditNote.txt'' WHERE NOT EXISTS (SELECT 1 FROM MDInvoiseTypes WHERE InvoiceCode = ''11.4'' AND SchoolID = 0)');

@@ -631,3 +631,14 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1171, 'Να σβηστ
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1172, 'Η παρουσία δεν καταχωρήθηκε: άλλος υπολογιστής γράφει αυτή τη στιγμή στο αρχείο.^Δοκιμάστε ξανά σε λίγο.');
 -- A presence or absence of an enrolment or lesson that no longer exists.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1173, 'Το μάθημα της εγγραφής δεν βρέθηκε· δεν καταχωρήθηκε τίποτα.');
+-- Credit note: the template file of document type "11.4" is missing; nothing was issued.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (312, 'Δεν βρέθηκε το υπόδειγμα του πιστωτικού στοιχείου.^Ορίστε το υπόδειγμα του είδους παραστατικού 11.4 από τις ρυθμίσεις. Δεν εκδόθηκε πιστωτικό.');
+-- Credit note: the confirmation question (its title is 314).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (313, 'Θα εκδοθεί πιστωτικό στοιχείο για τα επιλεγμένα ποσά.^Να προχωρήσω;');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (314, 'Έκδοση πιστωτικού');
+-- Credit note: the issue failed (/&0/: what failed); nothing was written.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1339, 'Η έκδοση του πιστωτικού απέτυχε:^/&0/^Δεν καταχωρήθηκε τίποτε και δεν δεσμεύτηκε αριθμός.');
+-- Credit note: a chosen line (/&0/: its reason) was credited meanwhile, perhaps from another computer.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1340, 'Το ποσό «/&0/» έχει ήδη πιστωθεί, ίσως από άλλον υπολογιστή.^Δεν εκδόθηκε πιστωτικό· ο κατάλογος ανανεώνεται.');
+-- Credit note: the document was cancelled meanwhile, or a chosen line is no longer one of its lines.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1341, 'Το παραστατικό /&0/ ακυρώθηκε ή άλλαξε από άλλον υπολογιστή.^Δεν εκδόθηκε πιστωτικό· ο κατάλογος ανανεώνεται.');
