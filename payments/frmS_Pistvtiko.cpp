@@ -76,8 +76,8 @@ frmS_Pistvtiko::frmS_Pistvtiko(QWidget *parent)
     lblName->setStyleSheet(QStringLiteral("QLabel { background: black; color: white; font-weight: bold; }"));
     Label1[1] = b.add<QLabel>("Label1", 1,
                               QStringLiteral("Επιλέξτε μόνον τα επιμέρους ποσά τα οποία θα περιέχονται στο πιστωτικό"),
-                              {120, 3100, 6600, 285});
-    Label1[2] = b.add<QLabel>("Label1", 2, QStringLiteral("Το επιλεγμένο φαίνεται έτσι"), {6840, 3100, 2640, 285});
+                              {120, 3100, 9360, 285});
+    Label1[2] = b.add<QLabel>("Label1", 2, QStringLiteral("Το επιλεγμένο φαίνεται έτσι"), {6600, 5460, 2880, 285});
     Label1[2]->setAlignment(Qt::AlignCenter);
     List_TAMEIO = b.add<QListWidget>("List_TAMEIO", QString(), {120, 3420, 9360, 1900});
     List_TAMEIO->setSelectionMode(QAbstractItemView::MultiSelection);

@@ -5,6 +5,7 @@
 #include "receipt_fixture.h"
 
 #include "accounting/accounting.h"
+#include "core/messages_counters.h"
 #include "accounting/document_cancel.h"
 #include "lib/identity_codes.h"
 #include "payments/credit_note.h"
@@ -69,7 +70,10 @@ protected:
         qint64 id = 0;
         MoneyWrite w;
         EXPECT_EQ(w.run([&](MoneyWrite &mw) {
-                      MoneyDocument d = receipt(DocumentNumberTake(mw, {QStringLiteral("11.2"), true}));
+                      NumberingRequest n;
+                      n.typeCode = QStringLiteral("11.2");
+                      n.typeHasCounter = true;
+                      MoneyDocument d = MoneyTest::receipt(DocumentNumberTake(mw, n));
                       d.date = date;
                       d.toBeSent = toBeSent;
                       d.tax = *Money::fromText(QString::fromLatin1(tax));
@@ -157,7 +161,7 @@ TEST_F(CreditNotes, TwoOfThreeLinesGiveANoteTwoRefundLinesAndTwoChargesThatOweNo
                                   "NetAmount || '/' || C_AMMOUNT || '/' || ONCREDIT || '/' || IsMoneyRefund || '/' || AITIA || '/' || "
                                   "(M_DEBT_ID > 3) FROM O_TAMEIO WHERE O_APOD_ID = %1 ORDER BY O_TAMEIO_ID")
                        .arg(note)),
-              QStringLiteral("%1/-30.0/-30.0/-5.81/-24.19/0.0/0/1/Πιάνο Δόση/1|%2/-20.0/-20.0/-3.87/-16.13/0.0/0/1/Πιάνο Δόση/1")
+              QStringLiteral("%1/-30/-30/-5.81/-24.19/0/0/1/Πιάνο Δόση/1|%2/-20/-20/-3.87/-16.13/0/0/1/Πιάνο Δόση/1")
                   .arg(lines[0])
                   .arg(lines[1]));
     // the new charges: charged and paid the line's minus, no discount, owing nothing
@@ -167,11 +171,10 @@ TEST_F(CreditNotes, TwoOfThreeLinesGiveANoteTwoRefundLinesAndTwoChargesThatOweNo
                                   "FROM M_DEBTS c JOIN O_TAMEIO t ON t.M_DEBT_ID = c.M_DEBT_ID WHERE t.O_APOD_ID = %1 "
                                   "ORDER BY t.O_TAMEIO_ID")
                        .arg(note)),
-              QStringLiteral("-30.0/-30.0/0.0/0.0/ΠΣ1/2025-10-02/Δοκιμαστής/Πιάνο Δόση|"
-                             "-20.0/-20.0/0.0/0.0/ΠΣ1/2025-10-02/Δοκιμαστής/Πιάνο Δόση"));
+              QStringLiteral("-30/-30/0.0/0.0/ΠΣ1/2025-10-02/Δοκιμαστής/Δόση|-20/-20/0.0/0.0/ΠΣ1/2025-10-02/Δοκιμαστής/Δόση"));
     for (const QString &pair : rows(QStringLiteral("SELECT M_DEBT_ID || ';' || Identification FROM M_DEBTS WHERE M_DEBT_ID > 3"))
                                    .split(QLatin1Char('|')))
-        EXPECT_EQ(pair.section(QLatin1Char(';'), 1), ChargePaymentCode(pair.section(QLatin1Char(';'), 0).toLongLong()));
+        EXPECT_EQ(pair.section(QLatin1Char(';'), 1), ChargePaymentCode(pair.section(QLatin1Char(';'), 0, 0).toLongLong()));
     // the credited document, its lines and the charges they paid stay as they were
     EXPECT_EQ(rows(QStringLiteral("SELECT group_concat(M_DEBT_ID || XREVSH || DISCOUNT || PISTVSH || AR_APOD, ',') FROM M_DEBTS "
                                   "WHERE M_DEBT_ID <= 3")) +
@@ -190,6 +193,12 @@ TEST_F(CreditNotes, TwoOfThreeLinesGiveANoteTwoRefundLinesAndTwoChargesThatOweNo
     const QString action =
         scalar(State().UserActionsDBPath, QStringLiteral("SELECT ActionData FROM Actions WHERE ActionTitle = 'Πιστωτικό'")).toString();
     EXPECT_TRUE(action.contains(QStringLiteral("ΠΣ1")) && action.contains(QStringLiteral("RefundedIDs"))) << action.toStdString();
+
+    // the checker sees a line given back twice
+    exec(branch_, QStringLiteral("INSERT INTO O_TAMEIO (O_APOD_ID, AMMOUNT, StartAmount, RefundedIDs) VALUES (?, -1, -1, ?)"),
+         {Variant(note), Variant(lines[0])});
+    EXPECT_TRUE(MoneyInvariantBreaches(branch_).filter(QStringLiteral("given back")).size() == 1)
+        << MoneyInvariantBreaches(branch_).join('\n').toStdString();
 }
 
 TEST_F(CreditNotes, TheNoteCarriesItsLinesVatAndNoWithheldTaxes)
@@ -228,9 +237,10 @@ TEST_F(CreditNotes, OnlyANoteOfASentDocumentAndASentTypeGoesToTheSender)
         EXPECT_EQ(fields(branch_, QStringLiteral("SELECT MDToBeSent FROM O_APOD WHERE ID = ") + QString::number(note)),
                   sent ? QStringLiteral("1") : QStringLiteral("0"));
         ASSERT_EQ(launcher.count(), sent ? 1 : 0);
-        if (sent)
+        if (sent) {
             EXPECT_EQ(launcher.records().front().arguments,
                       (QStringList{QStringLiteral("P001"), QStringLiteral("1"), QString::number(note)}));
+        }
     }
 }
 
@@ -242,7 +252,7 @@ TEST_F(CreditNotes, APaymentCodeKeepsTheWholeIdAndEndsInItsLuhnDigit)
         EXPECT_EQ(code.chopped(1), QString::number(id).rightJustified(6, QLatin1Char('0')));
         EXPECT_TRUE(LuhnDigitsOk(code));
     }
-    EXPECT_EQ(ChargePaymentCode(42), QStringLiteral("0000424"));
+    EXPECT_EQ(ChargePaymentCode(42), QStringLiteral("0000422"));
     EXPECT_NE(ChargePaymentCode(1234567), ChargePaymentCode(1234568));
 }
 
@@ -270,7 +280,7 @@ TEST_F(CreditNotes, ALineIsGivenBackOnceUntilItsNoteIsCancelled)
     EXPECT_EQ(w.run([&](MoneyWrite &mw) { DocumentCancelWrite(mw, note, QDateTime(), QStringLiteral("Δοκιμαστής")); }),
               MoneyWriteStatus::Committed);
     EXPECT_EQ(rows(QStringLiteral("SELECT group_concat(DELETED || ':' || XREVSH, ',') FROM M_DEBTS WHERE M_DEBT_ID > 2")),
-              QStringLiteral("1:0.0"));
+              QStringLiteral("1:0"));
     EXPECT_TRUE(CreditedLineIds(doc).isEmpty());
     EXPECT_EQ(w.run([&](MoneyWrite &mw) { DocumentCancelWrite(mw, doc, QDateTime(), QStringLiteral("Δοκιμαστής")); }),
               MoneyWriteStatus::Committed);
@@ -327,7 +337,7 @@ TEST_F(CreditNotes, ALineWhoseChargeIsGoneIsGivenBackWithoutANewCharge)
     const qint64 note = issue(doc, linesOf(doc));
     ASSERT_GT(note, 0);
     EXPECT_EQ(rows(QStringLiteral("SELECT M_DEBT_ID || '/' || AMMOUNT FROM O_TAMEIO WHERE O_APOD_ID = %1").arg(note)),
-              QStringLiteral("0/-30.0"));
+              QStringLiteral("0/-30"));
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM M_DEBTS")), QStringLiteral("0"));
 }
 
@@ -338,6 +348,8 @@ TEST_F(CreditNotes, TheDialogOffersTheYearsDocumentsTicksTheirLinesAndIssuesTheN
     const qint64 doc = paidDocument({{"30", "0", "30", "0"}, {"20", "0", "20", "0"}, {"10", "0", "10", "0"}});
     const qint64 cancelled = paidDocument({{"5", "0", "5", "0"}});
     exec(branch_, QStringLiteral("UPDATE O_APOD SET CANCELED = 1 WHERE ID = ?"), {Variant(cancelled)});
+    exec(branch_, QStringLiteral("UPDATE M_DEBTS SET PISTVSH = 0 WHERE M_DEBT_ID = (SELECT M_DEBT_ID FROM O_TAMEIO WHERE O_APOD_ID = ?)"),
+         {Variant(cancelled)});
     const qint64 credited = paidDocument({{"15", "0", "15", "0"}, {"25", "0", "25", "0"}});
     ASSERT_GT(issue(credited, {linesOf(credited)[0]}), 0);
     Q_UNUSED(old);

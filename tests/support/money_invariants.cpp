@@ -41,6 +41,7 @@ QStringList MoneyInvariantBreaches(const QString &branchPath)
 
     QHash<qint64, LineSums> ofDocument;
     QHash<qint64, Money> paidToCharge;
+    QHash<qint64, Money> lineAmount, refundedOf;  // a line's amount; what credit-note lines give back of it
     Recordset lines = db.openRecordset(
         QStringLiteral("SELECT L.*, coalesce(D.CANCELED, 0) AS DOC_CANCELED, coalesce(D.DELETED, 0) AS DOC_DELETED "
                        "FROM O_TAMEIO L LEFT JOIN O_APOD D ON D.ID = L.O_APOD_ID"),
@@ -59,9 +60,18 @@ QStringList MoneyInvariantBreaches(const QString &branchPath)
         LineSums &sums = ofDocument[v(lines, "O_APOD_ID").toInt()];
         sums.amounts += amount + open;
         sums.vat += vat;
-        if (!flag(v(lines, "CANCELED")) && !flag(v(lines, "DOC_CANCELED")) && !flag(v(lines, "DOC_DELETED")))
+        const bool valid = !flag(v(lines, "CANCELED")) && !flag(v(lines, "DOC_CANCELED")) && !flag(v(lines, "DOC_DELETED"));
+        if (valid)
             paidToCharge[v(lines, "M_DEBT_ID").isNull() ? 0 : v(lines, "M_DEBT_ID").toInt()] += amount;
+        lineAmount[id] = amount;
+        if (valid && !v(lines, "RefundedIDs").isNull() && !v(lines, "RefundedIDs").isEmpty())
+            refundedOf[v(lines, "RefundedIDs").toInt()] -= amount;
     }
+    for (auto it = refundedOf.constBegin(); it != refundedOf.constEnd(); ++it)
+        if (it.value() > lineAmount.value(it.key()))
+            out << QStringLiteral("line %1: given back %2, more than its %3")
+                       .arg(it.key())
+                       .arg(it.value().toSqlText(), lineAmount.value(it.key()).toSqlText());
 
     Recordset docs = db.openRecordset(QStringLiteral("SELECT * FROM O_APOD WHERE NOT coalesce(DELETED, 0)"),
                                       RecordsetType::Snapshot);

@@ -9,6 +9,8 @@
 // - a charge (not deleted): PISTVSH = the sum of AMMOUNT of the lines that pay it (not cancelled,
 //   of documents not cancelled nor deleted), and 0 <= PISTVSH <= its discounted amount when the
 //   charge is positive;
+// - a line is given back (by the valid credit-note lines that name it in RefundedIDs) at most up to
+//   its amount;
 // - no full number twice among the valid income documents of one type and series (the "00" of
 //   types without a counter aside; expense numbers are the suppliers').
 // The database is read as another program would read it: only what is committed.
