@@ -10,9 +10,11 @@
 #include "lib/identity_codes.h"
 #include "lib/recordset_export.h"
 #include "lib/stored_sql.h"
+#include "lib/text_utils.h"
 #include "payments/cancellation_texts.h"
 #include "payments/frmS_Pistvtiko.h"
 #include "payments/money_documents.h"
+#include "platform/base/conversions.h"
 #include "platform/base/greek_format.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -33,21 +35,6 @@ using platform::db::RecordsetType;
 using namespace platform::ui;
 
 namespace {
-
-bool yes(const Variant &v)
-{
-    return !v.isNull() && !v.isEmpty() && v.toBool();
-}
-
-qint64 wholeOf(const Variant &v)
-{
-    return v.isNull() || v.isEmpty() ? 0 : qint64(v.toDouble());
-}
-
-QString textOf(const Variant &v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : v.toString();
-}
 
 // "?, ?, ?" for the ids, with their values.
 QString placeholders(const QList<qint64> &ids, QList<Variant> &params)
@@ -70,7 +57,7 @@ QSet<qint64> creditedLines(Database &db, qint64 documentId)
                        "AND NOT coalesce(a.DELETED, 0)"),
         RecordsetType::Snapshot, {Variant(documentId), Variant(documentId)});
     for (; !rs.eof(); rs.moveNext())
-        out.insert(wholeOf(rs.field(0).value()));
+        out.insert(qint64(NullToDefault(rs.field(0).value()).toDouble()));
     return out;
 }
 
@@ -174,9 +161,10 @@ qint64 CreditNoteWrite(MoneyWrite &w, const CreditNoteRequest &request, const QD
 {
     Database &db = w.db();
     // The credit note's type for all schools, there and active before anything else.
-    const bool typeThere = !db.openRecordset(QStringLiteral("SELECT 1 FROM MDInvoiseTypes WHERE InvoiceCode = ? AND SchoolID = 0"),
-                                             RecordsetType::Snapshot, {Variant(kCreditNoteCode)})
-                                .eof();
+    const bool typeThere =
+        !db.openRecordset(QStringLiteral("SELECT 1 FROM MDInvoiseTypes WHERE InvoiceCode = ? AND SchoolID = 0"),
+                          RecordsetType::Snapshot, {Variant(kCreditNoteCode)})
+             .eof();
     if (!typeThere) {
         const BoundSql q = GetSQL(199);
         w.execute(q.sql, q.params);
@@ -191,16 +179,17 @@ qint64 CreditNoteWrite(MoneyWrite &w, const CreditNoteRequest &request, const QD
                                      {Variant(request.documentId)});
     const QList<std::pair<QString, Variant>> credited = doc.eof() ? QList<std::pair<QString, Variant>>() : rowOf(doc);
     doc.close();
-    const QString creditedNumber = textOf(valueOf(credited, QStringLiteral("AR_APOD")));
-    if (credited.isEmpty() || yes(valueOf(credited, QStringLiteral("CANCELED"))) ||
-        yes(valueOf(credited, QStringLiteral("DELETED"))) || request.lineIds.isEmpty())
+    const QString creditedNumber = NullToDefault(valueOf(credited, QStringLiteral("AR_APOD"))).toString();
+    if (credited.isEmpty() || platform::parseBool(valueOf(credited, QStringLiteral("CANCELED"))).value_or(false) ||
+        platform::parseBool(valueOf(credited, QStringLiteral("DELETED"))).value_or(false) || request.lineIds.isEmpty())
         throw MoneyRefusal(kMsgCreditDocumentChanged, {Variant(creditedNumber)});
     QList<Variant> params{Variant(request.documentId)};
     const QString in = placeholders(request.lineIds, params);
-    Recordset linesRs = db.openRecordset(QStringLiteral("SELECT * FROM O_TAMEIO WHERE O_APOD_ID = ? AND NOT coalesce(CANCELED, 0) "
-                                                        "AND O_TAMEIO_ID IN (") +
-                                             in + QStringLiteral(") ORDER BY O_TAMEIO_ID"),
-                                         RecordsetType::Snapshot, params);
+    Recordset linesRs =
+        db.openRecordset(QStringLiteral("SELECT * FROM O_TAMEIO WHERE O_APOD_ID = ? AND NOT coalesce(CANCELED, 0) "
+                                        "AND O_TAMEIO_ID IN (") +
+                             in + QStringLiteral(") ORDER BY O_TAMEIO_ID"),
+                         RecordsetType::Snapshot, params);
     QList<QList<std::pair<QString, Variant>>> chosen;
     for (; !linesRs.eof(); linesRs.moveNext())
         chosen.append(rowOf(linesRs));
@@ -209,8 +198,9 @@ qint64 CreditNoteWrite(MoneyWrite &w, const CreditNoteRequest &request, const QD
         throw MoneyRefusal(kMsgCreditDocumentChanged, {Variant(creditedNumber)});
     const QSet<qint64> already = creditedLines(db, request.documentId);
     for (const auto &line : chosen)
-        if (already.contains(wholeOf(valueOf(line, QStringLiteral("O_TAMEIO_ID")))))
-            throw MoneyRefusal(kMsgCreditLineCredited, {Variant(textOf(valueOf(line, QStringLiteral("AITIA"))))});
+        if (already.contains(qint64(NullToDefault(valueOf(line, QStringLiteral("O_TAMEIO_ID"))).toDouble())))
+            throw MoneyRefusal(kMsgCreditLineCredited,
+                               {Variant(NullToDefault(valueOf(line, QStringLiteral("AITIA"))).toString())});
 
     // The number of the type's own counter.
     DocumentNumber number;
@@ -218,25 +208,26 @@ qint64 CreditNoteWrite(MoneyWrite &w, const CreditNoteRequest &request, const QD
     w.step(QStringLiteral("IncrCounter ") + kCreditNoteCode);
     number.number = InvoiceTypeGet(db, kCreditNoteCode, QStringLiteral("IncrCounter"), 0).toString();
     const Variant typeId = InvoiceTypeGet(db, kCreditNoteCode, QStringLiteral("TypeIDGet"), 0);
-    const bool mustSend = yes(InvoiceTypeGet(db, kCreditNoteCode, QStringLiteral("MustSendToMyData"), 0));
+    const bool mustSend =
+        platform::parseBool(InvoiceTypeGet(db, kCreditNoteCode, QStringLiteral("MustSendToMyData"), 0)).value_or(false);
 
     QList<CashLine> lines;
     for (const auto &line : chosen) {
         const Money amount = MoneyOf(valueOf(line, QStringLiteral("AMMOUNT")));
         CashLine l;
-        l.chargeId = refundChargeAdd(w, wholeOf(valueOf(line, QStringLiteral("M_DEBT_ID"))), amount, number.full(),
-                                     request.date, userName);
-        l.account = textOf(valueOf(line, QStringLiteral("ACCOUNT_NO")));
-        l.reason = textOf(valueOf(line, QStringLiteral("AITIA")));
-        l.comment = textOf(valueOf(line, QStringLiteral("COMMENT")));
+        l.chargeId = refundChargeAdd(w, qint64(NullToDefault(valueOf(line, QStringLiteral("M_DEBT_ID"))).toDouble()),
+                                     amount, number.full(), request.date, userName);
+        l.account = NullToDefault(valueOf(line, QStringLiteral("ACCOUNT_NO"))).toString();
+        l.reason = NullToDefault(valueOf(line, QStringLiteral("AITIA"))).toString();
+        l.comment = NullToDefault(valueOf(line, QStringLiteral("COMMENT"))).toString();
         l.amount = -amount;
         const Variant rate = valueOf(line, QStringLiteral("VATRate"));
         l.vatRate = rate.isNull() || rate.isEmpty() ? 0 : rate.toDouble();
         l.vat = -MoneyOf(valueOf(line, QStringLiteral("VATAmount")));
         l.vatTypeId = valueOf(line, QStringLiteral("VatTypeID"));
-        l.vatTypeDescription = textOf(valueOf(line, QStringLiteral("VatTypeDescription")));
+        l.vatTypeDescription = NullToDefault(valueOf(line, QStringLiteral("VatTypeDescription"))).toString();
         l.moneyRefund = true;
-        l.refundedId = Variant(wholeOf(valueOf(line, QStringLiteral("O_TAMEIO_ID"))));
+        l.refundedId = Variant(qint64(NullToDefault(valueOf(line, QStringLiteral("O_TAMEIO_ID"))).toDouble()));
         lines.append(l);
     }
 
@@ -244,27 +235,28 @@ qint64 CreditNoteWrite(MoneyWrite &w, const CreditNoteRequest &request, const QD
     d.number = number;
     d.date = request.date;
     d.savedAt = at;
-    d.name = textOf(valueOf(credited, QStringLiteral("NAME")));
-    d.address = textOf(valueOf(credited, QStringLiteral("Address")));
-    d.agm = wholeOf(valueOf(credited, QStringLiteral("AGM")));
-    d.afm = textOf(valueOf(credited, QStringLiteral("AFM")));
-    d.schoolId = wholeOf(valueOf(credited, QStringLiteral("SCHOOL_ID")));
+    d.name = NullToDefault(valueOf(credited, QStringLiteral("NAME"))).toString();
+    d.address = NullToDefault(valueOf(credited, QStringLiteral("Address"))).toString();
+    d.agm = qint64(NullToDefault(valueOf(credited, QStringLiteral("AGM"))).toDouble());
+    d.afm = NullToDefault(valueOf(credited, QStringLiteral("AFM"))).toString();
+    d.schoolId = qint64(NullToDefault(valueOf(credited, QStringLiteral("SCHOOL_ID"))).toDouble());
     d.paymentSource = request.paymentSource;
     d.comments = kCreditNoteComment;
     d.userId = userId;
     d.userName = userName;
     d.typeId = typeId;
-    d.toBeSent = mustSend && yes(valueOf(credited, QStringLiteral("MDToBeSent")));
+    d.toBeSent = mustSend && platform::parseBool(valueOf(credited, QStringLiteral("MDToBeSent"))).value_or(false);
     d.moneyRefund = true;
     return DocumentWrite(w, d, lines);
 }
 
 QString CreditNoteDetailsText(qint64 creditNoteId)
 {
-    return SqlToText(State().BranchDBPath,
-                     QStringLiteral("SELECT '   ' || AITIA AS [Αιτία], ABS(AMMOUNT) AS [Ποσόν] FROM O_TAMEIO WHERE O_APOD_ID = ") +
-                         QString::number(creditNoteId) + QStringLiteral(" ORDER BY O_TAMEIO_ID"),
-                     false, QStringLiteral("\t"), true, 30, QString());
+    return SqlToText(
+        State().BranchDBPath,
+        QStringLiteral("SELECT '   ' || AITIA AS [Αιτία], ABS(AMMOUNT) AS [Ποσόν] FROM O_TAMEIO WHERE O_APOD_ID = ") +
+            QString::number(creditNoteId) + QStringLiteral(" ORDER BY O_TAMEIO_ID"),
+        false, QStringLiteral("\t"), true, 30, QString());
 }
 
 qint64 CreditNoteIssue(const CreditNoteRequest &request)
@@ -281,18 +273,18 @@ qint64 CreditNoteIssue(const CreditNoteRequest &request)
             mw.afterCommit([&] {
                 const QString crlf = QStringLiteral("\r\n");
                 const QString one = QStringLiteral("O_APOD WHERE ID=") + QString::number(id);
-                const QString data =
-                    SqlToText(State().BranchDBPath, QStringLiteral("SELECT * FROM ") + one, true, QStringLiteral(";"), true, 0,
-                              QStringLiteral("NULL")) +
-                    crlf +
-                    SqlToText(State().BranchDBPath,
-                              QStringLiteral("SELECT * FROM O_TAMEIO WHERE O_APOD_ID=") + QString::number(id) +
-                                  QStringLiteral(" ORDER BY O_TAMEIO_ID"),
-                              true, QStringLiteral(";"), true, 0, QStringLiteral("NULL"));
+                const QString data = SqlToText(State().BranchDBPath, QStringLiteral("SELECT * FROM ") + one, true,
+                                               QStringLiteral(";"), true, 0, QStringLiteral("NULL")) +
+                                     crlf +
+                                     SqlToText(State().BranchDBPath,
+                                               QStringLiteral("SELECT * FROM O_TAMEIO WHERE O_APOD_ID=") +
+                                                   QString::number(id) + QStringLiteral(" ORDER BY O_TAMEIO_ID"),
+                                               true, QStringLiteral(";"), true, 0, QStringLiteral("NULL"));
                 UserActionLog(kCreditNoteComment, one, true, QString(), data);
                 const QMap<QString, Variant> credited = MoneyDocumentRowRead(request.documentId);
-                CreditNotePrint(id, textOf(credited.value(QStringLiteral("AR_APOD"))), CreditNoteDetailsText(id));
-                if (yes(MoneyDocumentRowRead(id).value(QStringLiteral("MDToBeSent"))))
+                CreditNotePrint(id, NullToDefault(credited.value(QStringLiteral("AR_APOD"))).toString(),
+                                CreditNoteDetailsText(id));
+                if (platform::parseBool(MoneyDocumentRowRead(id).value(QStringLiteral("MDToBeSent"))).value_or(false))
                     MyDataInvoiceSend(kMyDataIncome, qint32(id), false);
             });
         });
@@ -305,7 +297,7 @@ qint64 CreditNoteIssue(const CreditNoteRequest &request)
             messageBox(GetMessage(kMsgCreditFailed, {Variant(what)}), Buttons::Ok, Icon::Exclamation);
             return 0;
         }
-        const QString number = textOf(MoneyDocumentRowRead(id).value(QStringLiteral("AR_APOD")));
+        const QString number = NullToDefault(MoneyDocumentRowRead(id).value(QStringLiteral("AR_APOD"))).toString();
         messageBox(GetMessage(1349, {Variant(number), Variant(what)}), Buttons::Ok, Icon::Exclamation);
     }
     return id;
@@ -317,14 +309,14 @@ bool StudentCreditNoteCommand(QWidget *parent)
     if (!student.present)
         return false;
     const QDate since = CreditNoteEarliestDate(platform::os::today());
-    if (CreditableDocumentsCount(wholeOf(student.agm), since) == 0) {
+    if (CreditableDocumentsCount(qint64(NullToDefault(student.agm).toDouble()), since) == 0) {
         messageBox(QStringLiteral("Δεν έχουν εκδοθεί παραστατικά για αυτόν τον σπουδαστή μετά από ") +
                        platform::formatDate(since),
                    Buttons::Ok, Icon::Information);
         return false;
     }
     frmS_Pistvtiko dialog(parent);
-    dialog.PrpAGM = wholeOf(student.agm);
+    dialog.PrpAGM = qint64(NullToDefault(student.agm).toDouble());
     dialog.exec();
     return true;
 }

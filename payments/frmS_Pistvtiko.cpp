@@ -5,6 +5,7 @@
 #include "lib/db_access.h"
 #include "lib/form_helpers.h"
 #include "lib/stored_sql.h"
+#include "lib/text_utils.h"
 #include "payments/credit_note.h"
 #include "payments/document_grid_cells.h"
 #include "payments/receipt_texts.h"
@@ -32,26 +33,16 @@ using platform::db::DataTableModel;
 
 namespace {
 
-const QStringList kFields{QStringLiteral("SCRIPT"), QStringLiteral("AR_APOD"),  QStringLiteral("DATE"),
-                          QStringLiteral("AMMOUNT"), QStringLiteral("Seira"), QStringLiteral("Arithmos"),
+const QStringList kFields{QStringLiteral("SCRIPT"),  QStringLiteral("AR_APOD"), QStringLiteral("DATE"),
+                          QStringLiteral("AMMOUNT"), QStringLiteral("Seira"),   QStringLiteral("Arithmos"),
                           QStringLiteral("Comments")};
-const QStringList kCaptions{QStringLiteral("Χειρ"),   QStringLiteral("Αρ. Αποδ."), QStringLiteral("Ημερομηνία"),
-                            QStringLiteral("Ποσόν"),  QStringLiteral("Σειρά"),     QStringLiteral("Αριθμός"),
+const QStringList kCaptions{QStringLiteral("Χειρ"),  QStringLiteral("Αρ. Αποδ."), QStringLiteral("Ημερομηνία"),
+                            QStringLiteral("Ποσόν"), QStringLiteral("Σειρά"),     QStringLiteral("Αριθμός"),
                             QStringLiteral("Σχόλια")};
 
 // The refund ways: every source but 6, the default ones first.
-const QString kSourcesSql = QStringLiteral(
-    "SELECT * FROM AS_PaymentSources WHERE NOT coalesce(DELETED, 0) AND ID <> 6 ORDER BY Isdefault DESC, SortOrder, ID");
-
-qint64 wholeOf(const Variant &v)
-{
-    return v.isNull() || v.isEmpty() ? 0 : qint64(v.toDouble());
-}
-
-QString textOf(const Variant &v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : v.toString();
-}
+const QString kSourcesSql = QStringLiteral("SELECT * FROM AS_PaymentSources WHERE NOT coalesce(DELETED, 0) AND ID <> 6 "
+                                           "ORDER BY Isdefault DESC, SortOrder, ID");
 
 QList<qint64> idsOf(const QString &joined)
 {
@@ -124,10 +115,11 @@ frmS_Pistvtiko::frmS_Pistvtiko(QWidget *parent)
     DBGrid_APOD->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid_APOD->verticalHeader()->hide();
 
-    connect(DBGrid_APOD->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
-        if (current.isValid() && current.row() != Dt_APOD->currentRow())
-            Dt_APOD->setCurrentRow(current.row());
-    });
+    connect(DBGrid_APOD->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid() && current.row() != Dt_APOD->currentRow())
+                    Dt_APOD->setCurrentRow(current.row());
+            });
     connectHandler(Dt_APOD, &DataSource::repositioned, this, "Dt_APOD_Reposition", [this] { Dt_APOD_Reposition(); });
     connectHandler(Dt_APOD, &DataSource::reset, this, "Dt_APOD_Reposition", [this] { Dt_APOD_Reposition(); });
     connectHandler(List_TAMEIO, &QListWidget::itemSelectionChanged, this, "List_TAMEIO_Click",
@@ -156,7 +148,7 @@ void frmS_Pistvtiko::Form_Load()
     FormPositionKeep(this, false);
     FormDataControlsBind(this, State().BranchDBPath, true);
     if (PrpAGM == 0)
-        PrpAGM = wholeOf(ShownStudentGet().agm);
+        PrpAGM = qint64(NullToDefault(ShownStudentGet().agm).toDouble());
     const QDate since = CreditNoteEarliestDate(platform::os::today());
     const BoundSql q = GetSQL(201, {Variant(PrpAGM), Variant(since)});
     Dt_APOD->setRecordSource(q.sql);
@@ -182,8 +174,9 @@ void frmS_Pistvtiko::sourcesFill()
     DBComboPaymentSources->clear();
     DataPaymentSources->fetchAll();
     for (int r = 0; r < DataPaymentSources->rowCount(); ++r)
-        DBComboPaymentSources->addItem(textOf(DataPaymentSources->value(r, QStringLiteral("Description"))),
-                                       QVariant(qlonglong(wholeOf(DataPaymentSources->value(r, QStringLiteral("ID"))))));
+        DBComboPaymentSources->addItem(
+            NullToDefault(DataPaymentSources->value(r, QStringLiteral("Description"))).toString(),
+            QVariant(qlonglong(qint64(NullToDefault(DataPaymentSources->value(r, QStringLiteral("ID"))).toDouble()))));
 }
 
 void frmS_Pistvtiko::Dt_APOD_Reposition()
@@ -197,12 +190,13 @@ void frmS_Pistvtiko::Dt_APOD_Reposition()
     }
     if (DBGrid_APOD->currentIndex().row() != row)
         DBGrid_APOD->selectRow(row);
-    const qint64 id = wholeOf(Dt_APOD->value(row, QStringLiteral("ID")));
+    const qint64 id = qint64(NullToDefault(Dt_APOD->value(row, QStringLiteral("ID"))).toDouble());
     if (id == shownDocument_)
         return;
     shownDocument_ = id;
-    lblName->setText(textOf(Dt_APOD->value(row, QStringLiteral("NAME"))) + QStringLiteral(" - αρ. παραστατικού: ") +
-                     textOf(Dt_APOD->value(row, QStringLiteral("AR_APOD"))));
+    lblName->setText(NullToDefault(Dt_APOD->value(row, QStringLiteral("NAME"))).toString() +
+                     QStringLiteral(" - αρ. παραστατικού: ") +
+                     NullToDefault(Dt_APOD->value(row, QStringLiteral("AR_APOD"))).toString());
     {
         const QSignalBlocker quiet(List_TAMEIO);
         List_TAMEIO->clear();
@@ -261,9 +255,9 @@ void frmS_Pistvtiko::cmdOK_Click()
     Dt_TAMEIO->refresh();
     Dt_TAMEIO->fetchAll();
     CreditNoteRequest request;
-    request.documentId = wholeOf(Dt_APOD->value(row, QStringLiteral("ID")));
+    request.documentId = qint64(NullToDefault(Dt_APOD->value(row, QStringLiteral("ID"))).toDouble());
     for (int r = 0; r < Dt_TAMEIO->rowCount(); ++r)
-        request.lineIds.append(wholeOf(Dt_TAMEIO->value(r, 0)));
+        request.lineIds.append(qint64(NullToDefault(Dt_TAMEIO->value(r, 0)).toDouble()));
     Dt_TAMEIO->close();
     request.date = DTPicker1->date();
     if (DBComboPaymentSources->currentIndex() >= 0)

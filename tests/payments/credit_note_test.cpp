@@ -48,8 +48,9 @@ protected:
         ReceiptTest::SetUp();
         QFile t(State().InvTemplatesFolderPath + QStringLiteral("/CreditNote.txt"));
         ASSERT_TRUE(t.open(QIODevice::WriteOnly));
-        t.write(platform::os::toCodePage(QStringLiteral("ΠΙΣΤΩΤΙΚΟ @SERIES@NUM για @APYNUM\r\n@DETAILS\r\nΣύνολο @TOTAL\r\n"),
-                                         platform::os::CodePage::Windows1253));
+        t.write(platform::os::toCodePage(
+            QStringLiteral("ΠΙΣΤΩΤΙΚΟ @SERIES@NUM για @APYNUM\r\n@DETAILS\r\nΣύνολο @TOTAL\r\n"),
+            platform::os::CodePage::Windows1253));
     }
     void TearDown() override
     {
@@ -70,26 +71,26 @@ protected:
         qint64 id = 0;
         MoneyWrite w;
         EXPECT_EQ(w.run([&](MoneyWrite &mw) {
-                      NumberingRequest n;
-                      n.typeCode = QStringLiteral("11.2");
-                      n.typeHasCounter = true;
-                      MoneyDocument d = MoneyTest::receipt(DocumentNumberTake(mw, n));
-                      d.date = date;
-                      d.toBeSent = toBeSent;
-                      d.tax = *Money::fromText(QString::fromLatin1(tax));
-                      id = DocumentWrite(mw, d, cash);
-                      for (const CashLine &l : cash)
-                          ChargePay(mw, l.chargeId, l.amount, d.number.full(), d.date, d.userName, false);
-                  }),
+            NumberingRequest n;
+            n.typeCode = QStringLiteral("11.2");
+            n.typeHasCounter = true;
+            MoneyDocument d = MoneyTest::receipt(DocumentNumberTake(mw, n));
+            d.date = date;
+            d.toBeSent = toBeSent;
+            d.tax = *Money::fromText(QString::fromLatin1(tax));
+            id = DocumentWrite(mw, d, cash);
+            for (const CashLine &l : cash)
+                ChargePay(mw, l.chargeId, l.amount, d.number.full(), d.date, d.userName, false);
+        }),
                   MoneyWriteStatus::Committed);
         return id;
     }
     QList<qint64> linesOf(qint64 document) const
     {
         QList<qint64> ids;
-        for (const QString &id : rows(QStringLiteral("SELECT O_TAMEIO_ID FROM O_TAMEIO WHERE O_APOD_ID = %1 ORDER BY 1")
-                                          .arg(document))
-                                     .split(QLatin1Char('|'), Qt::SkipEmptyParts))
+        for (const QString &id :
+             rows(QStringLiteral("SELECT O_TAMEIO_ID FROM O_TAMEIO WHERE O_APOD_ID = %1 ORDER BY 1").arg(document))
+                 .split(QLatin1Char('|'), Qt::SkipEmptyParts))
             ids << id.toLongLong();
         return ids;
     }
@@ -107,11 +108,14 @@ protected:
     QString moneyState() const
     {
         return rows(QStringLiteral("SELECT group_concat(ID || AR_APOD || AMMOUNT || CANCELED, ',') FROM O_APOD")) +
-               rows(QStringLiteral("SELECT group_concat(O_TAMEIO_ID || ':' || AMMOUNT || ':' || CANCELED, ',') FROM O_TAMEIO")) +
-               rows(QStringLiteral("SELECT group_concat(M_DEBT_ID || ':' || XREVSH || ':' || PISTVSH || ':' || DELETED || ':' || "
-                                   "coalesce(AR_APOD, ''), ',') FROM M_DEBTS")) +
-               rows(QStringLiteral("SELECT group_concat(coalesce(InvoiceNumber, '-') || Active, ',') FROM MDInvoiseTypes "
-                                   "WHERE InvoiceCode = '11.4'"));
+               rows(QStringLiteral(
+                   "SELECT group_concat(O_TAMEIO_ID || ':' || AMMOUNT || ':' || CANCELED, ',') FROM O_TAMEIO")) +
+               rows(QStringLiteral(
+                   "SELECT group_concat(M_DEBT_ID || ':' || XREVSH || ':' || PISTVSH || ':' || DELETED || ':' || "
+                   "coalesce(AR_APOD, ''), ',') FROM M_DEBTS")) +
+               rows(QStringLiteral(
+                   "SELECT group_concat(coalesce(InvoiceNumber, '-') || Active, ',') FROM MDInvoiseTypes "
+                   "WHERE InvoiceCode = '11.4'"));
     }
     // The issue, answered Yes; the preview (when one opens) is closed and its text kept.
     qint64 issue(qint64 document, const QList<qint64> &lines, bool previewExpected = true)
@@ -142,60 +146,78 @@ protected:
 TEST_F(CreditNotes, TwoOfThreeLinesGiveANoteTwoRefundLinesAndTwoChargesThatOweNothing)
 {
     // the first charge is of 100 with 10 % discount, paid 30 by the document
-    const qint64 doc = paidDocument({{"100", "10", "30", "5.81"}, {"20", "0", "20", "3.87"}, {"10", "0", "10", "1.94"}});
+    const qint64 doc =
+        paidDocument({{"100", "10", "30", "5.81"}, {"20", "0", "20", "3.87"}, {"10", "0", "10", "1.94"}});
     const QList<qint64> lines = linesOf(doc);
-    const QString untouched = rows(QStringLiteral("SELECT group_concat(M_DEBT_ID || XREVSH || DISCOUNT || PISTVSH || AR_APOD, ',') "
-                                                  "FROM M_DEBTS")) +
-                              rows(QStringLiteral("SELECT group_concat(O_TAMEIO_ID || AMMOUNT || M_DEBT_ID, ',') FROM O_TAMEIO"));
+    const QString untouched =
+        rows(QStringLiteral("SELECT group_concat(M_DEBT_ID || XREVSH || DISCOUNT || PISTVSH || AR_APOD, ',') "
+                            "FROM M_DEBTS")) +
+        rows(QStringLiteral("SELECT group_concat(O_TAMEIO_ID || AMMOUNT || M_DEBT_ID, ',') FROM O_TAMEIO"));
     EXPECT_EQ(CreditLinesSum(lines.mid(0, 2)).toSqlText(), QStringLiteral("50"));
 
     const qint64 note = issue(doc, {lines[1], lines[0]});
     ASSERT_EQ(note, doc + 1);
-    EXPECT_EQ(fields(branch_, QStringLiteral("SELECT AR_APOD, Seira, Arithmos, DATE, NAME, AGM, SCHOOL_ID, AMMOUNT, VATAmount, "
-                                             "NetAmount, TaxAmmount, ONCREDIT, C_AMMOUNT, PaymentSource, Comments, USER_NAME, "
-                                             "myDataInvoiceTypeID, myDataSeries, IsMoneyRefund, MDToBeSent FROM O_APOD WHERE ID = ")
-                                  + QString::number(note)),
-              QStringLiteral("ΠΣ1/ΠΣ/1/2025-10-02/Παπαδόπουλος Γιώργος/7/1/-50/-9.68/-40.32/0/0/0/2/Πιστωτικό/Δοκιμαστής/9/ΠΣ/1/0"));
+    EXPECT_EQ(
+        fields(branch_,
+               QStringLiteral("SELECT AR_APOD, Seira, Arithmos, DATE, NAME, AGM, SCHOOL_ID, AMMOUNT, VATAmount, "
+                              "NetAmount, TaxAmmount, ONCREDIT, C_AMMOUNT, PaymentSource, Comments, USER_NAME, "
+                              "myDataInvoiceTypeID, myDataSeries, IsMoneyRefund, MDToBeSent FROM O_APOD WHERE ID = ") +
+                   QString::number(note)),
+        QStringLiteral(
+            "ΠΣ1/ΠΣ/1/2025-10-02/Παπαδόπουλος Γιώργος/7/1/-50/-9.68/-40.32/0/0/0/2/Πιστωτικό/Δοκιμαστής/9/ΠΣ/1/0"));
     // one line per credited line, ascending, each naming its line and its new charge
-    EXPECT_EQ(rows(QStringLiteral("SELECT RefundedIDs || '/' || AMMOUNT || '/' || StartAmount || '/' || VATAmount || '/' || "
-                                  "NetAmount || '/' || C_AMMOUNT || '/' || ONCREDIT || '/' || IsMoneyRefund || '/' || AITIA || '/' || "
-                                  "(M_DEBT_ID > 3) FROM O_TAMEIO WHERE O_APOD_ID = %1 ORDER BY O_TAMEIO_ID")
-                       .arg(note)),
-              QStringLiteral("%1/-30/-30/-5.81/-24.19/0/0/1/Πιάνο Δόση/1|%2/-20/-20/-3.87/-16.13/0/0/1/Πιάνο Δόση/1")
-                  .arg(lines[0])
-                  .arg(lines[1]));
+    EXPECT_EQ(
+        rows(QStringLiteral(
+                 "SELECT RefundedIDs || '/' || AMMOUNT || '/' || StartAmount || '/' || VATAmount || '/' || "
+                 "NetAmount || '/' || C_AMMOUNT || '/' || ONCREDIT || '/' || IsMoneyRefund || '/' || AITIA || '/' || "
+                 "(M_DEBT_ID > 3) FROM O_TAMEIO WHERE O_APOD_ID = %1 ORDER BY O_TAMEIO_ID")
+                 .arg(note)),
+        QStringLiteral("%1/-30/-30/-5.81/-24.19/0/0/1/Πιάνο Δόση/1|%2/-20/-20/-3.87/-16.13/0/0/1/Πιάνο Δόση/1")
+            .arg(lines[0])
+            .arg(lines[1]));
     // the new charges: charged and paid the line's minus, no discount, owing nothing
-    EXPECT_EQ(rows(QStringLiteral("SELECT c.XREVSH || '/' || c.PISTVSH || '/' || c.DISCOUNT || '/' || DebtBalance(c.XREVSH, "
-                                  "c.DISCOUNT, c.PISTVSH) || '/' || c.AR_APOD || '/' || date(c.HMER_PLHR) || '/' || c.UserPayOff || "
-                                  "'/' || c.AITIA "
-                                  "FROM M_DEBTS c JOIN O_TAMEIO t ON t.M_DEBT_ID = c.M_DEBT_ID WHERE t.O_APOD_ID = %1 "
-                                  "ORDER BY t.O_TAMEIO_ID")
-                       .arg(note)),
-              QStringLiteral("-30/-30/0.0/0.0/ΠΣ1/2025-10-02/Δοκιμαστής/Δόση|-20/-20/0.0/0.0/ΠΣ1/2025-10-02/Δοκιμαστής/Δόση"));
-    for (const QString &pair : rows(QStringLiteral("SELECT M_DEBT_ID || ';' || Identification FROM M_DEBTS WHERE M_DEBT_ID > 3"))
-                                   .split(QLatin1Char('|')))
-        EXPECT_EQ(pair.section(QLatin1Char(';'), 1), ChargePaymentCode(pair.section(QLatin1Char(';'), 0, 0).toLongLong()));
+    EXPECT_EQ(
+        rows(QStringLiteral(
+                 "SELECT c.XREVSH || '/' || c.PISTVSH || '/' || c.DISCOUNT || '/' || DebtBalance(c.XREVSH, "
+                 "c.DISCOUNT, c.PISTVSH) || '/' || c.AR_APOD || '/' || date(c.HMER_PLHR) || '/' || c.UserPayOff || "
+                 "'/' || c.AITIA "
+                 "FROM M_DEBTS c JOIN O_TAMEIO t ON t.M_DEBT_ID = c.M_DEBT_ID WHERE t.O_APOD_ID = %1 "
+                 "ORDER BY t.O_TAMEIO_ID")
+                 .arg(note)),
+        QStringLiteral(
+            "-30/-30/0.0/0.0/ΠΣ1/2025-10-02/Δοκιμαστής/Δόση|-20/-20/0.0/0.0/ΠΣ1/2025-10-02/Δοκιμαστής/Δόση"));
+    for (const QString &pair :
+         rows(QStringLiteral("SELECT M_DEBT_ID || ';' || Identification FROM M_DEBTS WHERE M_DEBT_ID > 3"))
+             .split(QLatin1Char('|')))
+        EXPECT_EQ(pair.section(QLatin1Char(';'), 1),
+                  ChargePaymentCode(pair.section(QLatin1Char(';'), 0, 0).toLongLong()));
     // the credited document, its lines and the charges they paid stay as they were
-    EXPECT_EQ(rows(QStringLiteral("SELECT group_concat(M_DEBT_ID || XREVSH || DISCOUNT || PISTVSH || AR_APOD, ',') FROM M_DEBTS "
-                                  "WHERE M_DEBT_ID <= 3")) +
-                  rows(QStringLiteral("SELECT group_concat(O_TAMEIO_ID || AMMOUNT || M_DEBT_ID, ',') FROM O_TAMEIO WHERE O_APOD_ID = %1")
-                           .arg(doc)),
-              untouched);
+    EXPECT_EQ(
+        rows(QStringLiteral(
+            "SELECT group_concat(M_DEBT_ID || XREVSH || DISCOUNT || PISTVSH || AR_APOD, ',') FROM M_DEBTS "
+            "WHERE M_DEBT_ID <= 3")) +
+            rows(QStringLiteral(
+                     "SELECT group_concat(O_TAMEIO_ID || AMMOUNT || M_DEBT_ID, ',') FROM O_TAMEIO WHERE O_APOD_ID = %1")
+                     .arg(doc)),
+        untouched);
     EXPECT_TRUE(MoneyInvariantsHold(branch_));
 
     // printed with the credited number and the details; logged as a user action with its rows
     EXPECT_TRUE(preview_.startsWith(QStringLiteral("ΠΙΣΤΩΤΙΚΟ ΠΣ1 για Α1\r\n"))) << preview_.toStdString();
     EXPECT_EQ(CreditNoteDetailsText(note),
-              QStringLiteral("Αιτία").leftJustified(30) + QStringLiteral("\tΠοσόν").leftJustified(31) + QStringLiteral("\r\n") +
-                  QStringLiteral("   Πιάνο Δόση").leftJustified(30) + QStringLiteral("\t30").leftJustified(31) +
+              QStringLiteral("Αιτία").leftJustified(30) + QStringLiteral("\tΠοσόν").leftJustified(31) +
                   QStringLiteral("\r\n") + QStringLiteral("   Πιάνο Δόση").leftJustified(30) +
-                  QStringLiteral("\t20").leftJustified(31));
-    const QString action =
-        scalar(State().UserActionsDBPath, QStringLiteral("SELECT ActionData FROM Actions WHERE ActionTitle = 'Πιστωτικό'")).toString();
-    EXPECT_TRUE(action.contains(QStringLiteral("ΠΣ1")) && action.contains(QStringLiteral("RefundedIDs"))) << action.toStdString();
+                  QStringLiteral("\t30").leftJustified(31) + QStringLiteral("\r\n") +
+                  QStringLiteral("   Πιάνο Δόση").leftJustified(30) + QStringLiteral("\t20").leftJustified(31));
+    const QString action = scalar(State().UserActionsDBPath,
+                                  QStringLiteral("SELECT ActionData FROM Actions WHERE ActionTitle = 'Πιστωτικό'"))
+                               .toString();
+    EXPECT_TRUE(action.contains(QStringLiteral("ΠΣ1")) && action.contains(QStringLiteral("RefundedIDs")))
+        << action.toStdString();
 
     // the checker sees a line given back twice
-    exec(branch_, QStringLiteral("INSERT INTO O_TAMEIO (O_APOD_ID, AMMOUNT, StartAmount, RefundedIDs) VALUES (?, -1, -1, ?)"),
+    exec(branch_,
+         QStringLiteral("INSERT INTO O_TAMEIO (O_APOD_ID, AMMOUNT, StartAmount, RefundedIDs) VALUES (?, -1, -1, ?)"),
          {Variant(note), Variant(lines[0])});
     EXPECT_TRUE(MoneyInvariantBreaches(branch_).filter(QStringLiteral("given back")).size() == 1)
         << MoneyInvariantBreaches(branch_).join('\n').toStdString();
@@ -207,9 +229,10 @@ TEST_F(CreditNotes, TheNoteCarriesItsLinesVatAndNoWithheldTaxes)
     // would give 25.94
     const qint64 doc = paidDocument({{"124", "0", "124", "24"}, {"10", "0", "10", "0"}}, false, "2");
     const qint64 note = issue(doc, linesOf(doc));
-    EXPECT_EQ(fields(branch_, QStringLiteral("SELECT AMMOUNT, VATAmount, NetAmount, TaxAmmount FROM O_APOD WHERE ID = ") +
-                                  QString::number(note)),
-              QStringLiteral("-134/-24/-110/0"));
+    EXPECT_EQ(
+        fields(branch_, QStringLiteral("SELECT AMMOUNT, VATAmount, NetAmount, TaxAmmount FROM O_APOD WHERE ID = ") +
+                            QString::number(note)),
+        QStringLiteral("-134/-24/-110/0"));
     EXPECT_TRUE(MoneyInvariantsHold(branch_));
 }
 
@@ -221,7 +244,9 @@ TEST_F(CreditNotes, OnlyANoteOfASentDocumentAndASentTypeGoesToTheSender)
     QFile f(program);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     setting(QStringLiteral("MyDataEXEPath"), program);
-    exec(branch_, QStringLiteral("UPDATE FIRMA SET myDataBranch = 0, AADEUserID = 'u', AADESubscriptionKey = 'k', AFM = '099999999'"));
+    exec(branch_,
+         QStringLiteral(
+             "UPDATE FIRMA SET myDataBranch = 0, AADEUserID = 'u', AADESubscriptionKey = 'k', AFM = '099999999'"));
     const struct {
         bool documentSent, typeSent;
     } cases[] = {{true, true}, {false, true}, {true, false}};
@@ -267,7 +292,8 @@ TEST_F(CreditNotes, ALineIsGivenBackOnceUntilItsNoteIsCancelled)
     // again, as a second desk that still showed it would: refused, nothing written
     const QString before = moneyState();
     EXPECT_EQ(issue(doc, {lines[0], lines[1]}, false), 0);
-    EXPECT_TRUE(shown_.last().startsWith(QStringLiteral("Το ποσό «Πιάνο Δόση» έχει ήδη πιστωθεί"))) << shown_.join('\n').toStdString();
+    EXPECT_TRUE(shown_.last().startsWith(QStringLiteral("Το ποσό «Πιάνο Δόση» έχει ήδη πιστωθεί")))
+        << shown_.join('\n').toStdString();
     EXPECT_EQ(moneyState(), before);
 
     // the credited document cannot be cancelled while the note is in force; cancelling the note
@@ -279,8 +305,9 @@ TEST_F(CreditNotes, ALineIsGivenBackOnceUntilItsNoteIsCancelled)
               MoneyWriteStatus::Refused);
     EXPECT_EQ(w.run([&](MoneyWrite &mw) { DocumentCancelWrite(mw, note, QDateTime(), QStringLiteral("Δοκιμαστής")); }),
               MoneyWriteStatus::Committed);
-    EXPECT_EQ(rows(QStringLiteral("SELECT group_concat(DELETED || ':' || XREVSH, ',') FROM M_DEBTS WHERE M_DEBT_ID > 2")),
-              QStringLiteral("1:0"));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT group_concat(DELETED || ':' || XREVSH, ',') FROM M_DEBTS WHERE M_DEBT_ID > 2")),
+        QStringLiteral("1:0"));
     EXPECT_TRUE(CreditedLineIds(doc).isEmpty());
     EXPECT_EQ(w.run([&](MoneyWrite &mw) { DocumentCancelWrite(mw, doc, QDateTime(), QStringLiteral("Δοκιμαστής")); }),
               MoneyWriteStatus::Committed);
@@ -348,7 +375,9 @@ TEST_F(CreditNotes, TheDialogOffersTheYearsDocumentsTicksTheirLinesAndIssuesTheN
     const qint64 doc = paidDocument({{"30", "0", "30", "0"}, {"20", "0", "20", "0"}, {"10", "0", "10", "0"}});
     const qint64 cancelled = paidDocument({{"5", "0", "5", "0"}});
     exec(branch_, QStringLiteral("UPDATE O_APOD SET CANCELED = 1 WHERE ID = ?"), {Variant(cancelled)});
-    exec(branch_, QStringLiteral("UPDATE M_DEBTS SET PISTVSH = 0 WHERE M_DEBT_ID = (SELECT M_DEBT_ID FROM O_TAMEIO WHERE O_APOD_ID = ?)"),
+    exec(branch_,
+         QStringLiteral(
+             "UPDATE M_DEBTS SET PISTVSH = 0 WHERE M_DEBT_ID = (SELECT M_DEBT_ID FROM O_TAMEIO WHERE O_APOD_ID = ?)"),
          {Variant(cancelled)});
     const qint64 credited = paidDocument({{"15", "0", "15", "0"}, {"25", "0", "25", "0"}});
     ASSERT_GT(issue(credited, {linesOf(credited)[0]}), 0);
@@ -408,7 +437,8 @@ TEST_F(CreditNotes, TheDialogOffersTheYearsDocumentsTicksTheirLinesAndIssuesTheN
     d.cmdOK->click();
     EXPECT_FALSE(d.isVisible());
     ASSERT_GT(d.issuedId(), 0);
-    EXPECT_EQ(fields(branch_, QStringLiteral("SELECT AMMOUNT, PaymentSource FROM O_APOD WHERE ID = ") + QString::number(d.issuedId())),
+    EXPECT_EQ(fields(branch_, QStringLiteral("SELECT AMMOUNT, PaymentSource FROM O_APOD WHERE ID = ") +
+                                  QString::number(d.issuedId())),
               QStringLiteral("-50/") + way);
     EXPECT_TRUE(MoneyInvariantsHold(branch_));
 }
