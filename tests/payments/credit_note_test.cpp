@@ -15,12 +15,16 @@
 #include "platform/os/codepage.h"
 #include "support/modal_window.h"
 #include "support/recording_launcher.h"
+#include "students/StudentsForm.h"
+#include "students/students.h"
 #include "support/test_pictures.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
@@ -441,6 +445,42 @@ TEST_F(CreditNotes, TheDialogOffersTheYearsDocumentsTicksTheirLinesAndIssuesTheN
                                   QString::number(d.issuedId())),
               QStringLiteral("-50/") + way);
     EXPECT_TRUE(MoneyInvariantsHold(branch_));
+}
+
+TEST_F(CreditNotes, TheStudentsWindowSaysWhenThereIsNothingToCreditAndElseOpensTheDialog)
+{
+    QDir().mkpath(State().StudentFoldersPath);
+    QDir().mkpath(State().PicturesFolderPath);
+    exec(branch_, QStringLiteral("DELETE FROM M_MASTER"));  // the student 7 alone is shown
+    exec(branch_, QStringLiteral("INSERT INTO M_MASTER (AGM, EPVNYMO, ONOMA, PATRVNYMO, EPVNYMO_INDEX) "
+                                 "VALUES (7, 'Παπαδόπουλος', 'Γιώργος', 'Νικόλαος', 'ΠΑΠΑΔΟΠΟΥΛΟΣ')"));
+    paidDocument({{"30", "0", "30", "0"}}, false, "0", QDate(2024, 9, 30));  // beyond twelve months
+    QMainWindow main;
+    auto *area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.show();
+    StudentsFormShow(area);
+    StudentsForm *f = StudentsFormInstance(false);
+    ASSERT_NE(f, nullptr);
+    {
+        ScriptedPrompts prompts;
+        prompts.answer(Answer::Ok);
+        f->MenuItem(QStringLiteral("mnuRefundInvoice"))->trigger();
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral(
+                                       "Δεν έχουν εκδοθεί παραστατικά για αυτόν τον σπουδαστή μετά από 01/10/2024")});
+    }
+    paidDocument({{"20", "0", "20", "0"}});
+    int offered = -1;
+    whileModal<frmS_Pistvtiko>(
+        [&](frmS_Pistvtiko &d) {
+            offered = d.Dt_APOD->rowCount();
+            d.Cancel->click();
+        },
+        [](frmS_Pistvtiko &d) { d.reject(); });
+    f->MenuItem(QStringLiteral("mnuRefundInvoice"))->trigger();
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(CreditableDocumentsCount(7, QDate(2024, 10, 1)), 1);
+    delete f;
 }
 
 }  // namespace
