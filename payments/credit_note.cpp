@@ -261,7 +261,7 @@ QString CreditNoteDetailsText(qint64 creditNoteId)
 
 qint64 CreditNoteIssue(const CreditNoteRequest &request)
 {
-    if (messageBox(GetMessage(kMsgCreditConfirm), Buttons::YesNo, Icon::Question, GetMessage(314), 2) != Answer::Yes)
+    if (messageBox(GetMessage(313), Buttons::YesNo, Icon::Question, GetMessage(314), 2) != Answer::Yes)
         return 0;
     const WorkingState &s = State();
     const QString userName = s.CurrentUserName;
@@ -294,7 +294,7 @@ qint64 CreditNoteIssue(const CreditNoteRequest &request)
         const QString what = QString::number(e.number()) + QStringLiteral(" ") + e.description();
         CoreLogWrite(QStringLiteral("Credit note: ") + what);
         if (!w.committed()) {
-            messageBox(GetMessage(kMsgCreditFailed, {Variant(what)}), Buttons::Ok, Icon::Exclamation);
+            messageBox(GetMessage(1339, {Variant(what)}), Buttons::Ok, Icon::Exclamation);
             return 0;
         }
         const QString number = NullToDefault(MoneyDocumentRowRead(id).value(QStringLiteral("AR_APOD"))).toString();
