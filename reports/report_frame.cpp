@@ -4,6 +4,12 @@ namespace varto {
 
 using namespace platform::report;
 
+QString ReportFieldText(const RowContext &c, const char *field)
+{
+    const platform::Variant v = c.field(QString::fromLatin1(field));
+    return v.isNull() || v.isEmpty() ? QString() : v.toString().trimmed();
+}
+
 int ReportFrameWidth(const Report &report)
 {
     return report.pageSizeTwips().width() - report.margins().left() - report.margins().right();

@@ -18,6 +18,9 @@ struct ReportColumn {
     bool right = false;  // amounts: aligned right
 };
 
+// A field of the record as trimmed text; "" for Null or Empty.
+QString ReportFieldText(const platform::report::RowContext &c, const char *field);
+
 // The width between the margins, in twips.
 int ReportFrameWidth(const platform::report::Report &report);
 

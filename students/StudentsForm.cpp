@@ -30,6 +30,7 @@
 #include "students/card_menus.h"
 #include "students/presence_menus.h"
 #include "students/presences.h"
+#include "students/statement_prints.h"
 #include "students/student_card.h"
 #include "students/students.h"
 
@@ -357,6 +358,7 @@ StudentsForm::StudentsForm(QWidget *parent) : QWidget(parent)
     connectHandler(MenuItem(QStringLiteral("mnuStudComments2")), &QAction::triggered, this, "mnuStudComments2_Click",
                    [this] { mnuStudComments2_Click(); });
     PresenceMenusConnect(this);
+    StatementCommandsConnect(this);
     connectHandler(Bt_Prev, &QPushButton::clicked, this, "Bt_Prev_Click", [this] { Bt_Prev_Click(); });
     connectHandler(Bt_Next, &QPushButton::clicked, this, "Bt_Next_Click", [this] { Bt_Next_Click(); });
     for (int i = 0; i < 2; ++i)

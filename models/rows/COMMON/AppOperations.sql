@@ -110,3 +110,9 @@ INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (36, 'Καρτέλα σπουδαστή: παρουσία - απουσία σε ειδικό μάθημα', 'Σπουδαστές', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (44, 'Καρτέλα σπουδαστή: χρέωση - είσπραξη express γενικού μαθήματος', 'Σπουδαστές', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (46, 'Καρτέλα σπουδαστή: παρουσία - απουσία σε γενικό μάθημα', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (29, 'Καρτέλα σπουδαστή: αίτηση εγγραφής', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (49, 'Καρτέλα σπουδαστή: εκτύπωση γενικών μαθημάτων', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (55, 'Καρτέλα σπουδαστή: όλες οι εισπράξεις', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (56, 'Καρτέλα σπουδαστή: πρόχειρη εκτύπωση χρεώσεων', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (57, 'Καρτέλα σπουδαστή: αναλυτική κατάσταση χρεώσεων-πιστώσεων', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (58, 'Καρτέλα σπουδαστή: καρτέλα χρεώσεων ανά αιτία', 'Σπουδαστές', 'Varto 2000');

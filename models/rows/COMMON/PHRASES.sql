@@ -675,3 +675,40 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (200, 'SELECT O_TAMEIO_ID, AITIA, replac
 -- The credit note's document type "11.4" for all schools, added when the branch has none (a
 -- branch that has it is left as it is).
 INSERT INTO PHRASES (ID, PHRASE) VALUES (199, 'INSERT INTO MDInvoiseTypes (InvoiceCode, Description, DocumentTitle, SchoolID, Active, Isexpence, MustSendToMyData, InvoiceHasCounter, InvoiceCounterUseMine, InvoiceSeries, InvoiceScriptSeries, InvoiceNumber, VatTypeID, Version22, SortOrder, Category, IsCreditNote, IsCancelation, InvoiceTextFileName) SELECT ''11.4'', ''Πιστωτικό Στοιχείο Λιανικής'', ''ΠΙΣΤΩΤΙΚΟ ΣΤΟΙΧΕΙΟ ΛΙΑΝΙΚΗΣ'', 0, 1, 0, 1, 1, 1, ''ΠΣ'', ''ΧΠΣ'', 0, 7, 0, 9, ''Έσοδα'', 1, 0, ''CreditNote.txt'' WHERE NOT EXISTS (SELECT 1 FROM MDInvoiseTypes WHERE InvoiceCode = ''11.4'' AND SchoolID = 0)');
+-- text 139 runs on P001
+-- Enrolment application: the student's (/&0/ the student number) enrolled lessons in the school
+-- (/&1/), not deleted, each with its charges that are not deleted (an enrolment without charges
+-- gives one row), by lesson and order. /&2/ is an enrolment key for one enrolment, 0 for all.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (139, 'SELECT M_MASTER.EPVNYMO, M_MASTER.ONOMA, M_MASTER.PATRVNYMO, M_MASTER.MHTRVNYMO, M_MASTER.BIRTHDATE, M_MASTER.TOPOSGEN, M_MASTER.ODOS, M_MASTER.TK, M_MASTER.POLH, M_MASTER.THLEFVNA, M_MASTER.EMAIL, M_MASTER.AFM, M_MASTER.DOY, M_MASTER.AMKA, M_MASTER.FYLO, M_MASTER.TaxObligedLastName, M_MASTER.TaxObligedFirstName, M_ETHSIA.AGM, M_ETHSIA.ETHSIA_ID, M_ETHSIA.MAUHMA, M_ETHSIA.TAJH, M_ETHSIA.HMEG, M_ETHSIA.SXOL_ETOS, M_ETHSIA.XARAKTHRAS, M_ETHSIA.SCHOOL_ID, M_DEBTS.M_DEBT_ID, M_DEBTS.AITIA, M_DEBTS.XREVSH, M_DEBTS.DISCOUNT, M_DEBTS.PISTVSH, M_DEBTS.HMER_XRE, M_DEBTS.DEBTORDER FROM M_ETHSIA INNER JOIN M_MASTER ON M_MASTER.AGM = M_ETHSIA.AGM LEFT JOIN M_DEBTS ON M_DEBTS.ETHSIA_ID = M_ETHSIA.ETHSIA_ID AND NOT coalesce(M_DEBTS.DELETED, 0) WHERE M_ETHSIA.AGM = /&0/ AND M_ETHSIA.SCHOOL_ID = /&1/ AND M_ETHSIA.ANEGGR = ''+'' AND NOT coalesce(M_ETHSIA.DELETED, 0) AND (/&2/ = 0 OR M_ETHSIA.ETHSIA_ID = /&2/) ORDER BY M_ETHSIA.MAUHMA, M_ETHSIA.ETHSIA_ID, M_DEBTS.DEBTORDER, M_DEBTS.M_DEBT_ID');
+
+-- text 140 runs on P001
+-- Enrolment application, the charges: the open charges (owing more than 0) of the student's
+-- (/&0/ the student number) enrolled lessons in the school (/&1/); NETAMOUNT is the charge less
+-- its discount, YPOLOIPO what it still owes.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (140, 'SELECT M_DEBTS.*, DebtBalance(M_DEBTS.XREVSH, M_DEBTS.DISCOUNT, 0) AS NETAMOUNT, DebtBalance(M_DEBTS.XREVSH, M_DEBTS.DISCOUNT, M_DEBTS.PISTVSH) AS YPOLOIPO FROM M_DEBTS INNER JOIN M_ETHSIA ON M_ETHSIA.ETHSIA_ID = M_DEBTS.ETHSIA_ID WHERE M_DEBTS.AGM = /&0/ AND M_DEBTS.SCHOOL_ID = /&1/ AND NOT coalesce(M_DEBTS.DELETED, 0) AND M_ETHSIA.ANEGGR = ''+'' AND NOT coalesce(M_ETHSIA.DELETED, 0) AND DebtBalance(M_DEBTS.XREVSH, M_DEBTS.DISCOUNT, M_DEBTS.PISTVSH) > 0 ORDER BY M_DEBTS.MAUHMA, M_DEBTS.DEBTORDER, M_DEBTS.HMER_XRE, M_DEBTS.M_DEBT_ID');
+
+-- text 177 runs on P001
+-- Enrolment application, the charges with those already paid: every charge not deleted of the
+-- student's (/&0/ the student number) enrolled lessons in the school (/&1/), columns as text 140.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (177, 'SELECT M_DEBTS.*, DebtBalance(M_DEBTS.XREVSH, M_DEBTS.DISCOUNT, 0) AS NETAMOUNT, DebtBalance(M_DEBTS.XREVSH, M_DEBTS.DISCOUNT, M_DEBTS.PISTVSH) AS YPOLOIPO FROM M_DEBTS INNER JOIN M_ETHSIA ON M_ETHSIA.ETHSIA_ID = M_DEBTS.ETHSIA_ID WHERE M_DEBTS.AGM = /&0/ AND M_DEBTS.SCHOOL_ID = /&1/ AND NOT coalesce(M_DEBTS.DELETED, 0) AND M_ETHSIA.ANEGGR = ''+'' AND NOT coalesce(M_ETHSIA.DELETED, 0) ORDER BY M_DEBTS.MAUHMA, M_DEBTS.DEBTORDER, M_DEBTS.HMER_XRE, M_DEBTS.M_DEBT_ID');
+
+-- text 142 runs on P001
+-- Payments history: every income document of the student (/&0/ the student number) that is not
+-- deleted, with its lines (LINE_AMMOUNT the line's amount), by date; YEAR is the document's year.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (142, 'SELECT CAST(strftime(''%Y'', O_APOD.DATE) AS INTEGER) AS YEAR, O_APOD.ID, O_APOD.AMMOUNT, O_APOD.DATE, O_APOD.AR_APOD, O_APOD.ONCREDIT, O_APOD.CANCELED, O_TAMEIO.AMMOUNT AS LINE_AMMOUNT, O_TAMEIO.AITIA, O_TAMEIO.COMMENT, O_TAMEIO.O_APOD_ID FROM O_APOD LEFT JOIN O_TAMEIO ON O_TAMEIO.O_APOD_ID = O_APOD.ID WHERE O_APOD.AGM = /&0/ AND NOT coalesce(O_APOD.EXPENSE, 0) AND NOT coalesce(O_APOD.DELETED, 0) ORDER BY O_APOD.DATE, O_APOD.ID, O_TAMEIO.O_TAMEIO_ID');
+
+-- text 152 runs on P001
+-- The student's (/&0/ the student number) enrolled lessons in the school (/&1/), once each:
+-- special lessons first, each kind in the order of enrolment.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (152, 'SELECT MAUHMA FROM M_ETHSIA WHERE AGM = /&0/ AND SCHOOL_ID = /&1/ AND ANEGGR = ''+'' AND NOT coalesce(DELETED, 0) GROUP BY MAUHMA ORDER BY MIN(XARAKTHRAS), MIN(ETHSIA_ID)');
+
+-- text 153 runs on P001
+-- Charges by reason: the student's (/&0/ the student number) charges not deleted in the school
+-- (/&1/) summed per order and reason, with the student and the payer ("Ο ίδιος" without a payer).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (153, 'SELECT M_MASTER.EPVNYMO, M_MASTER.ONOMA, M_MASTER.PATRVNYMO, M_MASTER.TaxObligedFirstName, M_MASTER.TaxObligedLastName, M_MASTER.AFM, M_MASTER.DOY, M_MASTER.THLEFVNA, trim(coalesce(M_MASTER.ODOS, '''') || '', '' || coalesce(M_MASTER.TK, '''') || '' '' || coalesce(M_MASTER.POLH, '''')) AS ADDRESS, M_DEBTS.DEBTORDER, M_DEBTS.AITIA, ROUND(SUM(DebtBalance(M_DEBTS.XREVSH, M_DEBTS.DISCOUNT, 0)), 2) AS XREVSEIS, ROUND(SUM(coalesce(M_DEBTS.PISTVSH, 0)), 2) AS EISPRAXEIS, ROUND(SUM(coalesce(M_DEBTS.XREVSH, 0)), 2) AS XREVSEISPROEKPT, ROUND(AVG(coalesce(M_DEBTS.DISCOUNT, 0)), 2) AS AverageDiscount, CASE WHEN trim(coalesce(M_MASTER.TaxObligedLastName, '''')) = '''' THEN ''Ο ίδιος'' ELSE trim(M_MASTER.TaxObligedLastName || '' '' || coalesce(M_MASTER.TaxObligedFirstName, '''')) END AS TaxObliged FROM M_DEBTS INNER JOIN M_MASTER ON M_MASTER.AGM = M_DEBTS.AGM WHERE M_DEBTS.AGM = /&0/ AND M_DEBTS.SCHOOL_ID = /&1/ AND NOT coalesce(M_DEBTS.DELETED, 0) GROUP BY M_DEBTS.DEBTORDER, M_DEBTS.AITIA ORDER BY M_DEBTS.DEBTORDER, M_DEBTS.AITIA');
+
+-- text 154 runs on P001
+-- Charges and credits: the student's (/&0/ the student number) charges not deleted in the school
+-- (/&1/) with the student's details, by lesson, order and date; NETAMOUNT the charge less its
+-- discount, YPOLOIPO what it still owes.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (154, 'SELECT M_DEBTS.*, DebtBalance(M_DEBTS.XREVSH, M_DEBTS.DISCOUNT, 0) AS NETAMOUNT, DebtBalance(M_DEBTS.XREVSH, M_DEBTS.DISCOUNT, M_DEBTS.PISTVSH) AS YPOLOIPO, M_MASTER.EPVNYMO, M_MASTER.ONOMA, M_MASTER.PATRVNYMO, M_MASTER.ODOS, M_MASTER.TK, M_MASTER.POLH, M_MASTER.THLEFVNA, M_MASTER.AFM, M_MASTER.DOY, M_MASTER.TaxObligedLastName, M_MASTER.TaxObligedFirstName FROM M_DEBTS INNER JOIN M_MASTER ON M_MASTER.AGM = M_DEBTS.AGM WHERE M_DEBTS.AGM = /&0/ AND M_DEBTS.SCHOOL_ID = /&1/ AND NOT coalesce(M_DEBTS.DELETED, 0) ORDER BY M_DEBTS.MAUHMA, M_DEBTS.DEBTORDER, M_DEBTS.HMER_XRE, M_DEBTS.M_DEBT_ID');

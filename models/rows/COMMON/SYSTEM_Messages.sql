@@ -642,3 +642,19 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1339, 'Η έκδοση
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1340, 'Το ποσό «/&0/» έχει ήδη πιστωθεί, ίσως από άλλον υπολογιστή.^Δεν εκδόθηκε πιστωτικό· ο κατάλογος ανανεώνεται.');
 -- Credit note: the document was cancelled meanwhile, or a chosen line is no longer one of its lines.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1341, 'Το παραστατικό /&0/ ακυρώθηκε ή άλλαξε από άλλον υπολογιστή.^Δεν εκδόθηκε πιστωτικό· ο κατάλογος ανανεώνεται.');
+-- Student card: the question before the rough charges print (/&0/ the printer) and its title.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (144, 'Να εκτυπωθεί η πρόχειρη κατάσταση χρεώσεων του σπουδαστή στον εκτυπωτή «/&0/»;');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (145, 'Πρόχειρη εκτύπωση χρεώσεων');
+-- Student card: the question before the general lessons print (/&0/ the printer), its title, and
+-- the heading line of that print.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (171, 'Να εκτυπωθούν τα γενικά μαθήματα του σπουδαστή στον εκτυπωτή «/&0/»;');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (172, 'Εκτύπωση γενικών μαθημάτων');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (173, 'Γενικά μαθήματα - βαθμολογίες');
+-- Lesson card: no card printer for this computer; no card program set; no card program at the path (/&0/).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (248, 'Δεν έχει οριστεί εκτυπωτής καρτών για αυτόν τον υπολογιστή.^Ορίστε τον εκτυπωτή καρτών στα στοιχεία του υπολογιστή.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (249, 'Δεν έχει οριστεί το πρόγραμμα εκτύπωσης καρτών (ρύθμιση dKartinoExeFullName).');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (250, 'Δεν βρέθηκε το πρόγραμμα εκτύπωσης καρτών:^/&0/');
+-- Grid prints: the printer (/&0/) did not take the print.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1175, 'Ο εκτυπωτής «/&0/» δεν δέχτηκε την εκτύπωση.^Ελέγξτε τον εκτυπωτή και δοκιμάστε ξανά.');
+-- Lesson card: the card program's setting (/&0/) is no full path.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1176, 'Η ρύθμιση dKartinoExeFullName («/&0/») πρέπει να δίνει την πλήρη διαδρομή του προγράμματος εκτύπωσης καρτών.');
