@@ -879,19 +879,78 @@ CREATE TABLE O_KRATHS (
 );
 CREATE INDEX O_KRATHS_O_APOD_ID ON O_KRATHS (O_APOD_ID);
 
--- Charges sent to the collection service in money-order lists: a charge with any row here counts
--- as sent.
+-- Charges sent to the collection service in money-order rolls: one row per charge and run
+-- (ActionNo). The charge columns are copies of the charge as it was sent; FNL_* and the *_DESCR,
+-- INC_CODE, FIYID and FNC_GENREASON columns are the collection service's fields. A charge with any
+-- row here counts as sent; only ACTIVE rows that are not DELETED take part in the imports.
+-- AmountAccumulator, Closed and MOPaymentsImportsIDs are kept by the posting of collections.
 CREATE TABLE MoneyOrders (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
-    M_DEBT_ID INTEGER
+    ActionNo INTEGER,
+    M_DEBT_ID INTEGER,
+    AGM DOUBLE,
+    EPVNYMO TEXT(50),
+    ONOMA TEXT(50),
+    MAUHMA TEXT(25),
+    AITIA TEXT(60),
+    XREVSH CURRENCY,
+    DISCOUNT DOUBLE,
+    PISTVSH CURRENCY,
+    HMER_XRE DATETIME,
+    FNL_CODE INTEGER,
+    FIYID INTEGER,
+    FNT_DESCR TEXT(255),
+    INC_CODE TEXT(255),
+    ACC_DESCR TEXT(255),
+    FIN_DESCR TEXT(255),
+    FNC_GENREASON TEXT(255),
+    AFM TEXT(50),
+    FNL_EXPDATE DATETIME,
+    FNL_SPECREASON TEXT(255),
+    FNL_PARAT TEXT(255),
+    FNL_AMOUNT CURRENCY,
+    FNL_AA INTEGER,
+    MyComments TEXT(255),
+    ACTIVE YESNO DEFAULT 1,
+    DELETED YESNO DEFAULT 0,
+    AmountAccumulator CURRENCY DEFAULT 0,
+    Closed YESNO DEFAULT 0,
+    MOPaymentsImportsIDs LONGTEXT
 );
 CREATE INDEX MoneyOrders_M_DEBT_ID ON MoneyOrders (M_DEBT_ID);
+CREATE INDEX MoneyOrders_ActionNo ON MoneyOrders (ActionNo);
 
--- Money-order runs; PeriodEndDate is the last day a run covered.
+-- Money-order runs: one row per run, ActionNo its number (it names the run's files).
+-- PeriodStartDate to PeriodEndDate is the month the run covered; ActionEnd and SumOfRecords stay
+-- empty for a run that found no students. Active, UserConfirmComplete and the FNL_CODE bounds are
+-- shown by the runs grid; nothing writes them.
 CREATE TABLE MoneyOrderActions (
-    ID INTEGER PRIMARY KEY AUTOINCREMENT,
-    PeriodEndDate DATETIME
+    ActionNo INTEGER PRIMARY KEY AUTOINCREMENT,
+    ActionName TEXT(50),
+    PeriodStartDate DATETIME,
+    PeriodEndDate DATETIME,
+    ActionStart DATETIME,
+    ActionEnd DATETIME,
+    Comments TEXT(255),
+    UserID INTEGER,
+    UserName TEXT(50),
+    SumOfRecords DOUBLE,
+    Active YESNO DEFAULT 0,
+    UserConfirmComplete YESNO DEFAULT 0,
+    MoneyOrdersFNL_CODEFirst INTEGER,
+    MoneyOrdersFNL_CODELast INTEGER
 );
+
+-- The payers of a money-order run: one row per tax number and run, named after the last student
+-- of that payer the run visited.
+CREATE TABLE MoneyOrderDebtors (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    AFM TEXT(50),
+    Name TEXT(50),
+    fName TEXT(50),
+    ActionNo INTEGER
+);
+CREATE INDEX MoneyOrderDebtors_ActionNo ON MoneyOrderDebtors (ActionNo, AFM);
 
 -- Debt scenarios: the sets of debt-template lines that an enrolment is charged from. IsExpress
 -- marks a scenario of the express charge; AutoDayChangeOnEdit: the scenario's due days follow a

@@ -12,6 +12,9 @@
 #include "payments/money_write.h"
 #include "payments/receipt_texts.h"
 #include "payments/credit_note.h"
+// Money orders to the collection service: the run, its files and its window.
+#include "payments/frmMoneyOrders.h"
+#include "payments/money_orders.h"
 
 class QWidget;
 
@@ -27,5 +30,7 @@ void StudentPaymentCollect(QWidget *parent);
 // The payment dialog over the parent on the one charge, its amount box starting with the amount
 // text ("12,5"); returns the ID of the document saved, 0 when the dialog closed without one.
 qint64 ChargePaymentShow(QWidget *parent, qint64 chargeId, const QString &amount);
+// Plugs the money-order window into the cash book's menu (its entry "frmMoneyOrders").
+void MoneyOrdersInstall();
 
 }  // namespace varto

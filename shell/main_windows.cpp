@@ -56,6 +56,7 @@ void MainWindowsRegisterAll()
     MainWindowRegister(QStringLiteral("frmR_TaxBook"), [](QWidget *parent) { return frmR_TaxBookCreate(parent); });
     MainWindowRegister(QStringLiteral("frmStudExams"), [](QWidget *parent) { return StudentExamsFormCreate(parent); });
     MainWindowRegister(QStringLiteral("frmS_Presents"), [](QWidget *parent) { return PresencesFormCreate(parent); });
+    MoneyOrdersInstall();
 }
 
 }  // namespace varto

@@ -712,3 +712,34 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (153, 'SELECT M_MASTER.EPVNYMO, M_MASTER
 -- (/&1/) with the student's details, by lesson, order and date; NETAMOUNT the charge less its
 -- discount, YPOLOIPO what it still owes.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (154, 'SELECT M_DEBTS.*, DebtBalance(M_DEBTS.XREVSH, M_DEBTS.DISCOUNT, 0) AS NETAMOUNT, DebtBalance(M_DEBTS.XREVSH, M_DEBTS.DISCOUNT, M_DEBTS.PISTVSH) AS YPOLOIPO, M_MASTER.EPVNYMO, M_MASTER.ONOMA, M_MASTER.PATRVNYMO, M_MASTER.ODOS, M_MASTER.TK, M_MASTER.POLH, M_MASTER.THLEFVNA, M_MASTER.AFM, M_MASTER.DOY, M_MASTER.TaxObligedLastName, M_MASTER.TaxObligedFirstName FROM M_DEBTS INNER JOIN M_MASTER ON M_MASTER.AGM = M_DEBTS.AGM WHERE M_DEBTS.AGM = /&0/ AND M_DEBTS.SCHOOL_ID = /&1/ AND NOT coalesce(M_DEBTS.DELETED, 0) ORDER BY M_DEBTS.MAUHMA, M_DEBTS.DEBTORDER, M_DEBTS.HMER_XRE, M_DEBTS.M_DEBT_ID');
+-- text 182 runs on P001
+-- The charges of a student (/&0/: the student number) due from /&1/ to /&2/ that may go into a
+-- money-order roll: not deleted, not settled on their face amount, and in no active roll row that
+-- is not deleted; with the student's name and tax number, oldest due date first.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (182, 'SELECT M_DEBTS.AGM, M_MASTER.AGM, M_MASTER.EPVNYMO, M_MASTER.ONOMA, M_DEBTS.MAUHMA, M_DEBTS.AITIA, M_DEBTS.XREVSH, M_DEBTS.DISCOUNT, M_DEBTS.PISTVSH, M_DEBTS.M_DEBT_ID, M_DEBTS.HMER_XRE, M_MASTER.AFM FROM M_DEBTS INNER JOIN M_MASTER ON M_MASTER.AGM = M_DEBTS.AGM AND NOT IFNULL(M_MASTER.DELETED, 0) WHERE M_DEBTS.AGM = /&0/ AND NOT IFNULL(M_DEBTS.DELETED, 0) AND date(M_DEBTS.HMER_XRE) BETWEEN date(/&1/) AND date(/&2/) AND round(IFNULL(M_DEBTS.XREVSH, 0) - IFNULL(M_DEBTS.PISTVSH, 0), 2) <> 0 AND NOT EXISTS (SELECT 1 FROM MoneyOrders WHERE MoneyOrders.M_DEBT_ID = M_DEBTS.M_DEBT_ID AND MoneyOrders.ACTIVE AND NOT MoneyOrders.DELETED) ORDER BY M_DEBTS.HMER_XRE, M_DEBTS.M_DEBT_ID');
+
+-- text 183 runs on P001
+-- The students a money-order run visits: those not deleted that have a charge not settled on its
+-- face amount and in no active roll row, by student number.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (183, 'SELECT AGM FROM M_MASTER WHERE NOT IFNULL(DELETED, 0) AND EXISTS (SELECT 1 FROM M_DEBTS WHERE M_DEBTS.AGM = M_MASTER.AGM AND NOT IFNULL(M_DEBTS.DELETED, 0) AND round(IFNULL(M_DEBTS.XREVSH, 0) - IFNULL(M_DEBTS.PISTVSH, 0), 2) <> 0 AND NOT EXISTS (SELECT 1 FROM MoneyOrders WHERE MoneyOrders.M_DEBT_ID = M_DEBTS.M_DEBT_ID AND MoneyOrders.ACTIVE AND NOT MoneyOrders.DELETED)) ORDER BY AGM');
+
+-- text 184 runs on P001
+-- The roll rows of a money-order run (/&0/: ActionNo).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (184, 'SELECT ID FROM MoneyOrders WHERE ActionNo = /&0/');
+
+-- text 185 runs on P001
+-- The payer of a student (/&0/: the student number) as a money-order run names it.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (185, 'SELECT AFM, TaxObligedLastName, TaxObligedFirstName, EPVNYMO, ONOMA FROM M_MASTER WHERE AGM = /&0/ AND NOT IFNULL(DELETED, 0)');
+
+-- text 186 runs on P001
+-- The debtor row of a tax number (/&0/) in a money-order run (/&1/: ActionNo).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (186, 'SELECT * FROM MoneyOrderDebtors WHERE AFM = /&0/ AND ActionNo = /&1/');
+
+-- text 187 runs on P001
+-- The roll of a money-order run (/&0/: ActionNo) as its file is written: every column, rows not
+-- deleted, in the order the run wrote them.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (187, 'SELECT * FROM MoneyOrders WHERE ActionNo = /&0/ AND NOT DELETED ORDER BY ID');
+
+-- text 188 runs on P001
+-- The debtors of a money-order run (/&0/: ActionNo) as their file is written.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (188, 'SELECT AFM, Name, fName, ActionNo FROM MoneyOrderDebtors WHERE ActionNo = /&0/ ORDER BY ID');

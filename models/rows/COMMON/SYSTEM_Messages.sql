@@ -658,3 +658,24 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (250, 'Δεν βρέθ�
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1175, 'Ο εκτυπωτής «/&0/» δεν δέχτηκε την εκτύπωση.^Ελέγξτε τον εκτυπωτή και δοκιμάστε ξανά.');
 -- Lesson card: the card program's setting (/&0/) is no full path.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1176, 'Η ρύθμιση dKartinoExeFullName («/&0/») πρέπει να δίνει την πλήρη διαδρομή του προγράμματος εκτύπωσης καρτών.');
+-- Money orders: a run is already in progress (/&0/: the text of its signal file: addresses and
+-- computer, Windows user, operator).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (290, 'Δημιουργείται ήδη χρηματικός κατάλογος:^/&0/^Αν η δημιουργία έχει διακοπεί, σβήστε το αρχείο MoneyOrderIsRunning.Sgn του φακέλου δεδομένων.');
+-- Money orders: the run's signal file (/&0/) is still there after its deletion.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (291, 'Το αρχείο /&0/ δεν σβήστηκε.^Σβήστε το με το χέρι· όσο υπάρχει, κανείς δεν μπορεί να δημιουργήσει χρηματικό κατάλογο.');
+-- Money orders: the re-export of a run has finished.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (292, 'Η επανεξαγωγή του χρηματικού καταλόγου ολοκληρώθηκε.');
+-- Money orders: first confirmation of a new run.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (293, 'Θα δημιουργηθεί νέος χρηματικός κατάλογος για την Genesis με τις ανεξόφλητες χρεώσεις της περιόδου.^Να προχωρήσω;');
+-- Money orders: second confirmation of a new run.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (294, 'Οι χρεώσεις που θα περιληφθούν στον κατάλογο δεν θα μπορούν πια να αλλάξουν.^Είστε βέβαιοι ότι θέλετε να δημιουργηθεί ο κατάλογος;');
+-- Money orders: the run has finished.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (295, 'Ο χρηματικός κατάλογος δημιουργήθηκε.');
+-- Money orders: the run could not be stored; nothing of it was kept.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (296, 'Η ολοκλήρωση του χρηματικού καταλόγου δεν καταχωρήθηκε.^Ο κατάλογος δεν δημιουργήθηκε και δεν γράφτηκαν αρχεία.');
+-- Money orders: the payer's tax number of a student (/&0/: the student number) is not valid.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (297, 'Ο ΑΦΜ του υπόχρεου του σπουδαστή με Α.Γ.Μ. /&0/ δεν είναι έγκυρος.^Η χρέωση δεν θα περιληφθεί στον ΧΚ.');
+-- Money-order files: a copy of a file (/&0/) into a folder (/&1/) failed.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1350, 'Το αρχείο /&0/ δεν αντιγράφηκε στον φάκελο /&1/.^Αντιγράψτε το με το χέρι από τον φάκελο SCRAP.');
+-- Money-order files: the setting MOCopyXKToFolder (/&0/) is no absolute folder path.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1351, 'Η ρύθμιση MOCopyXKToFolder («/&0/») δεν είναι πλήρης διαδρομή φακέλου.^Τα αρχεία του καταλόγου δεν αντιγράφηκαν εκεί· διορθώστε τη ρύθμιση.');
