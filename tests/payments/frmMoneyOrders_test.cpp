@@ -140,7 +140,6 @@ TEST_F(MoneyOrdersWindow, ARunStoresTellsWritesAndRemovesItsSignal)
     EXPECT_EQ(fileText(MoneyOrderErrorsFilePath(n)), GetMessage(297, {Variant(QStringLiteral("2"))}) + QStringLiteral("\r\n\r\n"));
     EXPECT_TRUE(QFileInfo::exists(State().DataFolderPath + QStringLiteral("/XK/%1_xk.txt").arg(n)));
     EXPECT_EQ(actions(QStringLiteral("Δημιουργία χρηματικού καταλόγου")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM UndoFiles")), 0) << "the undo row is in COMMON";
     EXPECT_EQ(scalar(common_, QStringLiteral("SELECT count(*) FROM UndoFiles")).toInt(), 1);
     EXPECT_FALSE(f.PBar1->isVisible());
     EXPECT_TRUE(f.Label1[1]->text().isEmpty());

@@ -4,7 +4,6 @@
 #include "money_orders_fixture.h"
 
 #include "support/recording_launcher.h"
-#include "support/unwritable_folder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -151,16 +150,16 @@ TEST_F(MoneyOrderFiles, TheFurtherFolderMustBeAbsoluteAndFailedCopiesAreNamed)
     EXPECT_EQ(bytes(further + QStringLiteral("/12_xk.txt")), bytes(scrap("12_xk.txt")));
     EXPECT_EQ(bytes(further + QStringLiteral("/12_ofeiletes.txt")), bytes(scrap("12_ofeiletes.txt")));
 
-    // A folder that takes no file: each copy is reported by its name, and the run goes on.
+    // A folder whose places for the files are taken by folders: each copy is reported by its
+    // name, and the export goes on.
     const QString closed = path(QStringLiteral("closed"));
-    QDir().mkpath(closed);
+    QDir().mkpath(closed + QStringLiteral("/12_xk.txt"));
+    QDir().mkpath(closed + QStringLiteral("/12_ofeiletes.txt"));
     setting(QStringLiteral("MOCopyXKToFolder"), closed);
-    testsupport::UnwritableFolder lock(closed);
-    if (!lock.holds())
-        GTEST_SKIP() << "the folder can still be written";
     out = MoneyOrderFilesWrite(r.actionNo);
     EXPECT_EQ(out.failures, (QStringList{GetMessage(1350, {Variant(QStringLiteral("12_xk.txt")), Variant(closed)}),
                                          GetMessage(1350, {Variant(QStringLiteral("12_ofeiletes.txt")), Variant(closed)})}));
+    EXPECT_TRUE(out.written);
 }
 
 }  // namespace

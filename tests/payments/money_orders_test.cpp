@@ -4,7 +4,6 @@
 #include "money_orders_fixture.h"
 
 #include "payments/money_write.h"
-#include "support/unwritable_folder.h"
 
 #include <QDir>
 #include <QFileInfo>
