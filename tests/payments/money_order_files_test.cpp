@@ -137,10 +137,9 @@ TEST_F(MoneyOrderFiles, TheFurtherFolderMustBeAbsoluteAndFailedCopiesAreNamed)
     EXPECT_EQ(MoneyOrderFilesWrite(r.actionNo).failures, QStringList());
 
     setting(QStringLiteral("MOCopyXKToFolder"), QStringLiteral("../../etc"));
-    logLines_.clear();
     MoneyOrderExportResult out = MoneyOrderFilesWrite(r.actionNo);
     EXPECT_EQ(out.failures, QStringList{GetMessage(1351, {Variant(QStringLiteral("../../etc"))})});
-    EXPECT_TRUE(logLines_.join('\n').contains(QStringLiteral("MOCopyXKToFolder"))) << logLines_.join('\n').toStdString();
+    EXPECT_TRUE(fileText(State().DataFolderPath + QStringLiteral("/VartoLog.txt")).contains(QStringLiteral("MOCopyXKToFolder")));
     EXPECT_TRUE(QFileInfo::exists(xk("12_xk.txt"))) << "the XK copy still made";
 
     const QString further = path(QStringLiteral("genesis/out"));

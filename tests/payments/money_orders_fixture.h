@@ -5,7 +5,9 @@
 #include "money_fixture.h"
 #include "payments/money_orders.h"
 
+#include "core/messages_counters.h"
 #include "core/user_actions.h"
+#include "lib/windows_processes.h"
 #include "platform/os/codepage.h"
 #include "core/working_state.h"
 

@@ -125,9 +125,10 @@ TEST_F(MoneyOrderRun, SendsTheOwingChargesOfThePeriodWithTheirServiceFields)
                                   .arg(r.actionNo)),
               QStringLiteral("%1:Αλεξίου Πέτρος|%2:Βλάχου Άννα").arg(QString::fromLatin1(kAfmA), QString::fromLatin1(kAfmB)));
 
-    // A second run of the same month finds nothing more to send.
+    // A second run of the same month finds nothing more to send (student 1 still owes outside it).
     const MoneyOrderRunResult second = MoneyOrdersCreate(october());
-    EXPECT_EQ(second.status, MoneyOrderRunResult::NoStudents);
+    EXPECT_EQ(second.status, MoneyOrderRunResult::Stored);
+    EXPECT_EQ(second.rows, 0);
 }
 
 TEST_F(MoneyOrderRun, LeftOutChargesAreReportedInTheOrderMet)
@@ -178,14 +179,13 @@ TEST_F(MoneyOrderRun, AFailureAnywhereLeavesNoRunRollOrDebtor)
             if (step == failing)
                 throw platform::Error(3021, QStringLiteral("injected"));
         });
-        logLines_.clear();
         const MoneyOrderRunResult r = MoneyOrdersCreate(october());
         EXPECT_EQ(r.status, MoneyOrderRunResult::Failed) << failing;
         EXPECT_TRUE(r.problems.isEmpty());
         for (const char *table : {"MoneyOrderActions", "MoneyOrders", "MoneyOrderDebtors"})
             EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(table))), 0)
                 << table << " after a failure at step " << failing;
-        EXPECT_TRUE(logLines_.join('\n').contains(QStringLiteral("injected")));
+        EXPECT_TRUE(fileText(State().DataFolderPath + QStringLiteral("/VartoLog.txt")).contains(QStringLiteral("injected")));
     }
 }
 
@@ -217,9 +217,9 @@ TEST_F(MoneyOrderRun, OfTwoProgramsStartingAtOnceOneMakesTheSignal)
     ASSERT_TRUE(child.waitForLine(QStringLiteral("ready"))) << child.output().toStdString();
     child.writeLine(QStringLiteral("go"));
     const QStringList mine = signalRounds(folder, QStringLiteral("parent"));
-    ASSERT_TRUE(child.waitForLine(QStringLiteral("won "), 60000)) << child.output().toStdString();
+    ASSERT_TRUE(child.waitForLine(QStringLiteral("won:"), 60000)) << child.output().toStdString();
     const QStringList theirs =
-        child.output().section(QStringLiteral("won "), -1).section(QLatin1Char('\n'), 0, 0).split(',', Qt::SkipEmptyParts);
+        child.output().section(QStringLiteral("won:"), -1).section(QLatin1Char('\n'), 0, 0).split(',', Qt::SkipEmptyParts);
     EXPECT_TRUE(child.finish());
     for (int i = 0; i < kSignalRounds; ++i) {
         const bool a = mine.contains(QString::number(i)), b = theirs.contains(QString::number(i));
@@ -236,7 +236,7 @@ TEST_F(MoneyOrderRun, DISABLED_SignalRoundsInChild)
     std::cout << "ready" << std::endl;
     std::string line;
     std::getline(std::cin, line);
-    std::cout << "won " << signalRounds(qEnvironmentVariable("VARTO_CHILD_SIGNALS"), QStringLiteral("child"))
+    std::cout << "won:" << signalRounds(qEnvironmentVariable("VARTO_CHILD_SIGNALS"), QStringLiteral("child"))
                                .join(QLatin1Char(','))
                                .toStdString()
               << std::endl;
