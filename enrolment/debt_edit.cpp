@@ -153,7 +153,7 @@ bool DebtOwedBelowZero(const Variant &xrevsh, const Variant &discount, const Var
 bool DebtDueInMoneyOrderPeriod(Database &db, const QDate &due)
 {
     Recordset rs = db.openRecordset(
-        QStringLiteral("SELECT ID FROM MoneyOrderActions WHERE date(PeriodEndDate) >= date(?) LIMIT 1"),
+        QStringLiteral("SELECT ActionNo FROM MoneyOrderActions WHERE date(PeriodEndDate) >= date(?) LIMIT 1"),
         RecordsetType::ForwardOnly, {Variant(due.toString(Qt::ISODate))});
     return !rs.eof();
 }
