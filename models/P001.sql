@@ -373,6 +373,7 @@ CREATE TABLE M_DOCUMENTS (
     DELETED YESNO DEFAULT 0
 );
 CREATE INDEX M_DOCUMENTS_AGM ON M_DOCUMENTS (AGM);
+CREATE INDEX M_DOCUMENTS_AS_Documents_ID ON M_DOCUMENTS (AS_Documents_ID);
 
 -- Student sets: a named list of enrolments of the branch (members in M_SETLink). SET_INDEX_NAME is
 -- the name's search key; the maker is the operator (PROGUSER) and the system user (COMPUTERUSER).

@@ -31,6 +31,8 @@
 #include "students/presence_menus.h"
 #include "students/presences.h"
 #include "students/statement_prints.h"
+#include "students/frmS_DocumentsAdd.h"
+#include "students/frmStudentCardPrint.h"
 #include "students/student_card.h"
 #include "students/students.h"
 
@@ -375,6 +377,8 @@ StudentsForm::StudentsForm(QWidget *parent) : QWidget(parent)
     onLostFocus(lstSearchExtended, [this] { lstSearchExtended_LostFocus(); });
     connectHandler(StudentsMainTab, &QTabWidget::currentChanged, this, "StudentsMainTab_Click",
                    [this] { StudentsMainTab_Click(); });
+    StudentDocumentsTabInstall(this);
+    StudentCardPrintInstall(this);
     // The designed places lie under the menu bar.
     const int menu = menuBar->sizeHint().height();
     for (QWidget *c : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))

@@ -59,6 +59,7 @@ public:
     QString title;
     QSize pageSize;  // twips, turned as the orientation says
     QPageSize::PageSizeId paperId = QPageSize::A4;
+    QSizeF customPaperMm;  // valid: a paper of this size (portrait) instead of paperId
     Orientation orientation = Orientation::Portrait;
     std::vector<Page> pages;
     std::vector<ItemStyle> styles;

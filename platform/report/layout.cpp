@@ -992,6 +992,7 @@ std::shared_ptr<Document> layoutReport(Report &report, const RecordSource *sourc
     doc->title = report.title();
     doc->pageSize = report.pageSizeTwips();
     doc->paperId = report.pageSize();
+    doc->customPaperMm = report.customPageSizeMm();
     doc->orientation = report.orientation();
     const int n = source ? source->rowCount() : 0;
     doc->rowPages.assign(size_t(n), 0);

@@ -190,7 +190,10 @@ bool renderPages(QPagedPaintDevice &device, QPainter &painter, const Document &d
 
 QPageLayout layoutOf(const Document &doc)
 {
-    return QPageLayout(QPageSize(doc.paperId),
+    const QPageSize paper = doc.customPaperMm.isValid()
+                                ? QPageSize(doc.customPaperMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch)
+                                : QPageSize(doc.paperId);
+    return QPageLayout(paper,
                        doc.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0));
 }

@@ -224,7 +224,7 @@ Report::~Report() = default;
 
 QSize Report::pageSizeTwips() const
 {
-    const QSizeF mm = QPageSize(pageSize_).size(QPageSize::Millimeter);
+    const QSizeF mm = customMm_.isValid() ? customMm_ : QPageSize(pageSize_).size(QPageSize::Millimeter);
     QSize tw(mmToTwips(mm.width()), mmToTwips(mm.height()));
     if (orientation_ == Orientation::Landscape)
         tw.transpose();

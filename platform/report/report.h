@@ -516,8 +516,17 @@ public:
     Report &setPageSize(QPageSize::PageSizeId id)
     {
         pageSize_ = id;
+        customMm_ = QSizeF();
         return *this;
     }
+    // A paper of its own size in millimetres, as portrait (cards, labels); it stands in for the
+    // paper size until setPageSize is called again.
+    Report &setCustomPageSizeMm(const QSizeF &mm)
+    {
+        customMm_ = mm;
+        return *this;
+    }
+    QSizeF customPageSizeMm() const { return customMm_; }
     Orientation orientation() const { return orientation_; }
     Report &setOrientation(Orientation o)
     {
@@ -595,6 +604,7 @@ private:
     QString title_;
     QString comments_;
     QPageSize::PageSizeId pageSize_ = QPageSize::A4;
+    QSizeF customMm_;
     Orientation orientation_ = Orientation::Portrait;
     QMargins margins_{567, 567, 567, 567};
     int columns_ = 1;

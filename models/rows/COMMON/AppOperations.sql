@@ -116,3 +116,7 @@ INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (56, 'Καρτέλα σπουδαστή: πρόχειρη εκτύπωση χρεώσεων', 'Σπουδαστές', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (57, 'Καρτέλα σπουδαστή: αναλυτική κατάσταση χρεώσεων-πιστώσεων', 'Σπουδαστές', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (58, 'Καρτέλα σπουδαστή: καρτέλα χρεώσεων ανά αιτία', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (30, 'Καρτέλα σπουδαστή: εκτύπωση κάρτας σπουδαστή', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (92, 'Έγγραφα σπουδαστών: δημιουργία τύπου εγγράφου', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (93, 'Έγγραφα σπουδαστών: διαγραφή τύπου εγγράφου', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (94, 'Έγγραφα σπουδαστών: αλλαγή ονόματος τύπου εγγράφου', 'Σπουδαστές', 'Varto 2000');

@@ -679,3 +679,9 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (297, 'Ο ΑΦΜ του
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1350, 'Το αρχείο /&0/ δεν αντιγράφηκε στον φάκελο /&1/.^Αντιγράψτε το με το χέρι από τον φάκελο SCRAP.');
 -- Money-order files: the setting MOCopyXKToFolder (/&0/) is no absolute folder path.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1351, 'Η ρύθμιση MOCopyXKToFolder («/&0/») δεν είναι πλήρης διαδρομή φακέλου.^Τα αρχεία του καταλόγου δεν αντιγράφηκαν εκεί· διορθώστε τη ρύθμιση.');
+-- Student documents: the document could not be written (/&0/ the reason); the dialog keeps its entries.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1185, 'Το έγγραφο δεν καταχωρήθηκε:^/&0/^Τα στοιχεία έμειναν στο παράθυρο· δοκιμάστε ξανά.');
+-- Student documents: a document type could not be written (/&0/ the reason).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1186, 'Ο τύπος εγγράφου δεν αποθηκεύτηκε:^/&0/');
+-- Student card print: the print did not reach the printer (/&0/ the printer, /&1/ the reason).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1187, 'Η κάρτα δεν τυπώθηκε στον εκτυπωτή /&0/:^/&1/');
