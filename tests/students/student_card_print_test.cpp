@@ -124,7 +124,7 @@ TEST_F(StudentCardPrintTest, BothLayoutsPlaceTheirElementsAndTheBarCodeReadsBack
     auto large = StudentCardPrintCreate(content(kStudentCardLarge));
     const auto doc = report::layoutReport(*large, nullptr);
     ASSERT_EQ(doc->pageCount(), 1);
-    EXPECT_EQ(doc->pageSize, QSize(4988, 7370));
+    EXPECT_EQ(doc->pageSize, QSize(report::mmToTwips(88), report::mmToTwips(130)));
     const QString pdf = path(QStringLiteral("card.pdf"));
     ASSERT_TRUE(report::writePdf(*doc, pdf));
     const QString text = pdfText(pdf);

@@ -4,6 +4,7 @@
 #include "core/user_actions.h"
 #include "core/working_state.h"
 #include "lib/text_utils.h"
+#include "platform/base/error.h"
 #include "platform/db/data_source.h"
 #include "platform/os/clock.h"
 #include "students/StudentsForm.h"
@@ -236,7 +237,7 @@ TEST_F(StudentDocumentsTest, TheTabAndTheDialogKeepTypesAndDocuments)
     EXPECT_EQ(prompts.lastText(), QStringLiteral("Να διαγραφεί το έγγραφο: Ιατρική βεβαίωση;"));
     EXPECT_EQ(card->dt_M_Documents->rowCount(), 0);
     EXPECT_FALSE(card->cmdDocumentDelete->isEnabled());
-    EXPECT_EQ(scalar(branch_, QStringLiteral("SELECT DELETED FROM M_DOCUMENTS")).toInt(), 1);
+    EXPECT_TRUE(scalar(branch_, QStringLiteral("SELECT DELETED FROM M_DOCUMENTS")).toBool());
     inDialog(card, [&](frmS_DocumentsAdd &d) {
         d.ImgDelete->click();
         EXPECT_EQ(d.DBList1->count(), 0);
