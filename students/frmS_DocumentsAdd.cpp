@@ -369,6 +369,23 @@ void StudentDocumentsTabInstall(StudentsForm *card)
     DataSource *docs = card->dt_M_Documents;
     const auto follow = [card, docs] { card->cmdDocumentDelete->setEnabled(docs->rowCount() > 0); };
     QObject::connect(docs, &DataSource::reset, card, follow);
+    // The list shows the type, expiry, comment and operator; its keys stay out of sight.
+    QObject::connect(docs, &DataSource::reset, card, [card, docs] {
+        QTableView *grid = card->DBGridDocuments;
+        QAbstractItemModel *model = grid->model();
+        const std::pair<const char *, const char *> captions[] = {
+            {"Name", "Έγγραφο"}, {"ExpireDate", "Λήξη"}, {"Comments", "Σχόλιο"}, {"User", "Χειριστής"}};
+        for (const auto &[field, caption] : captions) {
+            const int c = docs->fieldIndex(QString::fromLatin1(field));
+            if (c >= 0 && model)
+                model->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(caption));
+        }
+        for (const char *key : {"ID", "AS_Documents_ID", "AGM"}) {
+            const int c = docs->fieldIndex(QString::fromLatin1(key));
+            if (c >= 0)
+                grid->setColumnHidden(c, true);
+        }
+    });
     QObject::connect(docs, &DataSource::rowsInserted, card, follow);
     QObject::connect(docs, &DataSource::rowsRemoved, card, follow);
     card->cmdDocumentDelete->setEnabled(false);
