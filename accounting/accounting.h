@@ -14,3 +14,5 @@ QWidget *IncomeExpenseEntryCreate(QWidget *parent);
 #include "accounting/frmO_Tameio.h"
 // The cancellation of documents, plugged into the cash book's cancel button.
 #include "accounting/document_cancel.h"
+// The settlement of documents on credit, plugged into the cash book's settle button.
+#include "accounting/credit_settle.h"

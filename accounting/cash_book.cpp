@@ -29,6 +29,16 @@ BoundSql CashDocumentsQuery(const SqlFragment &condition, qint32 schoolId)
     return GetSQL(52, {condition, Variant(qint64(schoolId))});
 }
 
+bool CashFieldYes(const Variant &value)
+{
+    return !value.isNull() && !value.isEmpty() && value.toBool();
+}
+
+qint64 CashFieldWhole(const Variant &value)
+{
+    return value.isNull() || value.isEmpty() ? 0 : qint64(value.toDouble());
+}
+
 BoundSql CashLinesQuery(qint64 documentId)
 {
     return GetSQL(53, {Variant(documentId)});

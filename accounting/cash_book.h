@@ -15,6 +15,11 @@ namespace varto {
 using platform::Money;
 class frmO_Tameio;
 
+// A yes/no field's value, Null and Empty counting as no.
+bool CashFieldYes(const platform::Variant &value);
+// A whole-number field's value (a key, a student number), Null and Empty counting as 0.
+qint64 CashFieldWhole(const platform::Variant &value);
+
 // The kinds of document the list shows, and the condition each puts into the list's query.
 enum class CashKind { Income = 0, Expense = 1 };
 SqlFragment CashKindCondition(CashKind kind);

@@ -34,25 +34,15 @@ using namespace platform::ui;
 
 namespace {
 
-bool yes(const Variant &v)
-{
-    return !v.isNull() && !v.isEmpty() && v.toBool();
-}
-
 QString textOf(const Variant &v)
 {
     return NullToDefault(v).toString();
 }
 
-qint64 wholeOf(const Variant &v)
-{
-    return v.isNull() || v.isEmpty() ? 0 : qint64(v.toDouble());
-}
-
 // The platform has not got the document yet, but is to get it.
 bool waitsForPlatform(const Variant &toBeSent, const Variant &mark)
 {
-    return yes(toBeSent) && textOf(mark).isEmpty();
+    return CashFieldYes(toBeSent) && textOf(mark).isEmpty();
 }
 
 struct LineToCancel {
@@ -68,8 +58,8 @@ QList<LineToCancel> linesOf(MoneyWrite &w, qint64 documentId)
                                                        "WHERE O_APOD_ID = ? AND NOT CANCELED ORDER BY O_TAMEIO_ID"),
                                         RecordsetType::Snapshot, {Variant(documentId)});
     for (; !rs.eof(); rs.moveNext())
-        out.append({wholeOf(rs.field(0).value()), wholeOf(rs.field(1).value()), MoneyOf(rs.field(2).value()),
-                    yes(rs.field(3).value())});
+        out.append({CashFieldWhole(rs.field(0).value()), CashFieldWhole(rs.field(1).value()), MoneyOf(rs.field(2).value()),
+                    CashFieldYes(rs.field(3).value())});
     return out;
 }
 
@@ -97,18 +87,20 @@ qint64 followingDocument(frmO_Tameio &form)
 {
     platform::db::DataSource *list = form.Data1[0];
     const int next = list->currentRow() + 1;
-    return next > 0 && next < list->rowCount() ? wholeOf(list->value(next, QStringLiteral("ID"))) : 0;
+    return next > 0 && next < list->rowCount() ? CashFieldWhole(list->value(next, QStringLiteral("ID"))) : 0;
 }
 
+}  // namespace
+
 // The list reloaded, on the document noted (when it is still there) or on its last row.
-void listReposition(frmO_Tameio &form, qint64 documentId)
+void CashListReposition(frmO_Tameio &form, qint64 documentId)
 {
     form.documentsReload();
     platform::db::DataSource *list = form.Data1[0];
     const int rows = list->rowCount();
     int target = rows - 1;
     for (int r = 0; documentId != 0 && r < rows; ++r)
-        if (wholeOf(list->value(r, QStringLiteral("ID"))) == documentId) {
+        if (CashFieldWhole(list->value(r, QStringLiteral("ID"))) == documentId) {
             target = r;
             break;
         }
@@ -117,8 +109,6 @@ void listReposition(frmO_Tameio &form, qint64 documentId)
     form.ButtonsStateRefresh();
 }
 
-}  // namespace
-
 bool DocumentCancelAllowed(qint64 documentId)
 {
     platform::db::Database db = OpenDB(State().BranchDBPath, false, true);
@@ -126,8 +116,8 @@ bool DocumentCancelAllowed(qint64 documentId)
                                      RecordsetType::Snapshot, {Variant(documentId)});
     if (doc.eof())
         return false;
-    const qint64 agm = wholeOf(doc.field(0).value());
-    if (agm == 0 || yes(doc.field(1).value()))
+    const qint64 agm = CashFieldWhole(doc.field(0).value());
+    if (agm == 0 || CashFieldYes(doc.field(1).value()))
         return true;
     Recordset lines = db.openRecordset(
         QStringLiteral("SELECT t.M_DEBT_ID, (SELECT count(*) FROM M_DEBTS AS d WHERE d.M_DEBT_ID = t.M_DEBT_ID AND d.AGM = ?) "
@@ -136,7 +126,7 @@ bool DocumentCancelAllowed(qint64 documentId)
     if (lines.eof())
         return false;
     for (; !lines.eof(); lines.moveNext())
-        if (wholeOf(lines.field(1).value()) == 0)
+        if (CashFieldWhole(lines.field(1).value()) == 0)
             return false;
     return true;
 }
@@ -179,9 +169,9 @@ void CashLineCancel(MoneyWrite &w, qint64 lineId, qint64 agm, const QString &use
                                         RecordsetType::Snapshot, {Variant(lineId)});
     if (rs.eof())
         throw platform::db::dbError(platform::db::err::NoCurrentRecord, QStringLiteral("O_TAMEIO ") + QString::number(lineId));
-    const qint64 chargeId = wholeOf(rs.field(0).value());
+    const qint64 chargeId = CashFieldWhole(rs.field(0).value());
     const Money amount = MoneyOf(rs.field(1).value());
-    const bool refund = yes(rs.field(2).value());
+    const bool refund = CashFieldYes(rs.field(2).value());
     rs.close();
     w.execute(QStringLiteral("UPDATE O_TAMEIO SET CANCELED = 1 WHERE O_TAMEIO_ID = ?"), {Variant(lineId)});
     if (chargeId > 0)
@@ -195,9 +185,9 @@ void DocumentCancelWrite(MoneyWrite &w, qint64 documentId, const QDateTime &at, 
         RecordsetType::Snapshot, {Variant(documentId)});
     if (doc.eof())
         throw platform::db::dbError(platform::db::err::NoCurrentRecord, QStringLiteral("O_APOD ") + QString::number(documentId));
-    if (yes(doc.field(0).value()))
+    if (CashFieldYes(doc.field(0).value()))
         throw MoneyRefusal(311);
-    const qint64 agm = wholeOf(doc.field(1).value());
+    const qint64 agm = CashFieldWhole(doc.field(1).value());
     const Variant toBeSent = doc.field(2).value(), mark = doc.field(3).value();
     const QString comments = textOf(doc.field(4).value());
     const QString number = textOf(doc.field(5).value());
@@ -241,13 +231,13 @@ void DocumentCancelCommand(frmO_Tameio &form)
 {
     if (!OperationAllowed(100, true))
         return;
-    const qint64 id = wholeOf(form.currentDocumentField(QStringLiteral("ID")));
+    const qint64 id = CashFieldWhole(form.currentDocumentField(QStringLiteral("ID")));
     if (id == 0)
         return;
     const QString criteria = QStringLiteral("ID=") + QString::number(id);
-    if (yes(GetField(State().BranchDBPath, QStringLiteral("O_APOD"), criteria, QStringLiteral("CANCELED"), false))) {
+    if (CashFieldYes(GetField(State().BranchDBPath, QStringLiteral("O_APOD"), criteria, QStringLiteral("CANCELED"), false))) {
         messageBox(GetMessage(311), Buttons::Ok);
-        listReposition(form, id);
+        CashListReposition(form, id);
         return;
     }
     QMap<QString, Variant> row = MoneyDocumentRowRead(id);
@@ -263,26 +253,26 @@ void DocumentCancelCommand(frmO_Tameio &form)
     if (!status)
         return;
     if (*status != MoneyWriteStatus::Committed) {
-        listReposition(form, id);
+        CashListReposition(form, id);
         return;
     }
 
     // The document as the cancellation left it.
     row = MoneyDocumentRowRead(id);
-    const bool expense = yes(row.value(QStringLiteral("EXPENSE")));
+    const bool expense = CashFieldYes(row.value(QStringLiteral("EXPENSE")));
     const QString arithmos = textOf(row.value(QStringLiteral("Arithmos"))).trimmed();
     if (!expense && SettingGet(QStringLiteral("InvoiceCancelPrint")).toBool() && !arithmos.isEmpty() &&
         arithmos != QLatin1String("0"))
         CancellationDocumentPrint(id);
     const QString query = QStringLiteral("O_APOD WHERE ID=") + QString::number(id);
     UserActionLog(QStringLiteral("Invoice canceled"), query, true);
-    if (yes(row.value(QStringLiteral("MDToBeSent")))) {
+    if (CashFieldYes(row.value(QStringLiteral("MDToBeSent")))) {
         MyDataInvoiceSend(expense ? kMyDataExpense : kMyDataIncome, qint32(id), false);
         WaitSeconds(2);
         ProcessWaitEnd(FileNameOfPath(SettingGet(QStringLiteral("MyDataEXEPath")).toString()), kMyDataSenderWaitSeconds);
     }
     UserActionLog(QStringLiteral("Invoice canceled attempt MyData"), query, true);
-    listReposition(form, following);
+    CashListReposition(form, following);
 }
 
 void DocumentCancelInstall()

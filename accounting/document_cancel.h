@@ -48,6 +48,10 @@ void DocumentCancelWrite(MoneyWrite &w, qint64 documentId, const QDateTime &at, 
 // nothing happens and the result is empty; otherwise the write's outcome (its messages shown).
 std::optional<MoneyWriteStatus> DocumentCancel(qint64 documentId, const QString &number);
 
+// The cash book's documents list reloaded and set on the document (its ID) when it is still there,
+// else on its last row; the buttons follow.
+void CashListReposition(frmO_Tameio &form, qint64 documentId);
+
 // The cash book's cancel command on its current document.
 void DocumentCancelCommand(frmO_Tameio &form);
 // Plugs the command into the cash book's cmdDelete.

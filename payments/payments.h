@@ -34,3 +34,6 @@ qint64 ChargePaymentShow(QWidget *parent, qint64 chargeId, const QString &amount
 void MoneyOrdersInstall();
 
 }  // namespace varto
+
+// The pay-off choice of the settlement of a document on credit.
+#include "payments/frmO_PayoffSelect.h"

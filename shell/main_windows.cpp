@@ -57,6 +57,7 @@ void MainWindowsRegisterAll()
     MainWindowRegister(QStringLiteral("frmStudExams"), [](QWidget *parent) { return StudentExamsFormCreate(parent); });
     MainWindowRegister(QStringLiteral("frmS_Presents"), [](QWidget *parent) { return PresencesFormCreate(parent); });
     MoneyOrdersInstall();
+    CreditSettleInstall();
 }
 
 }  // namespace varto

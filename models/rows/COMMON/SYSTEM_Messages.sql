@@ -685,3 +685,16 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1185, 'Το έγγρα
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1186, 'Ο τύπος εγγράφου δεν αποθηκεύτηκε:^/&0/');
 -- Student card print: the print did not reach the printer (/&0/ the printer, /&1/ the reason).
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1187, 'Η κάρτα δεν τυπώθηκε στον εκτυπωτή /&0/:^/&1/');
+
+-- Cash book, settle command: the confirmation of a payment on a document on credit (text 140,
+-- title 141), both with the document's number.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (140, 'Να καταχωρηθεί η είσπραξη για το παραστατικό /&0/;^Το ποσόν θα μοιραστεί στις γραμμές του με τη σειρά και θα πιστωθεί στις χρεώσεις τους.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (141, 'Εξόφληση παραστατικού /&0/');
+-- Cash book, settle command: the document (/&0/) was cancelled; its credit is not settled.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1334, 'Το παραστατικό /&0/ έχει ακυρωθεί.^Δεν γίνεται εξόφληση ακυρωμένου παραστατικού. Δεν καταχωρήθηκε τίποτε.');
+-- Cash book, settle command: the document (/&0/) was settled meanwhile (another computer).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1335, 'Το παραστατικό /&0/ δεν είναι πια επί πιστώσει, ίσως το εξόφλησε άλλος υπολογιστής.^Δεν καταχωρήθηκε τίποτε.');
+-- Cash book, settle command: the amount (/&1/) exceeds what is still owed on the document (/&0/, /&2/).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1336, 'Το ποσόν /&1/ υπερβαίνει το υπόλοιπο /&2/ του παραστατικού /&0/, ίσως επειδή άλλος υπολογιστής κατέγραψε είσπραξη στο μεταξύ.^Δεν καταχωρήθηκε τίποτε.');
+-- Cash book, settle command: a line's charge (/&0/) is missing or not single; nothing is stored.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1337, 'Πίστωση γραμμής - Σημειώστε τον αριθμό: /&0/ και επικοινωνήστε με τον κατασκευαστή');
