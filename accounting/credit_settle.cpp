@@ -11,8 +11,7 @@
 #include "lib/db_access.h"
 #include "lib/text_utils.h"
 #include "lib/windows_processes.h"
-#include "payments/frmO_PayoffSelect.h"
-#include "payments/payment_spread.h"
+#include "payments/payments.h"
 #include "platform/db/errors.h"
 #include "platform/db/recordset.h"
 #include "platform/os/clock.h"
@@ -173,7 +172,7 @@ void CreditSettleCommand(frmO_Tameio &form)
 
     PayOffRequest r;
     r.documentId = id;
-    r.amount = AmountOfText(answer.amountText);
+    r.amount = answer.amount();
     r.sourceId = answer.sourceId;
     r.sourceText = answer.sourceDescription;
     r.paymentDate = answer.date;

@@ -42,6 +42,11 @@ QString PayOffAnswer::text() const
         .join(kPayOffSeparator);
 }
 
+Money PayOffAnswer::amount() const
+{
+    return AmountOfText(amountText);
+}
+
 PayOffAmountRefusal PayOffAmountCheck(const QString &amountText, const QString &owedText)
 {
     if (amountText.isEmpty())

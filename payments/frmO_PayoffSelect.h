@@ -37,6 +37,8 @@ struct PayOffAnswer {
 
     // The five items joined by "§", as the pay-off texts read them.
     QString text() const;
+    // The amount in cents (0 for an empty or invalid box).
+    platform::Money amount() const;
 };
 inline const QString kPayOffSeparator = QStringLiteral("§");
 
