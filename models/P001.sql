@@ -1072,3 +1072,61 @@ CREATE TABLE TAXBOOK (
     PRINTEDLINE LONGTEXT
 );
 CREATE UNIQUE INDEX AM ON TAXBOOK (SCHOOL_ID, AM);
+
+-- Collection files imported from the collection service: one row per accepted file, with the file
+-- as it was chosen (network form), the copy kept in PaymentsImports, who imported it and when.
+CREATE TABLE MOPaymentFiles (
+    ImportID INTEGER PRIMARY KEY AUTOINCREMENT,
+    SourceFile TEXT(255),
+    KeptFile LONGTEXT,
+    UserName TEXT(50),
+    ImportTime DATETIME
+);
+
+-- The lines of collection files that passed their checks. The first nine fields are the nine items
+-- of the converted line, in that order (the import fills them by position); UniqueImportLineKey
+-- is the line's duplicate key (charge, date, series, number), a GUID once the line was rejected.
+CREATE TABLE MOPaymentsImports (
+    CLCID INTEGER,
+    MIG_SRCID INTEGER,
+    FIYID INTEGER,
+    CLCDATE DATETIME,
+    CLCSER TEXT(50),
+    CLCNO INTEGER,
+    TOTAL_CLC CURRENCY DEFAULT 0,
+    TOTAL_CLL CURRENCY DEFAULT 0,
+    PROSAV CURRENCY DEFAULT 0,
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    SourceFileLineText LONGTEXT,
+    MOPaymentFilesImportID INTEGER,
+    SourceFileLineNUmber INTEGER,
+    AFM TEXT(20),
+    LineError YESNO DEFAULT 0,
+    LineErrorDescr TEXT(255),
+    UniqueImportLineKey TEXT(255),
+    Rejected YESNO DEFAULT 0,
+    AmountError YESNO DEFAULT 0,
+    Comments TEXT(255),
+    MDebtsXREVSH CURRENCY
+);
+CREATE INDEX MOPaymentsImports_UniqueImportLineKey ON MOPaymentsImports (UniqueImportLineKey);
+CREATE INDEX MOPaymentsImports_MOPaymentFilesImportID ON MOPaymentsImports (MOPaymentFilesImportID);
+
+-- The lines of collection files that failed their checks: the nine items as the file gave them
+-- (any text), the line's number, its import and the reason (its first 255 characters).
+CREATE TABLE MOPaymentsImportsErrors (
+    CLCID LONGTEXT,
+    MIG_SRCID LONGTEXT,
+    FIYID LONGTEXT,
+    CLCDATE LONGTEXT,
+    CLCSER LONGTEXT,
+    CLCNO LONGTEXT,
+    TOTAL_CLC LONGTEXT,
+    TOTAL_CLL LONGTEXT,
+    PROSAV LONGTEXT,
+    SourceFileLineNUmber INTEGER,
+    MOPaymentFilesImportID INTEGER,
+    reason TEXT(255),
+    ID INTEGER PRIMARY KEY AUTOINCREMENT
+);
+CREATE INDEX MOPaymentsImportsErrors_MOPaymentFilesImportID ON MOPaymentsImportsErrors (MOPaymentFilesImportID);

@@ -6,8 +6,10 @@
 
 #include "payments/apod_reprint.h"
 #include "payments/cancellation_texts.h"
+#include "payments/collection_import.h"
 #include "payments/document_grid_cells.h"
 #include "payments/frmO_ApodReprint.h"
+#include "payments/frmO_PaymentsInsert.h"
 #include "payments/money_documents.h"
 #include "payments/money_write.h"
 #include "payments/receipt_texts.h"
@@ -32,6 +34,8 @@ void StudentPaymentCollect(QWidget *parent);
 qint64 ChargePaymentShow(QWidget *parent, qint64 chargeId, const QString &amount);
 // Plugs the money-order window into the cash book's menu (its entry "frmMoneyOrders").
 void MoneyOrdersInstall();
+// The import of collection files, plugged into the cash book's menu (frmO_PaymentsInsert).
+void CollectionImportInstall();
 
 }  // namespace varto
 

@@ -58,6 +58,7 @@ void MainWindowsRegisterAll()
     MainWindowRegister(QStringLiteral("frmS_Presents"), [](QWidget *parent) { return PresencesFormCreate(parent); });
     MoneyOrdersInstall();
     CreditSettleInstall();
+    CollectionImportInstall();
 }
 
 }  // namespace varto

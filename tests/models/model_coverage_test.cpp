@@ -330,10 +330,18 @@ TEST_F(ModelCoverage, HostileValuesThroughEveryStoredTextChangeNothing)
             const BoundSql q = GetSQL(id, argumentsFor(id, texts, value));
             Database db = Database::open(dbPath);
             const int error = testsupport::errorOf([&] {
-                if (q.sql.startsWith(QLatin1String("SELECT")))
+                if (q.sql.startsWith(QLatin1String("SELECT"))) {
                     db.openRecordset(q.sql, RecordsetType::Snapshot, q.params);
-                else
+                } else if (q.sql.startsWith(QLatin1String("INSERT"))) {
+                    // A text that adds a row adds exactly one, whatever its values hold; the row
+                    // is taken back so that the comparison below stays about the other texts.
+                    platform::db::Transaction t(db);
                     db.execute(q.sql, q.params);
+                    EXPECT_EQ(db.recordsAffected(), 1) << q.sql.toStdString();
+                    t.rollback();
+                } else {
+                    db.execute(q.sql, q.params);
+                }
             });
             EXPECT_EQ(error, 0) << q.sql.toStdString();
         }

@@ -743,3 +743,11 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (187, 'SELECT * FROM MoneyOrders WHERE A
 -- text 188 runs on P001
 -- The debtors of a money-order run (/&0/: ActionNo) as their file is written.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (188, 'SELECT AFM, Name, fName, ActionNo FROM MoneyOrderDebtors WHERE ActionNo = /&0/ ORDER BY ID');
+-- text 202 runs on P001
+-- An accepted collection file: the file as chosen (/&0/, network form), the copy kept in
+-- PaymentsImports (/&1/), the operator's name (/&2/) and the time of the import (/&3/).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (202, 'INSERT INTO MOPaymentFiles (SourceFile, KeptFile, UserName, ImportTime) VALUES (/&0/, /&1/, /&2/, /&3/)');
+
+-- text 215 runs on P001
+-- The tax number of the payer of a charge (/&0/, the charge key): the student's AFM.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (215, 'SELECT M_MASTER.AFM AS AFM FROM M_DEBTS INNER JOIN M_MASTER ON M_MASTER.AGM = M_DEBTS.AGM WHERE M_DEBTS.M_DEBT_ID = /&0/');

@@ -698,3 +698,13 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1335, 'Το παρασ
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1336, 'Το ποσόν /&1/ υπερβαίνει το υπόλοιπο /&2/ του παραστατικού /&0/, ίσως επειδή άλλος υπολογιστής κατέγραψε είσπραξη στο μεταξύ.^Δεν καταχωρήθηκε τίποτε.');
 -- Cash book, settle command: a line's charge (/&0/) is missing or not single; nothing is stored.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1337, 'Πίστωση γραμμής - Σημειώστε τον αριθμό: /&0/ και επικοινωνήστε με τον κατασκευαστή');
+-- Import of collection files: a file that cannot be taken (several files dropped, under 30 bytes,
+-- or a path longer than 255 characters).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (318, 'Το αρχείο δεν μπορεί να γίνει δεκτό.^Σύρετε ή επιλέξτε ένα μόνο αρχείο, τουλάχιστον 30 χαρακτήρων, με διαδρομή έως 255 χαρακτήρες.');
+-- Import of collection files: the title and the closing text of a failure while the file was taken.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (319, 'Αποτυχία παραλαβής αρχείου');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (320, 'Το αρχείο δεν εισήχθη. Ελέγξτε ότι πρόκειται για αρχείο και ότι είναι προσβάσιμο, και δοκιμάστε ξανά.');
+-- Import of collection files: the file (/&0/) is UTF-8 text, first seen on line /&1/.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1360, 'Το αρχείο «/&0/» είναι γραμμένο σε κωδικοποίηση UTF-8 (γραμμή /&1/) και όχι σε ελληνικά Windows (1253).^Αποθηκεύστε το ως κείμενο ANSI (Windows-1253) και δοκιμάστε ξανά. Το αρχείο δεν έγινε δεκτό.');
+-- Import of collection files: the file (/&0/) holds a byte that is no Greek text (/&2/), first on line /&1/.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1361, 'Το αρχείο «/&0/» δεν είναι αρχείο κειμένου: η γραμμή /&1/ έχει μη επιτρεπτό χαρακτήρα (κωδικός /&2/).^Το αρχείο δεν έγινε δεκτό.');
