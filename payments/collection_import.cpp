@@ -259,7 +259,7 @@ QString ImportFileRefusal(const QString &path, int columns)
             const auto b = static_cast<unsigned char>(c);
             if (undefinedInGreek(b))
                 return GetMessage(1361, {name, qint64(n + 1),
-                                         QStringLiteral("0x%1").arg(b, 2, 16, QLatin1Char('0')).toUpper()});
+                                         QStringLiteral("0x") + QString::number(b, 16).rightJustified(2, QLatin1Char('0')).toUpper()});
         }
     }
     const QString header =

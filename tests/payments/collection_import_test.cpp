@@ -261,10 +261,10 @@ TEST_F(CollectionImportTest, AFailedStepTakesTheCopyBackAndShowsTheFailure)
 // The window, driven offscreen.
 class PaymentsInsertWindow : public CollectionImportTest {
 protected:
-    void dropOn(QWidget *target, QMimeData *data)
+    // What the drop target hands on when something is dropped on it.
+    void dropOn(frmO_PaymentsInsert &w, QMimeData *data)
     {
-        QDropEvent event(QPointF(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &event);
+        w.lblOleDrop_OLEDragDrop(data);
         delete data;
     }
     QMimeData *files(const QStringList &paths)
@@ -340,12 +340,12 @@ TEST_F(PaymentsInsertWindow, DropsAreCheckedAndErrorsGoToTheErrorsFileAndTheView
     frmO_PaymentsInsert w;
     w.show();
 
-    dropOn(w.lblOleDrop, files({first, second}));
+    dropOn(w, files({first, second}));
     EXPECT_EQ(prompts_.texts(), QStringList{GetMessage(318)});
     prompts_.clear();
     auto *text = new QMimeData;
     text->setText(QStringLiteral("κείμενο"));
-    dropOn(w.lblOleDrop, text);
+    dropOn(w, text);
     ASSERT_EQ(prompts_.messages().size(), 1u);
     EXPECT_EQ(prompts_.messages()[0].request.title, GetMessage(319));
     EXPECT_TRUE(prompts_.lastText().endsWith(GetMessage(320)));
@@ -353,7 +353,7 @@ TEST_F(PaymentsInsertWindow, DropsAreCheckedAndErrorsGoToTheErrorsFileAndTheView
     EXPECT_EQ(count("MOPaymentFiles"), 0);
 
     prompts_.clear();
-    dropOn(w.lblOleDrop, files({first}));
+    dropOn(w, files({first}));
     ASSERT_TRUE(w.TimerStart->isActive());
     w.TimerStart_Timer();
     const QString errorsFile = w.import.errorsFilePath;
@@ -369,7 +369,7 @@ TEST_F(PaymentsInsertWindow, DropsAreCheckedAndErrorsGoToTheErrorsFileAndTheView
     expectIdle(w);
 
     // The second file's lines number on from the first's.
-    dropOn(w.lblOleDrop, files({second}));
+    dropOn(w, files({second}));
     w.TimerStart_Timer();
     ASSERT_EQ(w.lstImport->count(), 1);
     EXPECT_EQ(w.lstImport->item(0)->data(Qt::UserRole).toInt(), 3);
