@@ -333,11 +333,12 @@ TEST_F(ModelCoverage, HostileValuesThroughEveryStoredTextChangeNothing)
                 if (q.sql.startsWith(QLatin1String("SELECT"))) {
                     db.openRecordset(q.sql, RecordsetType::Snapshot, q.params);
                 } else if (q.sql.startsWith(QLatin1String("INSERT"))) {
-                    // A text that adds a row adds exactly one, whatever its values hold; the row
-                    // is taken back so that the comparison below stays about the other texts.
+                    // A text that adds a row adds one at most (none where it only adds a missing
+                    // row that the model holds), whatever its values hold; the row is taken back
+                    // so that the comparison below stays about the other texts.
                     platform::db::Transaction t(db);
                     db.execute(q.sql, q.params);
-                    EXPECT_EQ(db.recordsAffected(), 1) << q.sql.toStdString();
+                    EXPECT_LE(db.recordsAffected(), 1) << q.sql.toStdString();
                     t.rollback();
                 } else {
                     db.execute(q.sql, q.params);
