@@ -21,6 +21,7 @@
 #include "support/recording_launcher.h"
 #include "support/scripted_prompts.h"
 #include "support/viewer_capture.h"
+#include "students/students_state.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,13 +58,7 @@ protected:
     {
         CoreStateTest::SetUp();
         WorkingState &s = State();
-        s.setPreparedFolders();
-        QDir().mkpath(s.StudentFoldersPath);
-        QDir().mkpath(s.PicturesFolderPath);
-        s.CurrentUserCode = QStringLiteral("*NOCODE*");
-        s.CurrentUserID = 1;
-        s.CurrentUserOperationsExcluded.clear();
-        s.StartStudentID = 0;
+        testsupport::StudentsCardStatePrepare(s);
         setSetting("SearchTimerInterval", "0");
         setSetting("SchoolYearStartDate", "01/09/2024");
         exec(branch_, QStringLiteral("UPDATE FIRMA SET NAME1 = 'Μουσικό Ίδρυμα', NAME2 = 'Τμήμα Νέων'"));

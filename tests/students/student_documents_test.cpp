@@ -14,6 +14,7 @@
 #include "support/scripted_prompts.h"
 #include "support/test_pictures.h"
 #include "support/typing.h"
+#include "students/students_state.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -41,15 +42,8 @@ protected:
     {
         CoreStateTest::SetUp();
         WorkingState &s = State();
-        s.setPreparedFolders();
-        QDir().mkpath(s.StudentFoldersPath);
-        QDir().mkpath(s.PicturesFolderPath);
-        s.CurrentUserCode = QStringLiteral("*NOCODE*");
-        s.CurrentUserID = 1;
+        testsupport::StudentsCardStatePrepare(s);
         s.CurrentUserName = QStringLiteral("Μαρία");
-        s.CurrentUserOperationsExcluded.clear();
-        s.StartStudentID = 0;
-        s.StartedFromView = false;
         UserActionsDBEnsure();
         setSetting(QStringLiteral("SearchTimerInterval"), QStringLiteral("0"));
         setSetting(QStringLiteral("DocumentsDateDefaultAfterMonths"), QStringLiteral("12"));

@@ -15,6 +15,7 @@
 #include "support/recording_launcher.h"
 #include "support/scripted_prompts.h"
 #include "support/typing.h"
+#include "students/students_state.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -37,14 +38,7 @@ protected:
     {
         CoreStateTest::SetUp();
         WorkingState &s = State();
-        s.setPreparedFolders();
-        QDir().mkpath(s.StudentFoldersPath);
-        QDir().mkpath(s.PicturesFolderPath);
-        s.CurrentUserCode = QStringLiteral("*NOCODE*");
-        s.CurrentUserID = 1;
-        s.CurrentUserOperationsExcluded.clear();
-        s.StartStudentID = 0;
-        s.StartedFromView = false;
+        testsupport::StudentsCardStatePrepare(s);
         exec(common_, QStringLiteral("UPDATE SYSTEM_ZQ SET LINE_VALUE = '0' WHERE LINE_NAME = 'SearchTimerInterval'"));
         first_ = addStudent(57, QStringLiteral("Αλεξίου"), QStringLiteral("6971234567"));
         second_ = addStudent(58, QStringLiteral("Βλάχου"), QString());

@@ -20,6 +20,7 @@
 #include "support/scripted_prompts.h"
 #include "support/test_pictures.h"
 #include "support/typing.h"
+#include "students/students_state.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -58,14 +59,7 @@ protected:
     {
         CoreStateTest::SetUp();
         WorkingState &s = State();
-        s.setPreparedFolders();
-        QDir().mkpath(s.StudentFoldersPath);
-        QDir().mkpath(s.PicturesFolderPath);
-        s.CurrentUserCode = QStringLiteral("*NOCODE*");
-        s.CurrentUserID = 1;
-        s.CurrentUserOperationsExcluded.clear();
-        s.StartStudentID = 0;
-        s.StartedFromView = false;
+        testsupport::StudentsCardStatePrepare(s);
         setSetting(QStringLiteral("SearchTimerInterval"), QStringLiteral("0"));
     }
 
