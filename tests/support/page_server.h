@@ -34,9 +34,10 @@ public:
 private:
     void answer(QTcpSocket *socket);
     Handler handler_;
-    QTcpServer server_;
     QHash<QTcpSocket *, QByteArray> buffer_;
     QList<QByteArray> requests_;
+    // Last, so that it goes first: its sockets, closed as it goes, still reach the buffers.
+    QTcpServer server_;
 };
 
 }  // namespace testsupport
