@@ -257,23 +257,11 @@ TEST_F(CreditSettleTest, AFailureAtAnyStepLeavesEverythingAndACancellationMarksT
     const qint64 a = addCharge(QStringLiteral("30"));
     const qint64 doc = onCredit({{a, "30"}, {0, "20"}});
     const QString before = moneyState();
-    int failAt = 1;
-    for (;; ++failAt) {
-        SetMoneyWriteStepHook([failAt](int step, const QString &what) {
-            if (step == failAt)
-                throw platform::Error(1, QStringLiteral("failed at ") + what, QStringLiteral("test"));
-        });
-        MoneyWriteStatus status = MoneyWriteStatus::Busy;
-        try {
-            status = settle(request(doc, "50"));
-        } catch (const platform::Error &) {
-            EXPECT_EQ(moneyState(), before) << failAt;
-            continue;
-        }
-        ASSERT_EQ(status, MoneyWriteStatus::Committed);
-        break;
-    }
-    SetMoneyWriteStepHook({});
+    const std::optional<int> steps = testsupport::EachMoneyWriteStepFailing(
+        [&] { return settle(request(doc, "50")); },
+        [&](int failAt) { EXPECT_EQ(moneyState(), before) << failAt; });
+    ASSERT_TRUE(steps.has_value());
+    const int failAt = *steps;
     EXPECT_GE(failAt, 6) << "two lines, two pay-off rows, a charge and the document are steps";
     EXPECT_EQ(document(doc), QStringLiteral("0/0/Εκδόθηκε επί πιστώσει"));
     EXPECT_TRUE(holds());

@@ -267,23 +267,11 @@ TEST_F(DocumentCancelTest, EInvoiceFlagsAndAFailureAtAnyStepLeavesEverything)
     // Each step of the write fails in turn, until there is none left to fail: nothing of a failed
     // one stays.
     const QString before = moneyState();
-    int failAt = 1;
-    for (;; ++failAt) {
-        SetMoneyWriteStepHook([failAt](int step, const QString &what) {
-            if (step == failAt)
-                throw platform::Error(1, QStringLiteral("failed at ") + what, QStringLiteral("test"));
-        });
-        MoneyWriteStatus status = MoneyWriteStatus::Busy;
-        try {
-            status = cancel(registered);
-        } catch (const platform::Error &) {
-            EXPECT_EQ(moneyState(), before) << failAt;
-            continue;
-        }
-        ASSERT_EQ(status, MoneyWriteStatus::Committed);
-        break;
-    }
-    SetMoneyWriteStepHook({});
+    const std::optional<int> steps = testsupport::EachMoneyWriteStepFailing(
+        [&] { return cancel(registered); },
+        [&](int failAt) { EXPECT_EQ(moneyState(), before) << failAt; });
+    ASSERT_TRUE(steps.has_value());
+    const int failAt = *steps;
     EXPECT_GT(failAt, 6) << "the document, two lines, two charges and the settlements are steps";
     EXPECT_EQ(fields(branch_, QStringLiteral("SELECT MDToBeSent, MDCancelationToBeSent FROM O_APOD WHERE ID = ") +
                                   QString::number(registered)),

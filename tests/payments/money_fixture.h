@@ -13,6 +13,7 @@
 #include "platform/db/recordset.h"
 
 #include <QStringList>
+#include <optional>
 
 namespace testsupport {
 
@@ -111,5 +112,32 @@ protected:
             .join(QLatin1Char('/'));
     }
 };
+
+// Runs `write` with each step of the money write failing in turn (an error thrown at that step),
+// calling `afterFailure(step)` after each failed run, until a run gets through every step. Gives
+// the number of that last run's failing step, one past the write's steps, or nothing when that run
+// did not commit.
+template <class Write, class AfterFailure>
+std::optional<int> EachMoneyWriteStepFailing(Write write, AfterFailure afterFailure)
+{
+    int failAt = 1;
+    for (;; ++failAt) {
+        varto::SetMoneyWriteStepHook([failAt](int step, const QString &what) {
+            if (step == failAt)
+                throw platform::Error(1, QStringLiteral("failed at ") + what, QStringLiteral("test"));
+        });
+        varto::MoneyWriteStatus status = varto::MoneyWriteStatus::Busy;
+        try {
+            status = write();
+        } catch (const platform::Error &) {
+            afterFailure(failAt);
+            continue;
+        }
+        varto::SetMoneyWriteStepHook({});
+        if (status != varto::MoneyWriteStatus::Committed)
+            return std::nullopt;
+        return failAt;
+    }
+}
 
 }  // namespace testsupport
