@@ -32,6 +32,9 @@ using platform::ui::Answer;
 
 namespace {
 
+using testsupport::popupOf;
+using testsupport::tipTexts;
+
 class StudentToolsTest : public testsupport::CoreStateTest {
 protected:
     void SetUp() override
@@ -77,33 +80,6 @@ protected:
         StudentsFormShow(area);
         QApplication::processEvents();
         return StudentsFormInstance(false);
-    }
-
-    // Runs the action and closes the popup menu it shows at once.
-    static QString popupOf(const std::function<void()> &action)
-    {
-        QString shown;
-        QTimer look;
-        look.setInterval(5);
-        QObject::connect(&look, &QTimer::timeout, [&] {
-            if (QWidget *p = QApplication::activePopupWidget()) {
-                shown = p->objectName();
-                p->close();
-            }
-        });
-        look.start();
-        action();
-        QApplication::processEvents();
-        return shown;
-    }
-
-    static QStringList tipTexts()
-    {
-        QStringList texts;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *t = dynamic_cast<frmT_MessageShow *>(w); t && t->isVisible())
-                texts.append(t->txt->toPlainText());
-        return texts;
     }
 
     // The x of the middle of the character at that place of the label's caption.

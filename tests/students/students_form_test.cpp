@@ -47,6 +47,9 @@ using platform::Variant;
 
 namespace {
 
+using testsupport::popupOf;
+using testsupport::tipTexts;
+
 struct Student {
     double agm;
     QString surname, name, father;
@@ -609,32 +612,6 @@ protected:
         exec(branch_, QStringLiteral("INSERT INTO M_GROUPLink (GROUP_ID, AGM) VALUES (1, 12)"));
     }
 
-    // Runs the action and gives the name of the popup menu it showed (closed at once), "" when none.
-    static QString popupOf(const std::function<void()> &action)
-    {
-        QString shown;
-        QTimer look;
-        look.setInterval(5);
-        QObject::connect(&look, &QTimer::timeout, [&] {
-            if (QWidget *p = QApplication::activePopupWidget()) {
-                shown = p->objectName();
-                p->close();
-            }
-        });
-        look.start();
-        action();
-        QApplication::processEvents();
-        return shown;
-    }
-
-    static QStringList tipTexts()
-    {
-        QStringList texts;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *t = dynamic_cast<frmT_MessageShow *>(w); t && t->isVisible())
-                texts.append(t->txt->toPlainText());
-        return texts;
-    }
     static void closeTips()
     {
         for (QWidget *w : QApplication::topLevelWidgets())

@@ -1,8 +1,14 @@
 #pragma once
 
 #include "core/working_state.h"
+#include "settings/frmT_MessageShow.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QStringList>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <functional>
 
 namespace testsupport {
 
@@ -18,6 +24,34 @@ inline void StudentsCardStatePrepare(varto::WorkingState &s)
     s.CurrentUserOperationsExcluded.clear();
     s.StartStudentID = 0;
     s.StartedFromView = false;
+}
+
+// Runs the action and gives the name of the popup menu it showed (closed at once), "" when none.
+inline QString popupOf(const std::function<void()> &action)
+{
+    QString shown;
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (QWidget *p = QApplication::activePopupWidget()) {
+            shown = p->objectName();
+            p->close();
+        }
+    });
+    look.start();
+    action();
+    QApplication::processEvents();
+    return shown;
+}
+
+// The texts of the tips shown now.
+inline QStringList tipTexts()
+{
+    QStringList texts;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *t = dynamic_cast<varto::frmT_MessageShow *>(w); t && t->isVisible())
+            texts.append(t->txt->toPlainText());
+    return texts;
 }
 
 }  // namespace testsupport
