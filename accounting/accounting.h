@@ -16,3 +16,6 @@ QWidget *IncomeExpenseEntryCreate(QWidget *parent);
 #include "accounting/document_cancel.h"
 // The settlement of documents on credit, plugged into the cash book's settle button.
 #include "accounting/credit_settle.h"
+// The yearly fee statement (frmO_POL1195), plugged into the cash book's print menu.
+#include "accounting/fee_statement.h"
+#include "accounting/frmO_POL1195.h"

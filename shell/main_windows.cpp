@@ -59,6 +59,7 @@ void MainWindowsRegisterAll()
     MoneyOrdersInstall();
     CreditSettleInstall();
     CollectionImportInstall();
+    FeeStatementInstall();
 }
 
 }  // namespace varto

@@ -751,3 +751,14 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (202, 'INSERT INTO MOPaymentFiles (Sourc
 -- text 215 runs on P001
 -- The tax number of the payer of a charge (/&0/, the charge key): the student's AFM.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (215, 'SELECT M_MASTER.AFM AS AFM FROM M_DEBTS INNER JOIN M_MASTER ON M_MASTER.AGM = M_DEBTS.AGM WHERE M_DEBTS.M_DEBT_ID = /&0/');
+
+-- text 145 runs on P001
+-- The yearly fee statement's grid: per student, the fees received from /&0/ to /&1/ (ISO dates):
+-- income documents in force (credit notes with their negative amount; expense, cancelled and
+-- deleted documents left out), with the payer's names (the tax-obliged person's, else the student's).
+INSERT INTO PHRASES (ID, PHRASE) VALUES (145, 'SELECT M_MASTER.AGM AS AGM, M_MASTER.AFM AS AFM, CASE WHEN trim(coalesce(M_MASTER.TaxObligedLastName, '''')) = '''' THEN M_MASTER.EPVNYMO ELSE M_MASTER.TaxObligedLastName END AS FY_LastName, CASE WHEN trim(coalesce(M_MASTER.TaxObligedFirstName, '''')) = '''' THEN M_MASTER.ONOMA ELSE M_MASTER.TaxObligedFirstName END AS FY_FirstName, sum(O_APOD.AMMOUNT) AS SumAmmount FROM O_APOD INNER JOIN M_MASTER ON M_MASTER.AGM = O_APOD.AGM WHERE NOT coalesce(O_APOD.DELETED, 0) AND NOT coalesce(O_APOD.CANCELED, 0) AND NOT coalesce(O_APOD.EXPENSE, 0) AND date(O_APOD.DATE) BETWEEN date(/&0/) AND date(/&1/) GROUP BY M_MASTER.AGM, M_MASTER.AFM, FY_LastName, FY_FirstName ORDER BY FY_LastName, FY_FirstName, M_MASTER.AGM');
+
+-- text 146 runs on P001
+-- The yearly fee statement's rows: the students of text 145 for /&0/ to /&1/ gathered into one row
+-- per payer (tax number and names), with the amount to declare in TOTAL.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (146, 'SELECT trim(coalesce(G.AFM, '''')) AS AFM, G.FY_LastName AS FY_LastName, G.FY_FirstName AS FY_FirstName, sum(G.SumAmmount) AS TOTAL FROM (SELECT M_MASTER.AGM AS AGM, M_MASTER.AFM AS AFM, CASE WHEN trim(coalesce(M_MASTER.TaxObligedLastName, '''')) = '''' THEN M_MASTER.EPVNYMO ELSE M_MASTER.TaxObligedLastName END AS FY_LastName, CASE WHEN trim(coalesce(M_MASTER.TaxObligedFirstName, '''')) = '''' THEN M_MASTER.ONOMA ELSE M_MASTER.TaxObligedFirstName END AS FY_FirstName, sum(O_APOD.AMMOUNT) AS SumAmmount FROM O_APOD INNER JOIN M_MASTER ON M_MASTER.AGM = O_APOD.AGM WHERE NOT coalesce(O_APOD.DELETED, 0) AND NOT coalesce(O_APOD.CANCELED, 0) AND NOT coalesce(O_APOD.EXPENSE, 0) AND date(O_APOD.DATE) BETWEEN date(/&0/) AND date(/&1/) GROUP BY M_MASTER.AGM, M_MASTER.AFM, FY_LastName, FY_FirstName) AS G GROUP BY trim(coalesce(G.AFM, '''')), G.FY_LastName, G.FY_FirstName ORDER BY G.FY_LastName, G.FY_FirstName, trim(coalesce(G.AFM, ''''))');

@@ -708,3 +708,11 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (320, 'Το αρχεί�
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1360, 'Το αρχείο «/&0/» είναι γραμμένο σε κωδικοποίηση UTF-8 (γραμμή /&1/) και όχι σε ελληνικά Windows (1253).^Αποθηκεύστε το ως κείμενο ANSI (Windows-1253) και δοκιμάστε ξανά. Το αρχείο δεν έγινε δεκτό.');
 -- Import of collection files: the file (/&0/) holds a byte that is no Greek text (/&2/), first on line /&1/.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1361, 'Το αρχείο «/&0/» δεν είναι αρχείο κειμένου: η γραμμή /&1/ έχει μη επιτρεπτό χαρακτήρα (κωδικός /&2/).^Το αρχείο δεν έγινε δεκτό.');
+-- Yearly fee statement: the files were written; /&0/ the XML file's full path.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (227, 'Τα αρχεία της δήλωσης ΠΟΛ 1195 δημιουργήθηκαν στο φάκελο SCRAP.^Αρχείο XML: /&0/');
+-- Yearly fee statement: a file could not be written (/&0/ the file, /&1/ the cause); the earlier file stays.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1236, 'Το αρχείο «/&0/» δεν μπόρεσε να γραφτεί:^/&1/^Δεν δημιουργήθηκε κανένα νέο αρχείο της δήλωσης.');
+-- Yearly fee statement: the institution's row (FIRMA) is missing.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1237, 'Δεν βρέθηκαν τα στοιχεία της επιχείρησης (ΑΦΜ).^Συμπληρώστε τα στοιχεία του φροντιστηρίου και δοκιμάστε ξανά. Δεν γράφτηκε κανένα αρχείο.');
+-- Yearly fee statement: the setting (/&0/) holds no http or https address.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1238, 'Η διεύθυνση της σελίδας δεν είναι έγκυρη διεύθυνση http ή https (ρύθμιση /&0/).');

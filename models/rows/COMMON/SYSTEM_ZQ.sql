@@ -164,3 +164,6 @@ INSERT INTO SYSTEM_ZQ (LINE_NO, LINE_NAME, LINE_VALUE, LINE_TYPE) VALUES (154, '
 INSERT INTO SYSTEM_ZQ (LINE_NO, LINE_NAME, LINE_VALUE, LINE_TYPE) VALUES (155, 'YpMauDefaultDebtScenario', '0', 'N');
 INSERT INTO SYSTEM_ZQ (LINE_NO, LINE_NAME, LINE_VALUE, LINE_TYPE, USEREDIT, COMMENTS) VALUES (156, 'YppoBookAddAutoCommentsAlways', 'False', 'B', 1, '*Μητρώο* Αυτόματα σχόλια στο μητρώο πάντα');
 INSERT INTO SYSTEM_ZQ (LINE_NO, LINE_NAME, LINE_VALUE, LINE_TYPE, USEREDIT, COMMENTS) VALUES (157, 'YppoBookStudentsLineHeight', '10', 'N', 1, '*Μητρώο* Ύψος γραμμής σπουδαστών στο μητρώο');
+-- The yearly fee statement: the namespace of its XML root element, and the tax authority's page of the checker of those files.
+INSERT INTO SYSTEM_ZQ (LINE_NO, LINE_NAME, LINE_VALUE, LINE_TYPE) VALUES (158, 'POL1195Namespace', 'http://www.gsis.gr/pfd/1.0', 'S');
+INSERT INTO SYSTEM_ZQ (LINE_NO, LINE_NAME, LINE_VALUE, LINE_TYPE) VALUES (159, 'POL1195CheckerURL', 'https://www.gsis.gr/', 'S');
