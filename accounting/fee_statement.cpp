@@ -150,7 +150,7 @@ QString FeeStatementFileStem(qint32 branchId, int year)
 
 CompanyTaxNumber FeeStatementCompanyTaxNumber()
 {
-    const Variant v = GetField(State().BranchDBPath, QStringLiteral("FIRMA"), QStringLiteral("TRUE"),
+    const Variant v = GetField(State().BranchDBPath, QStringLiteral("FIRMA"), QStringLiteral("1"),
                                QStringLiteral("AFM"), false);
     if (IsErrorValue(v))
         return {};
@@ -159,7 +159,7 @@ CompanyTaxNumber FeeStatementCompanyTaxNumber()
 
 bool FeeStatementCompanyTaxNumberStore(const QString &afm)
 {
-    const Variant v = PutField(State().BranchDBPath, QStringLiteral("FIRMA"), QStringLiteral("TRUE"),
+    const Variant v = PutField(State().BranchDBPath, QStringLiteral("FIRMA"), QStringLiteral("1"),
                                QStringLiteral("AFM"), Variant(afm), false);
     return !IsErrorValue(v);
 }

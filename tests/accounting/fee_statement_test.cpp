@@ -380,6 +380,7 @@ TEST_F(FeeStatementWindow, AnInvalidSchoolTaxNumberIsAskedFor)
         firma(QString::fromLatin1(c.stored));
         QFile::remove(file(".XML"));
         prompts_.clear();
+        launcher_.clear();
         if (c.typed)
             prompts_.input(*c.typed);
         else
