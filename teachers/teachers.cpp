@@ -23,12 +23,6 @@ QPointer<frmGR_Main> &groupsInstance()
 
 }  // namespace
 
-// The duty reminders come with the duties' own windows; until then there is nothing to roll
-// forward or to show, and the main window's calls find nothing due.
-void DutiesRefreshDates() {}
-
-void DutiesShowDue() {}
-
 frmK_Main *TeachersMainInstance(bool create)
 {
     if (!instance() && create)

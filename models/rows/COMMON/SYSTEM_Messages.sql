@@ -716,3 +716,17 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1236, 'Το αρχεί
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1237, 'Δεν βρέθηκαν τα στοιχεία της επιχείρησης (ΑΦΜ).^Συμπληρώστε τα στοιχεία του φροντιστηρίου και δοκιμάστε ξανά. Δεν γράφτηκε κανένα αρχείο.');
 -- Yearly fee statement: the setting (/&0/) holds no http or https address.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1238, 'Η διεύθυνση της σελίδας δεν είναι έγκυρη διεύθυνση http ή https (ρύθμιση /&0/).');
+-- Duty reminder window: the caption of the remind-again button by the days from today to the chosen date (0, 1, 2, more).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (162, 'Υπενθύμιση ξανά σήμερα');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (163, 'Υπενθύμιση αύριο');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (164, 'Υπενθύμιση μεθαύριο');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (165, 'Υπενθύμιση την ημερομηνία που επιλέξατε');
+-- Duty reminder window: the operator chose a date before today (the date goes back to today).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (166, 'Η ημερομηνία της νέας υπενθύμισης δεν μπορεί να είναι πριν από τη σημερινή.^Η ημερομηνία έγινε η σημερινή.');
+-- Duty reminder window: the chosen date lies after the duty's own date.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (167, 'Η νέα υπενθύμιση θα γίνει μετά την ημερομηνία της υποχρέωσης.^Η υποχρέωση θα σημειωθεί ως καθυστερημένη και θα εμφανίζεται μέχρι να δηλώσετε ότι έχει γίνει.');
+-- Duty reminder window, status line: the duty falls today; its date has passed.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (168, 'Η υποχρέωση λήγει σήμερα');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (169, 'Η ημερομηνία της υποχρέωσης έχει περάσει');
+-- Duty reminder window: the reminder was answered on another computer while the window was open; nothing was written.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1047, 'Η υπενθύμιση απαντήθηκε στο μεταξύ από άλλον υπολογιστή.^Η απάντησή σας δεν καταχωρήθηκε. Το παράθυρο κλείνει.');

@@ -1,0 +1,3 @@
+-- Rows that only the demo data folder gets (scripts/make-demo-data), one statement a line.
+-- A yearly duty due from the day the folder is made, so that its reminder comes at the first start.
+INSERT INTO DUTIES (TITLE, DESCRIPTION, NEXTDUTYDATE, NEXTWARNDATE, DELAYED, SHOWN, RELATIVETEXTFILE, TEXTFORMCAPTION) VALUES ('Ετήσια απογραφή των βιβλίων μητρώου', 'Έλεγχος, υπογραφή και σφραγίδα των βιβλίων μητρώου του σχολικού έτους. Πατήστε το κουμπί με το έγγραφο για τις οδηγίες.', date('now', 'localtime', '+3 days'), date('now', 'localtime'), 0, 0, 'DUTY_01.rtf', 'Οδηγίες: απογραφή των βιβλίων μητρώου');
