@@ -35,6 +35,8 @@
 #include "students/frmStudentCardPrint.h"
 #include "students/student_card.h"
 #include "students/students.h"
+#include "students/student_deletes.h"
+#include "students/schedule_rows.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -379,6 +381,8 @@ StudentsForm::StudentsForm(QWidget *parent) : QWidget(parent)
                    [this] { StudentsMainTab_Click(); });
     StudentDocumentsTabInstall(this);
     StudentCardPrintInstall(this);
+    StudentDeleteCommandsConnect(this);
+    ScheduleTabConnect(this);
     // The designed places lie under the menu bar.
     const int menu = menuBar->sizeHint().height();
     for (QWidget *c : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))

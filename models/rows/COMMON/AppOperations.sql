@@ -120,3 +120,10 @@ INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (92, 'Έγγραφα σπουδαστών: δημιουργία τύπου εγγράφου', 'Σπουδαστές', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (93, 'Έγγραφα σπουδαστών: διαγραφή τύπου εγγράφου', 'Σπουδαστές', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (94, 'Έγγραφα σπουδαστών: αλλαγή ονόματος τύπου εγγράφου', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (28, 'Καρτέλα σπουδαστή: καταστροφή της καρτέλας', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (41, 'Καρτέλα σπουδαστή: ακύρωση τελευταίας εξέτασης', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (42, 'Καρτέλα σπουδαστή: διακοπή φοίτησης', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (43, 'Καρτέλα σπουδαστή: σβήσιμο ειδικού μαθήματος', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (48, 'Καρτέλα σπουδαστή: ενεργό / ανενεργό γενικό μάθημα', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (50, 'Καρτέλα σπουδαστή: σβήσιμο γενικού μαθήματος', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (60, 'Καρτέλα σπουδαστή: αφαίρεση από ομάδα', 'Σπουδαστές', 'Varto 2000');

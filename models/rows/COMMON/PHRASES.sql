@@ -160,8 +160,8 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (16, 'SELECT MAUHMA, AITIA, XREVSH, PIST
 -- text 21 runs on P001
 -- The card's groups and categories of a student (/&0/ AGM) in the school (/&1/; groups of no
 -- school count in every one), in the columns of the groups grid: marker, kind, name, responsible
--- teacher; then the group's key.
-INSERT INTO PHRASES (ID, PHRASE) VALUES (21, 'SELECT '''' AS Sel, CASE WHEN GROUPS.Category = ''Κατηγορία'' THEN ''Κατηγορία'' ELSE ''Ομάδα'' END AS Kind, GROUPS.NAME AS Name, IFNULL(GROUPS.K_MA_TEACH_CODE, 0) AS TEACH_CODE, GROUPS.GROUP_ID FROM M_GROUPLink INNER JOIN GROUPS ON GROUPS.GROUP_ID = M_GROUPLink.GROUP_ID WHERE M_GROUPLink.AGM = /&0/ AND NOT M_GROUPLink.DELETED AND (IFNULL(GROUPS.SCHOOL_ID, 0) = 0 OR GROUPS.SCHOOL_ID = /&1/) ORDER BY GROUPS.Category = ''Κατηγορία'', GROUPS.NAME');
+-- teacher; then the group's key and the membership row's ID.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (21, 'SELECT '''' AS Sel, CASE WHEN GROUPS.Category = ''Κατηγορία'' THEN ''Κατηγορία'' ELSE ''Ομάδα'' END AS Kind, GROUPS.NAME AS Name, IFNULL(GROUPS.K_MA_TEACH_CODE, 0) AS TEACH_CODE, GROUPS.GROUP_ID, M_GROUPLink.ID FROM M_GROUPLink INNER JOIN GROUPS ON GROUPS.GROUP_ID = M_GROUPLink.GROUP_ID WHERE M_GROUPLink.AGM = /&0/ AND NOT M_GROUPLink.DELETED AND (IFNULL(GROUPS.SCHOOL_ID, 0) = 0 OR GROUPS.SCHOOL_ID = /&1/) ORDER BY GROUPS.Category = ''Κατηγορία'', GROUPS.NAME');
 
 -- text 23 runs on P001
 -- A row for each enrolment that makes the student (/&0/ AGM) count as enrolled.

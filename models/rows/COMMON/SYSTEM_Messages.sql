@@ -730,3 +730,17 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (168, 'Η υποχρέ�
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (169, 'Η ημερομηνία της υποχρέωσης έχει περάσει');
 -- Duty reminder window: the reminder was answered on another computer while the window was open; nothing was written.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1047, 'Η υπενθύμιση απαντήθηκε στο μεταξύ από άλλον υπολογιστή.^Η απάντησή σας δεν καταχωρήθηκε. Το παράθυρο κλείνει.');
+-- Deleting from the student's card: the questions of the commands and their refusals.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1, 'Η καρτέλα του σπουδαστή θα καταστραφεί μαζί με τα μαθήματα, τις χρεώσεις, το ιστορικό και το πρόγραμμά του.^Να συνεχίσω;');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (2, 'Το μάθημα θα σβηστεί μαζί με τις χρεώσεις, το ιστορικό και το πρόγραμμά του.^Να συνεχίσω;');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (3, 'Ο σπουδαστής θα διαγραφεί από το μάθημα (διακοπή φοίτησης). Οι χρεώσεις και το ιστορικό του μαθήματος μένουν.^Να συνεχίσω;');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (6, 'Το γενικό μάθημα θα σβηστεί οριστικά μαζί με το πρόγραμμά του.^Να συνεχίσω;');
+-- Cancelling the last exam: /&0/ the lesson.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (12, 'Ακύρωση εξέτασης: /&0/');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (13, 'Να ακυρωθεί η τελευταία εξέταση στο μάθημα «/&0/»;^Το μάθημα θα πάρει πίσω την τάξη που είχε πριν από την εξέταση.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (20, 'Η καταστροφή καρτέλας σπουδαστή δεν επιτρέπεται από τις ρυθμίσεις του προγράμματος.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (34, 'Επιλέξτε πρώτα το μάθημα της γραμμής του προγράμματος.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (129, 'Ο σπουδαστής έχει αριθμό μητρώου στο μάθημα αυτό και το μάθημα δεν μπορεί να σβηστεί.');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1200, 'Ο σπουδαστής έχει χρεώσεις με εισπράξεις, με αριθμό παραστατικού ή σε χρηματικό κατάλογο.^Η καρτέλα του δεν μπορεί να καταστραφεί.');
+-- /&0/ the lesson whose last exam names a history line that is not there.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1201, 'Δε βρέθηκε η γραμμή ιστορικού της τελευταίας εξέτασης στο μάθημα.^Δεν άλλαξε τίποτε.');
