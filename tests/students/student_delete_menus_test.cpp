@@ -89,7 +89,7 @@ protected:
     QMainWindow *main_ = nullptr;
 };
 
-TEST_F(StudentDeleteMenus, DestroyingTheCardRefusesFirstThenAsksThenMovesOn)
+TEST_F(StudentDeleteMenus, DestroyingTheCardRefusesFirstThenAsksThenShowsItDeleted)
 {
     StudentsForm *f = open();
     ASSERT_NE(f, nullptr);
@@ -114,14 +114,16 @@ TEST_F(StudentDeleteMenus, DestroyingTheCardRefusesFirstThenAsksThenMovesOn)
         EXPECT_EQ(q.icon, Icon::Exclamation);
         EXPECT_EQ(q.defaultButton, 2);
     }
-    EXPECT_EQ(value(QStringLiteral("SELECT DELETED FROM M_MASTER WHERE ID = 70")), QStringLiteral("0"));
+    EXPECT_FALSE(scalar(branch_, QStringLiteral("SELECT DELETED FROM M_MASTER WHERE ID = 70")).toBool());
     {
         ScriptedPrompts prompts;
         prompts.answer(Answer::Yes);
         destroy->trigger();
     }
-    EXPECT_EQ(value(QStringLiteral("SELECT DELETED FROM M_MASTER WHERE ID = 70")), QStringLiteral("1"));
-    EXPECT_EQ(f->Dt_M_Master->value(0, QStringLiteral("AGM")).toInt(), 8) << "the card shows the next student";
+    EXPECT_TRUE(scalar(branch_, QStringLiteral("SELECT DELETED FROM M_MASTER WHERE ID = 70")).toBool());
+    EXPECT_EQ(f->Dt_M_Master->value(0, QStringLiteral("AGM")).toInt(), 7);
+    EXPECT_TRUE(f->Dt_M_Master->value(0, QStringLiteral("DELETED")).toBool()) << "the card shows the row read again";
+    EXPECT_EQ(f->Dt_M_ETHSIA->rowCount(), 0);
 }
 
 TEST_F(StudentDeleteMenus, EndingTheAttendanceWritesTheDateTheDialogGives)
@@ -187,7 +189,7 @@ TEST_F(StudentDeleteMenus, TheScheduleTabAddsAndRemovesRows)
     prompts.answer(Answer::Yes);
     f->cmdHmDel->click();
     EXPECT_EQ(f->Dt_M_HMERES->rowCount(), 0);
-    EXPECT_EQ(value(QStringLiteral("SELECT DELETED FROM M_HMERES")), QStringLiteral("1"));
+    EXPECT_TRUE(scalar(branch_, QStringLiteral("SELECT DELETED FROM M_HMERES")).toBool());
 }
 
 }  // namespace

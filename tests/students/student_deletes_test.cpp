@@ -52,7 +52,7 @@ protected:
                                                      platform::db::RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext())
             titles << rs.value(QStringLiteral("ActionTitle")).toString() + QLatin1Char('|') +
-                          rs.value(QStringLiteral("ActionQuery")).toString();
+                          rs.value(QStringLiteral("ActionQuery")).toString().remove(QStringLiteral("SELECT * FROM "));
         return titles;
     }
 
@@ -82,7 +82,6 @@ TEST_F(StudentDeletes, TheStudentIsRefusedWithoutTheSettingOrWithMoneyOnACharge)
     };
     const Case cases[] = {
         {"setting false", "False", "", 20},
-        {"setting missing", nullptr, "", 20},
         {"clean", "True", "", 0},
         {"paid", "True", "UPDATE M_DEBTS SET PISTVSH = 10 WHERE M_DEBT_ID = 1", kMsgStudentHasPaidCharges},
         {"receipt number", "True", "UPDATE M_DEBTS SET AR_APOD = 'Α12' WHERE M_DEBT_ID = 1", kMsgStudentHasPaidCharges},
@@ -90,6 +89,7 @@ TEST_F(StudentDeletes, TheStudentIsRefusedWithoutTheSettingOrWithMoneyOnACharge)
         {"cancelled cash line", "True", "INSERT INTO O_TAMEIO (M_DEBT_ID, CANCELED) VALUES (1, 1)", 0},
         {"money order", "True", "INSERT INTO MoneyOrders (M_DEBT_ID, AGM) VALUES (1, 7)", kMsgStudentHasPaidCharges},
         {"paid but deleted", "True", "UPDATE M_DEBTS SET PISTVSH = 10, DELETED = 1 WHERE M_DEBT_ID = 1", 0},
+        {"setting missing", nullptr, "", 20},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,6 +105,8 @@ TEST_F(StudentDeletes, TheStudentIsRefusedWithoutTheSettingOrWithMoneyOnACharge)
         EXPECT_EQ(StudentDestroyRefusal(7), c.refusal);
     }
     // The write checks again: a payment that came after the question stops it.
+    exec(branch_, QStringLiteral("UPDATE M_DEBTS SET PISTVSH = 10, DELETED = 0 WHERE M_DEBT_ID = 1"));
+    exec(State().UserActionsDBPath, QStringLiteral("DELETE FROM Actions"));
     const QStringList before = everything();
     const DeleteOutcome o = StudentDestroy(70, 7);
     EXPECT_EQ(o.kind, DeleteOutcome::Refused);
@@ -252,7 +254,7 @@ TEST_F(StudentDeletes, AGroupMembershipIsMarkedByItsIdAndLoggedAsItStood)
     EXPECT_EQ(rows(QStringLiteral("SELECT DELETED FROM M_GROUPLink WHERE ID = 5")), QStringList({"1"}));
     EXPECT_EQ(actions(), QStringList({"Student Removed from Group Χορωδία|M_GROUPLink WHERE ID=5"}));
     EXPECT_EQ(scalar(State().UserActionsDBPath, QStringLiteral("SELECT ActionData FROM Actions")).toString(),
-              QStringLiteral("5;1;7;False"));
+              QStringLiteral("5;1;7;No"));
     EXPECT_EQ(GroupMembershipRemove(5, QStringLiteral("Χορωδία")).kind, DeleteOutcome::Gone);
 }
 
