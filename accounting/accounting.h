@@ -19,3 +19,10 @@ QWidget *IncomeExpenseEntryCreate(QWidget *parent);
 // The yearly fee statement (frmO_POL1195), plugged into the cash book's print menu.
 #include "accounting/fee_statement.h"
 #include "accounting/frmO_POL1195.h"
+// The debts list, the general financial picture and the gross profit per teacher: the makers of
+// the main window's commands (modal windows).
+namespace varto {
+QWidget *DebtsListFormCreate(QWidget *parent);
+QWidget *FinancialPictureFormCreate(QWidget *parent);
+QWidget *ProfitFormCreate(QWidget *parent);
+}

@@ -60,6 +60,9 @@ void MainWindowsRegisterAll()
     CreditSettleInstall();
     CollectionImportInstall();
     FeeStatementInstall();
+    MainWindowRegister(QStringLiteral("frmO_Ofeiles"), [](QWidget *parent) { return DebtsListFormCreate(parent); });
+    MainWindowRegister(QStringLiteral("frmO_Genika"), [](QWidget *parent) { return FinancialPictureFormCreate(parent); });
+    MainWindowRegister(QStringLiteral("frmR_ProfitCalc1"), [](QWidget *parent) { return ProfitFormCreate(parent); });
 }
 
 }  // namespace varto

@@ -32,3 +32,11 @@ frmGR_Main *GroupsMainInstance(bool create = false);
 QWidget *GroupsMainCreate(QWidget *parent);
 
 }  // namespace varto
+
+// The teacher's amount written on a charge (TEACHER_CREDIT), read by the pay's number rule:
+// digits with at most one decimal comma; any other text counts 0.
+#include "platform/base/money.h"
+#include <QString>
+namespace varto {
+platform::Money TeacherCreditValue(const QString &text);
+}

@@ -233,6 +233,12 @@ QMap<int, SqlFragment> fragmentsOf(long id)
         return {{0, SqlFragment(" AND TEACH_CODE=1")}};
     if (id == 158)
         return {{0, SqlFragment(" AND M_ETHSIA.SCHOOL_ID=1")}};
+    if (id == 60 || id == 150)
+        return {{0, SqlFragment("('+','?')")}, {1, SqlFragment(" AND M_ETHSIA.SCHOOL_ID=1")}};
+    if (id == 58)
+        return {{2, SqlFragment(" AND (NOT O_APOD.ONCREDIT) ")}};
+    if (id == 143)
+        return {{2, SqlFragment(" AND (M_ETHSIA.ANEGGR='+' OR M_ETHSIA.INDEBT)")}, {3, SqlFragment(" AND 1")}};
     return {};
 }
 
