@@ -40,11 +40,7 @@ std::unique_ptr<Report> CR_O_OfeilesCreate()
         x.object(QString::fromLatin1(kDebtsTeacherObject))->setText(TeacherNameOfAssignment(kEtId, false));
     });
 
-    Section &line = r->details();
-    line.setName(QStringLiteral("Section5"));
-    DebtLineAdd(line, c);
-    Section &rule = r->addSection(SectionKind::Details, QStringLiteral("Section6"), 30);
-    rule.addLine(QStringLiteral("lnLine"), QRect(c.date, 10, c.width - c.date, 5), 5).setLineColor(QColor(0xc0, 0xc0, 0xc0));
+    DebtLinesAdd(*r, QStringLiteral("Section5"), QStringLiteral("Section6"), c);
 
     Section &enrolmentSums = r->groupFooter(1);
     enrolmentSums.setName(QStringLiteral("Section7"));

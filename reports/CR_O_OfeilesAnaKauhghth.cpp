@@ -37,14 +37,10 @@ std::unique_ptr<Report> CR_O_OfeilesAnaKauhghthCreate()
     student.setHeight(280);
     student.addField(QStringLiteral("fldStudent"), QStringLiteral("StudentName"), QRect(150, 20, c.width - 150, 250)).setBold(true);
 
-    Section &line = r->details();
-    line.setName(QStringLiteral("SectionDoseis"));
-    DebtLineAdd(line, c);
+    Section &line = DebtLinesAdd(*r, QStringLiteral("SectionDoseis"), QStringLiteral("Section7"), c);
     line.addField(QStringLiteral("fldLesson"), QStringLiteral("MAUHMA"), QRect(c.reason + c.reasonWidth / 2, 0, c.reasonWidth / 2, 240))
         .setPointSize(7);
     line.object(QStringLiteral("fldReason"))->setRect(QRect(c.reason, 0, c.reasonWidth / 2 - 60, 240));
-    Section &rule = r->addSection(SectionKind::Details, QStringLiteral("Section7"), 30);
-    rule.addLine(QStringLiteral("lnLine"), QRect(c.date, 10, c.width - c.date, 5), 5).setLineColor(QColor(0xc0, 0xc0, 0xc0));
 
     Section &studentSums = r->groupFooter(1);
     studentSums.setName(QStringLiteral("SectionStudentFooter"));

@@ -35,8 +35,12 @@ DebtColumns DebtsListFrameAdd(Report &report, const QString &reportHeaderName, c
     return c;
 }
 
-void DebtLineAdd(Section &section, const DebtColumns &c)
+Section &DebtLinesAdd(Report &report, const QString &lineName, const QString &ruleName, const DebtColumns &c)
 {
+    Section &rule = report.addSection(SectionKind::Details, ruleName, 30);
+    rule.addLine(QStringLiteral("lnLine"), QRect(c.date, 10, c.width - c.date, 5), 5).setLineColor(QColor(0xc0, 0xc0, 0xc0));
+    Section &section = report.details();
+    section.setName(lineName);
     section.setHeight(250);
     section.addField(QStringLiteral("fldDate"), QStringLiteral("HMER_XRE"), QRect(c.date, 0, c.reason - c.date - 60, 240))
         .setFormat(Format::date(QStringLiteral("dd/MM/yyyy")));
@@ -46,6 +50,7 @@ void DebtLineAdd(Section &section, const DebtColumns &c)
         section.addField(QStringLiteral("fld") + QString::fromLatin1(field), QString::fromLatin1(field), QRect(left, 0, c.amountWidth, 240))
             .setFormat(Format::money())
             .setAlignment(Qt::AlignRight);
+    return section;
 }
 
 void DebtSumsAdd(Section &section, const DebtColumns &c, const QString &prefix, const QString &caption,

@@ -21,8 +21,10 @@ struct DebtColumns {
 // (named `reportHeaderName`) and the page footer (named `pageFooterName`).
 DebtColumns DebtsListFrameAdd(platform::report::Report &report, const QString &reportHeaderName,
                               const QString &pageHeaderName, const QString &pageFooterName);
-// One charge line: due date, reason, net charge, paid, balance.
-void DebtLineAdd(platform::report::Section &section, const DebtColumns &c);
+// The details: the charge line (due date, reason, net charge, paid, balance) named `lineName`
+// and a thin rule under it named `ruleName`; the line's section.
+platform::report::Section &DebtLinesAdd(platform::report::Report &report, const QString &lineName, const QString &ruleName,
+                                        const DebtColumns &c);
 // The sums of net charge, paid and balance in the section, headed by `caption` (a formula's name
 // when `captionIsFormula`); `prefix` names the summary objects.
 void DebtSumsAdd(platform::report::Section &section, const DebtColumns &c, const QString &prefix, const QString &caption,
