@@ -43,9 +43,9 @@ frmR_ProfitCalc1::frmR_ProfitCalc1(QWidget *parent) : QDialog(parent)
 {
     FormBuilder b(this, "frmR_ProfitCalc1", QStringLiteral("Υπολογισμός κέρδους ανά διδάσκοντα"), 15000, 9600);
     Frame1 = b.add<QGroupBox>("Frame1", QStringLiteral("Τι θα περιληφθεί στον κατάλογο"), {120, 60, kFrameMinWidth, 2250});
-    Label1 = b.add<QLabel>("Label1", QStringLiteral("Θα περιληφθούν οι χρεώσεις μεταξύ των ημερομηνιών:"), {150, 330, 4800, 285}, Frame1);
-    DTPicker1 = {b.add<QDateEdit>("DTPicker1", 0, QString(), {5000, 300, 1600, 330}, Frame1),
-                 b.add<QDateEdit>("DTPicker1", 1, QString(), {6750, 300, 1600, 330}, Frame1)};
+    Label1 = b.add<QLabel>("Label1", QStringLiteral("Θα περιληφθούν οι χρεώσεις μεταξύ των ημερομηνιών:"), {150, 330, 5500, 285}, Frame1);
+    DTPicker1 = {b.add<QDateEdit>("DTPicker1", 0, QString(), {5750, 300, 1600, 330}, Frame1),
+                 b.add<QDateEdit>("DTPicker1", 1, QString(), {7500, 300, 1600, 330}, Frame1)};
     for (QDateEdit *d : DTPicker1) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
