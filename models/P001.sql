@@ -1130,3 +1130,62 @@ CREATE TABLE MOPaymentsImportsErrors (
     ID INTEGER PRIMARY KEY AUTOINCREMENT
 );
 CREATE INDEX MOPaymentsImportsErrors_MOPaymentFilesImportID ON MOPaymentsImportsErrors (MOPaymentFilesImportID);
+
+-- Write-off files of the collection service: one row per accepted file (stored statement 209).
+CREATE TABLE MORefundsFiles (
+    ImportID INTEGER PRIMARY KEY AUTOINCREMENT,
+    SourceFile TEXT(255),
+    KeptFile LONGTEXT,
+    UserName TEXT(50),
+    ImportTime DATETIME
+);
+
+-- The lines of write-off files that passed their checks. The first eleven fields are the eleven
+-- items of the line, in that order (the import fills them by position): Item01 to Item04 and
+-- Item07 are kept as the service wrote them; InitialAmount is the charge's amount when it was
+-- sent, WriteOffAmount what the service wrote off, Balance what the charge owes after it,
+-- InitialCode the charge key (M_DEBT_ID) and GenesisID the service's key of the write-off, which
+-- no later line may repeat.
+CREATE TABLE MORefundsImports (
+    Item01 TEXT(255),
+    Item02 TEXT(255),
+    Item03 TEXT(255),
+    Item04 TEXT(255),
+    InitialAmount CURRENCY,
+    ExpiryDate DATETIME,
+    Item07 TEXT(255),
+    WriteOffAmount CURRENCY,
+    Balance CURRENCY,
+    InitialCode INTEGER,
+    GenesisID INTEGER,
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    SourceFileLineText TEXT(255),
+    MORefundFilesImportID INTEGER,
+    SourceFileLineNUmber INTEGER,
+    LineError YESNO DEFAULT 0,
+    Rejected YESNO DEFAULT 0,
+    LineErrorDescr TEXT(255)
+);
+CREATE INDEX MORefundsImports_GenesisID ON MORefundsImports (GenesisID);
+CREATE INDEX MORefundsImports_MORefundFilesImportID ON MORefundsImports (MORefundFilesImportID);
+
+-- The lines of write-off files that failed their checks: the eleven items (each cut to 250
+-- characters and trimmed), the line's number, its import and the reason (cut to 250 characters).
+CREATE TABLE MORefundImportErrors (
+    Item01 TEXT(250),
+    Item02 TEXT(250),
+    Item03 TEXT(250),
+    Item04 TEXT(250),
+    InitialAmount TEXT(250),
+    ExpiryDate TEXT(250),
+    Item07 TEXT(250),
+    WriteOffAmount TEXT(250),
+    Balance TEXT(250),
+    InitialCode TEXT(250),
+    GenesisID TEXT(250),
+    SourceFileLineNUmber INTEGER,
+    MORefundFilesImportID INTEGER,
+    reason TEXT(250),
+    ID INTEGER PRIMARY KEY AUTOINCREMENT
+);
+CREATE INDEX MORefundImportErrors_MORefundFilesImportID ON MORefundImportErrors (MORefundFilesImportID);

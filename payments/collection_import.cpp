@@ -1,5 +1,7 @@
 #include "payments/collection_import.h"
 
+#include "payments/collection_posting.h"
+
 #include "core/messages_counters.h"
 #include "core/undo_copies.h"
 #include "core/user_actions.h"
@@ -116,6 +118,14 @@ long tabColumns(const QString &line)
     return ListItemCount(line, tab);
 }
 
+long headerColumns(QString header, bool tabDropped)
+{
+    header = TextTrim(header);
+    if (tabDropped && header.endsWith(QLatin1Char('\t')))
+        header.chop(1);
+    return tabColumns(header);
+}
+
 std::optional<QDate> dateOf(const QString &text)
 {
     const std::optional<QDateTime> d = platform::parseDate(TextTrim(text));
@@ -223,6 +233,7 @@ const ImportKind &CollectionImportKind()
         k.folder = [] { return State().PaymentsImportsFolderPath; };
         k.convert = [](const QString &line) { return ChangeLineToNewSchema(line); };
         k.checker = [](Database &branch) { return CollectionLineCheckerCreate(branch); };
+        k.post = [](ImportRunState &state, const QString &converted) { CollectionLinePost(state, converted); };
         return k;
     }();
     return kind;
@@ -236,7 +247,12 @@ QStringList ImportFileLines(const QString &path)
     return lines;
 }
 
-QString ImportFileRefusal(const QString &path, int columns)
+long ImportHeaderColumns(const ImportKind &kind, const QString &header)
+{
+    return headerColumns(header, kind.headerTabDropped);
+}
+
+QString ImportFileRefusal(const QString &path, int columns, bool headerTabDropped)
 {
     const QFileInfo info(platform::os::nativePath(path));
     if (!info.isFile())
@@ -264,7 +280,7 @@ QString ImportFileRefusal(const QString &path, int columns)
     }
     const QString header =
         lines.isEmpty() ? QString() : platform::os::fromCodePage(lines.first(), platform::os::CodePage::Windows1253);
-    if (tabColumns(header) != columns)
+    if (headerColumns(header, headerTabDropped) != columns)
         return fromUtf8(kLayoutWrong);
     return QString();
 }
@@ -281,7 +297,7 @@ QString ImportFileAccept(const ImportKind &kind, const QString &fileName, qint64
     importId = 0;
     QString copy;
     try {
-        const QString refusal = ImportFileRefusal(fileName, kind.columns);
+        const QString refusal = ImportFileRefusal(fileName, kind.columns, kind.headerTabDropped);
         if (!refusal.isEmpty()) {
             messageBox(refusal);
             return QString();
@@ -326,7 +342,9 @@ void ImportRun(const ImportKind &kind, ImportRunState &state, const ImportRunVie
     const QString folder = kind.folder();
     state.errorsFilePath = platform::os::joinPath(folder, QString::number(state.importId) + QStringLiteral("_Errors.txt"));
     state.successFilePath =
-        platform::os::joinPath(folder, QString::number(state.importId) + QStringLiteral("_Success.txt"));
+        kind.successFile
+            ? platform::os::joinPath(folder, QString::number(state.importId) + QStringLiteral("_Success.txt"))
+            : QString();
     UserActionLog(kind.actionTitle, QStringLiteral("No Query"), false, QString(), state.filePath);
     QStringList lines;
     try {
@@ -338,7 +356,7 @@ void ImportRun(const ImportKind &kind, ImportRunState &state, const ImportRunVie
                           true);
         return;
     }
-    if (lines.isEmpty() || tabColumns(lines.first()) != kind.columns) {
+    if (lines.isEmpty() || ImportHeaderColumns(kind, lines.first()) != kind.columns) {
         ImportErrorReport(state.errorsFilePath, fromUtf8(kLayoutWrong), true);
         return;
     }
@@ -353,7 +371,14 @@ void ImportRun(const ImportKind &kind, ImportRunState &state, const ImportRunVie
         const QString &raw = lines.at(i);
         const QString converted = kind.convert(raw);
         const long n = ++state.lineNumber;
-        const QString display = ImportLineDisplay(converted, kind.displayWidths);
+        if (kind.lineRefusal) {
+            const QString refusal = kind.lineRefusal(converted, n);
+            if (!refusal.isEmpty()) {
+                ImportErrorReport(state.errorsFilePath, refusal, false);
+                continue;
+            }
+        }
+        const QString display = ImportLineDisplay(converted, kind.displayWidths, kind.displayGap);
         if (view.lineShown)
             view.lineShown(ImportLineItemText(n, display), n, display);
         const QString errors = checker->errors(raw, converted);
@@ -400,12 +425,12 @@ QStringList ImportLineItems(const QString &converted)
     return converted.split(QLatin1Char(';'));
 }
 
-QString ImportLineDisplay(const QString &converted, const QList<int> &widths)
+QString ImportLineDisplay(const QString &converted, const QList<int> &widths, const QString &gap)
 {
     const QStringList items = ImportLineItems(converted);
     QString out;
     for (qsizetype i = 0; i < widths.size(); ++i)
-        out += TextPadRight(TextTrim(items.value(i)), widths.at(i));
+        out += TextPadRight(TextTrim(items.value(i)), widths.at(i)) + gap;
     return out;
 }
 
@@ -450,11 +475,12 @@ void ImportErrorRowAdd(Database &branch, const ImportKind &kind, const QString &
     QList<Variant> values;
     for (qsizetype i = 0; i < kind.errorFields.size(); ++i) {
         fields << platform::db::sqlIdentifier(kind.errorFields.at(i));
-        values << Variant(items.value(i));
+        const QString item = items.value(i);
+        values << Variant(kind.errorItemWidth > 0 ? TextTrim(item.left(kind.errorItemWidth)) : item);
     }
-    fields << QStringLiteral("SourceFileLineNUmber") << QStringLiteral("MOPaymentFilesImportID")
+    fields << QStringLiteral("SourceFileLineNUmber") << platform::db::sqlIdentifier(kind.errorsImportField)
            << QStringLiteral("reason");
-    values << Variant(qint64(lineNumber)) << Variant(importId) << Variant(errors.left(255));
+    values << Variant(qint64(lineNumber)) << Variant(importId) << Variant(errors.left(kind.errorReasonWidth));
     QStringList marks;
     for (qsizetype i = 0; i < values.size(); ++i)
         marks << QStringLiteral("?");
@@ -463,6 +489,62 @@ void ImportErrorRowAdd(Database &branch, const ImportKind &kind, const QString &
                                      QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) +
                                      QStringLiteral(")"));
     insert.execute(values);
+}
+
+Variant ImportItemValue(const QString &item, const ImportColumn &column)
+{
+    const QString v = TextTrim(item);
+    if (v.isEmpty() && column.type != ImportItemType::Text)
+        return Variant::null();
+    switch (column.type) {
+    case ImportItemType::Whole: {
+        QString digits = v;
+        if (digits.startsWith(QLatin1Char('-')))
+            digits.remove(0, 1);
+        if (!TextIsDigits(digits, false))
+            throw Error::typeMismatch(QString::fromLatin1(column.name));
+        bool ok = false;
+        const qint64 n = v.toLongLong(&ok);
+        if (!ok || n > std::numeric_limits<qint32>::max() || n < std::numeric_limits<qint32>::min())
+            throw Error::overflow(QString::fromLatin1(column.name));
+        return Variant(n);
+    }
+    case ImportItemType::Date: {
+        const std::optional<QDate> d = dateOf(v);
+        if (!d)
+            throw Error::typeMismatch(QString::fromLatin1(column.name));
+        return Variant(*d);
+    }
+    case ImportItemType::Amount: {
+        const std::optional<platform::Money> m = platform::Money::fromText(v);
+        if (!m || *m != m->rounded(2))
+            throw Error::typeMismatch(QString::fromLatin1(column.name));
+        return Variant(*m);
+    }
+    case ImportItemType::Text:
+        if (column.width > 0 && item.size() > column.width)
+            throw Error(3163,
+                        QStringLiteral("The field is too small to accept the amount of data you attempted to add."),
+                        QString::fromLatin1(column.name));
+        return item.isEmpty() ? Variant::null() : Variant(item);
+    }
+    return Variant::null();
+}
+
+QList<std::pair<QString, Variant>> ImportItemsStore(const QStringList &items, const QList<ImportColumn> &columns,
+                                                    QStringList &failures)
+{
+    QList<std::pair<QString, Variant>> fields;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QString name = QString::fromLatin1(columns.at(i).name);
+        try {
+            fields.append({name, ImportItemValue(items.value(i), columns.at(i))});
+        } catch (const Error &e) {
+            fields.append({name, Variant::null()});
+            failures << name + QLatin1Char(' ') + QString::number(e.number()) + QLatin1Char(' ') + e.description();
+        }
+    }
+    return fields;
 }
 
 std::unique_ptr<ImportLineChecker> CollectionLineCheckerCreate(Database &branch)

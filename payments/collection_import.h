@@ -14,6 +14,7 @@
 
 #include "lib/stored_sql.h"
 #include "platform/base/error.h"
+#include "platform/base/variant.h"
 
 #include <QDateTime>
 #include <QList>
@@ -22,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace platform::db {
 class Database;
@@ -53,12 +55,21 @@ struct ImportKind {
     std::function<BoundSql(const QString &source, const QString &copy, const QString &user, const QDateTime &time)>
         fileRow;
     int columns = 9;  // TAB-separated columns of the header and of every data line
+    bool headerTabDropped = false;  // a single TAB at the end of the header is dropped before counting
     QString errorsTable;  // the table of the lines that fail their checks
     QStringList errorFields;  // its fields that take the converted line's items, in item order
+    QString errorsImportField = QStringLiteral("MOPaymentFilesImportID");  // its field of the import
+    int errorItemWidth = 0;  // its items cut to this width and trimmed; 0: as they stand
+    int errorReasonWidth = 255;  // its reason cut to this width
     QList<int> displayWidths;  // widths of the converted line's items in the window's list
+    QString displayGap;  // written after every item in the window's list
+    bool successFile = true;  // posted lines are written to a success file
     std::function<QString()> folder;  // the imports folder of the kind
     std::function<QString(const QString &line)> convert;  // a data line into its ";"-separated items
     std::function<std::unique_ptr<ImportLineChecker>(platform::db::Database &branch)> checker;
+    // The errors-file entry of a converted line that is left out before it is shown or checked
+    // (its number given); empty: the line goes on. Empty hook: every line goes on.
+    std::function<QString(const QString &converted, long lineNumber)> lineRefusal;
     // Posts a sound line (its converted text, its number in state.lineNumber); empty: sound lines
     // are only listed.
     std::function<void(ImportRunState &state, const QString &converted)> post;
@@ -66,6 +77,9 @@ struct ImportKind {
 
 // The collection files (frmO_PaymentsInsert).
 const ImportKind &CollectionImportKind();
+
+// The header's TAB-separated columns as the kind counts them.
+long ImportHeaderColumns(const ImportKind &kind, const QString &header);
 
 // The smallest file the import takes, and the longest path (network form).
 inline constexpr qint64 kImportFileMinBytes = 30;
@@ -76,7 +90,9 @@ inline constexpr int kImportPathMaxChars = 255;
 // Windows Greek (UTF-8, NUL or bytes the code page leaves undefined; messages 1360 and 1361 naming
 // the first such line), or a header without the kind's number of TAB-separated columns. A file
 // that cannot be read raises platform::Error.
-QString ImportFileRefusal(const QString &path, int columns);
+// With headerTabDropped, a single TAB at the end of the header is dropped before its columns are
+// counted.
+QString ImportFileRefusal(const QString &path, int columns, bool headerTabDropped = false);
 
 // The file's lines as Windows Greek text (CR LF, LF or CR end a line; the end of the last line
 // adds no empty line). A file that cannot be read raises platform::Error.
@@ -134,7 +150,7 @@ QString ChangeLineToNewSchema(const QString &line);
 // The items of a converted line (always as many as it holds).
 QStringList ImportLineItems(const QString &converted);
 // The display text of a converted line: each item trimmed and brought to its width.
-QString ImportLineDisplay(const QString &converted, const QList<int> &widths);
+QString ImportLineDisplay(const QString &converted, const QList<int> &widths, const QString &gap = QString());
 // The list text of line n: "Γραμμή " and n padded to 12 characters, then the display text.
 QString ImportLineItemText(long lineNumber, const QString &display);
 // The errors-file entry of a line that failed its checks.
@@ -146,10 +162,28 @@ QString ImportLineKey(const QString &converted);
 // the key range.
 std::optional<qint32> ImportChargeKey(const QString &text);
 
-// Adds the error row of a line to the kind's table: its items as they stand, the line's number,
-// the import and the first 255 characters of the errors.
+// Adds the error row of a line to the kind's table: its items (as they stand, or cut and trimmed
+// as the kind says), the line's number, the import and the start of the errors.
 void ImportErrorRowAdd(platform::db::Database &branch, const ImportKind &kind, const QString &converted,
                        long lineNumber, qint64 importId, const QString &errors);
+
+// Storing an item of a sound line in its typed field.
+enum class ImportItemType { Whole, Date, Text, Amount };
+struct ImportColumn {
+    const char *name;
+    ImportItemType type;
+    int width = 0;  // a text's field size; 0: unbounded
+};
+// The item as the field's value: blank (spaces only) gives Null; a whole number (spaces around it
+// dropped) beyond 32 bits raises Overflow (6); a text that is no whole number, date or amount
+// of whole cents ("," or "." as the decimal mark) raises Type mismatch (13); a text (not trimmed)
+// longer than its field raises error 3163.
+Variant ImportItemValue(const QString &item, const ImportColumn &column);
+// Stores the items in their fields: one (field, value) pair per column, in order, Null for an item
+// that could not be stored; for each of those, its field's name, the error's number and
+// description joined by spaces goes into failures.
+QList<std::pair<QString, Variant>> ImportItemsStore(const QStringList &items, const QList<ImportColumn> &columns,
+                                                    QStringList &failures);
 
 // The checks of collection lines on the branch database.
 std::unique_ptr<ImportLineChecker> CollectionLineCheckerCreate(platform::db::Database &branch);

@@ -85,32 +85,15 @@ qint64 refundChargeAdd(MoneyWrite &w, qint64 chargeId, Money amount, const QStri
 {
     if (chargeId <= 0)
         return 0;
-    Recordset rs = w.db().openRecordset(QStringLiteral("SELECT * FROM M_DEBTS WHERE M_DEBT_ID = ?"),
-                                        RecordsetType::Snapshot, {Variant(chargeId)});
-    if (rs.eof())
-        return 0;
     const QString user = userName.left(12);
-    const QMap<QString, Variant> set{{QStringLiteral("HMER_PLHR"), Variant(QDateTime(date, QTime(0, 0)))},
-                                     {QStringLiteral("AR_APOD"), Variant(fullNumber)},
-                                     {QStringLiteral("XREVSH"), Variant(-amount)},
-                                     {QStringLiteral("PISTVSH"), Variant(-amount)},
-                                     {QStringLiteral("USER"), Variant(user)},
-                                     {QStringLiteral("UserPayOff"), Variant(user)},
-                                     {QStringLiteral("DISCOUNT"), Variant(0.0)},
-                                     {QStringLiteral("Identification"), Variant::null()}};
-    QList<std::pair<QString, Variant>> fields;
-    for (const auto &[name, value] : rowOf(rs)) {
-        if (name.compare(QLatin1String("M_DEBT_ID"), Qt::CaseInsensitive) == 0)
-            continue;
-        auto s = std::find_if(set.constKeyValueBegin(), set.constKeyValueEnd(),
-                              [&](const auto &kv) { return kv.first.compare(name, Qt::CaseInsensitive) == 0; });
-        fields.append({name, s != set.constKeyValueEnd() ? s->second : value});
-    }
-    rs.close();
-    const qint64 id = w.insert(QStringLiteral("M_DEBTS"), fields);
-    w.execute(QStringLiteral("UPDATE M_DEBTS SET Identification = ? WHERE M_DEBT_ID = ?"),
-              {Variant(ChargePaymentCode(id)), Variant(id)});
-    return id;
+    return ChargeCopyAdd(w, chargeId,
+                         {{QStringLiteral("HMER_PLHR"), Variant(QDateTime(date, QTime(0, 0)))},
+                          {QStringLiteral("AR_APOD"), Variant(fullNumber)},
+                          {QStringLiteral("XREVSH"), Variant(-amount)},
+                          {QStringLiteral("PISTVSH"), Variant(-amount)},
+                          {QStringLiteral("USER"), Variant(user)},
+                          {QStringLiteral("UserPayOff"), Variant(user)},
+                          {QStringLiteral("DISCOUNT"), Variant(0.0)}});
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "payments/money_documents.h"
 
+#include "payments/credit_note.h"
+
 #include "core/invoice_types.h"
 #include "core/messages_counters.h"
 #include "core/working_state.h"
@@ -8,6 +10,7 @@
 #include "platform/db/recordset.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace varto {
 
@@ -157,40 +160,91 @@ qint64 DocumentWrite(MoneyWrite &w, const MoneyDocument &d, const QList<CashLine
                   {QStringLiteral("EXPENSE"), flag(d.expense)},
                   {QStringLiteral("MDToBeSent"), flag(d.toBeSent)},
                   {QStringLiteral("IsMoneyRefund"), flag(d.moneyRefund)}});
-    for (const CashLine &line : lines) {
-        const Money vat = line.vatAmount();
-        w.insert(QStringLiteral("O_TAMEIO"),
-                 {{QStringLiteral("O_APOD_ID"), Variant(id)},
-                  {QStringLiteral("M_DEBT_ID"), Variant(line.chargeId)},
-                  {QStringLiteral("ACCOUNT_NO"), Variant(line.account)},
-                  {QStringLiteral("AITIA"), Variant(line.reason.left(60))},
-                  {QStringLiteral("COMMENT"), Variant(line.comment.left(10))},
-                  {QStringLiteral("ONCREDIT"), flag(d.onCredit)},
-                  {QStringLiteral("AMMOUNT"), Variant(d.onCredit ? Money() : line.amount)},
-                  {QStringLiteral("C_AMMOUNT"), Variant(d.onCredit ? line.amount : Money())},
-                  {QStringLiteral("StartAmount"), Variant(line.amount)},
-                  {QStringLiteral("VATRate"), Variant(line.vatRate)},
-                  {QStringLiteral("VATAmount"), Variant(vat)},
-                  {QStringLiteral("NetAmount"), Variant(line.amount - vat)},
-                  {QStringLiteral("VatTypeID"), line.vatTypeId},
-                  {QStringLiteral("VatTypeDescription"), Variant(line.vatTypeDescription)},
-                  {QStringLiteral("AutoCreated"), flag(line.autoCreated)},
-                  {QStringLiteral("IsMoneyRefund"), flag(line.moneyRefund)},
-                  {QStringLiteral("RefundedIDs"), line.refundedId}});
-    }
+    for (const CashLine &line : lines)
+        CashLineWrite(w, id, d.onCredit, line);
     return id;
 }
 
-QString ChargeDocumentListAppend(const QString &list, const QString &fullNumber)
+qint64 CashLineWrite(MoneyWrite &w, qint64 documentId, bool onCredit, const CashLine &line)
+{
+    const Money vat = line.vatAmount();
+    auto flag = [](bool b) { return Variant(b); };
+    return w.insert(QStringLiteral("O_TAMEIO"),
+                    {{QStringLiteral("O_APOD_ID"), Variant(documentId)},
+                     {QStringLiteral("M_DEBT_ID"), Variant(line.chargeId)},
+                     {QStringLiteral("ACCOUNT_NO"), Variant(line.account)},
+                     {QStringLiteral("AITIA"), Variant(line.reason.left(60))},
+                     {QStringLiteral("COMMENT"), Variant(line.comment.left(10))},
+                     {QStringLiteral("ONCREDIT"), flag(onCredit)},
+                     {QStringLiteral("AMMOUNT"), Variant(onCredit ? Money() : line.amount)},
+                     {QStringLiteral("C_AMMOUNT"), Variant(onCredit ? line.amount : Money())},
+                     {QStringLiteral("StartAmount"), Variant(line.amount)},
+                     {QStringLiteral("VATRate"), Variant(line.vatRate)},
+                     {QStringLiteral("VATAmount"), Variant(vat)},
+                     {QStringLiteral("NetAmount"), Variant(line.amount - vat)},
+                     {QStringLiteral("VatTypeID"), line.vatTypeId},
+                     {QStringLiteral("VatTypeDescription"), Variant(line.vatTypeDescription)},
+                     {QStringLiteral("AutoCreated"), flag(line.autoCreated)},
+                     {QStringLiteral("IsMoneyRefund"), flag(line.moneyRefund)},
+                     {QStringLiteral("RefundedIDs"), line.refundedId}});
+}
+
+namespace {
+
+// The list with the number at its front or its end; the oldest numbers (at the other end) give
+// way when the list would pass the field's width.
+QString documentListWith(const QString &list, const QString &fullNumber, bool atFront)
 {
     QStringList numbers = list.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    numbers.append(fullNumber.split(QLatin1Char(' '), Qt::SkipEmptyParts).join(QLatin1Char(' ')));
+    const QString number = fullNumber.split(QLatin1Char(' '), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+    if (atFront)
+        numbers.prepend(number);
+    else
+        numbers.append(number);
     QString joined = numbers.join(QLatin1Char(' '));
     while (joined.size() > kChargeDocumentListWidth && numbers.size() > 1) {
-        numbers.removeFirst();
+        if (atFront)
+            numbers.removeLast();
+        else
+            numbers.removeFirst();
         joined = numbers.join(QLatin1Char(' '));
     }
     return joined.left(kChargeDocumentListWidth);
+}
+
+}  // namespace
+
+QString ChargeDocumentListAppend(const QString &list, const QString &fullNumber)
+{
+    return documentListWith(list, fullNumber, false);
+}
+
+QString ChargeDocumentListPrepend(const QString &list, const QString &fullNumber)
+{
+    return documentListWith(list, fullNumber, true);
+}
+
+qint64 ChargeCopyAdd(MoneyWrite &w, qint64 chargeId, const QList<std::pair<QString, Variant>> &changes)
+{
+    platform::db::Recordset rs = w.db().openRecordset(QStringLiteral("SELECT * FROM M_DEBTS WHERE M_DEBT_ID = ?"),
+                                                      RecordsetType::Snapshot, {Variant(chargeId)});
+    if (rs.eof())
+        return 0;
+    QList<std::pair<QString, Variant>> fields;
+    for (int i = 0; i < rs.fieldCount(); ++i) {
+        const QString name = rs.field(i).name();
+        if (name.compare(QLatin1String("M_DEBT_ID"), Qt::CaseInsensitive) == 0)
+            continue;
+        const auto change = std::find_if(changes.cbegin(), changes.cend(), [&](const auto &c) {
+            return c.first.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        fields.append({name, change != changes.cend() ? change->second : rs.field(i).value()});
+    }
+    rs.close();
+    const qint64 id = w.insert(QStringLiteral("M_DEBTS"), fields);
+    w.execute(QStringLiteral("UPDATE M_DEBTS SET Identification = ? WHERE M_DEBT_ID = ?"),
+              {Variant(ChargePaymentCode(id)), Variant(id)});
+    return id;
 }
 
 void ChargePay(MoneyWrite &w, qint64 chargeId, Money amount, const QString &fullNumber, const QDate &date,

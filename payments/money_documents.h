@@ -122,6 +122,9 @@ DocumentTotals DocumentTotalsOf(const QList<CashLine> &lines, Money tax = Money(
 // document as on every line. NetAmount of a line is its amount less its VAT. The charges are
 // not touched (ChargePay).
 qint64 DocumentWrite(MoneyWrite &w, const MoneyDocument &document, const QList<CashLine> &lines);
+// Adds one line to the document (its amounts as DocumentWrite gives them) and gives its ID; the
+// document's own amounts are the caller's.
+qint64 CashLineWrite(MoneyWrite &w, qint64 documentId, bool onCredit, const CashLine &line);
 
 // ---- charges ----
 
@@ -129,6 +132,13 @@ qint64 DocumentWrite(MoneyWrite &w, const MoneyDocument &document, const QList<C
 // them; when the list would pass its field's 255 characters the oldest numbers give way.
 QString ChargeDocumentListAppend(const QString &list, const QString &fullNumber);
 inline constexpr int kChargeDocumentListWidth = 255;
+// The same with the number put first; the numbers at the end give way.
+QString ChargeDocumentListPrepend(const QString &list, const QString &fullNumber);
+
+// Adds a copy of the charge inside the write: every field but the key, with the changes (field
+// name, value) applied, and its own payment code (ChargePaymentCode of the new key). Gives the new
+// key, 0 when the charge is not there.
+qint64 ChargeCopyAdd(MoneyWrite &w, qint64 chargeId, const QList<std::pair<QString, Variant>> &changes);
 
 // What a payment changes on its charge: not on credit, PISTVSH rises by the amount, HMER_PLHR
 // becomes the issue date and UserPayOff the operator; in both cases USER is the operator (12

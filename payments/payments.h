@@ -41,3 +41,9 @@ void CollectionImportInstall();
 
 // The pay-off choice of the settlement of a document on credit.
 #include "payments/frmO_PayoffSelect.h"
+
+// The import of write-off files, plugged into the cash book's menu (frmO_Refund).
+#include "payments/frmO_Refund.h"
+namespace varto {
+void RefundImportInstall();
+}  // namespace varto

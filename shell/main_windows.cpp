@@ -63,6 +63,7 @@ void MainWindowsRegisterAll()
     MainWindowRegister(QStringLiteral("frmO_Ofeiles"), [](QWidget *parent) { return DebtsListFormCreate(parent); });
     MainWindowRegister(QStringLiteral("frmO_Genika"), [](QWidget *parent) { return FinancialPictureFormCreate(parent); });
     MainWindowRegister(QStringLiteral("frmR_ProfitCalc1"), [](QWidget *parent) { return ProfitFormCreate(parent); });
+    RefundImportInstall();
 }
 
 }  // namespace varto

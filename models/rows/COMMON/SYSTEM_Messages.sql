@@ -744,3 +744,11 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (129, 'Ο σπουδα�
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1200, 'Ο σπουδαστής έχει χρεώσεις με εισπράξεις, με αριθμό παραστατικού ή σε χρηματικό κατάλογο.^Η καρτέλα του δεν μπορεί να καταστραφεί.');
 -- /&0/ the lesson whose last exam names a history line that is not there.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1201, 'Δε βρέθηκε η γραμμή ιστορικού της τελευταίας εξέτασης στο μάθημα.^Δεν άλλαξε τίποτε.');
+-- Import of write-off files: the charge (/&0/) has a discount of /&1/ percent, so no amount
+-- leaves it owing the reported balance; the line is refused.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1152, 'Αρχικός κωδικός Varto /&0/: η χρέωση έχει έκπτωση /&1/% και το υπόλοιπο δεν μπορεί να οριστεί');
+-- Imports of collection and write-off files: the write of a line failed (/&0/ the error number,
+-- /&1/ its description); nothing of the line was kept and it may be imported again.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1153, 'Η γραμμή δεν καταχωρήθηκε (/&0/ /&1/). Δεν άλλαξε τίποτα και μπορεί να εισαχθεί ξανά.');
+-- Import of collection files: the charge (/&0/) has no active money-order row left to post against.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1154, 'Η χρέωση /&0/ δεν έχει ενεργή εγγραφή στις εντολές χρέωσης');
