@@ -63,14 +63,15 @@ protected:
         QDir().mkpath(s.UndoFolderPath);
         QDir().mkpath(s.PaymentsImportsFolderPath);
         prompts_.answerAllWith(platform::ui::Answer::Ok);
+        exec(branch_, QStringLiteral("INSERT INTO M_MASTER (AGM, EPVNYMO, ONOMA) VALUES (7, 'Παπαδόπουλος', 'Γιώργος')"));
     }
-    // A charge with its money-order row.
+    // A charge of 50 with its money-order row.
     void charge(qint32 id, bool active = true, bool deleted = false, bool inRoll = true, bool inCharges = true)
     {
         if (inCharges)
             exec(branch_, QStringLiteral("INSERT INTO M_DEBTS (M_DEBT_ID, AGM, XREVSH) VALUES (?, 7, 50)"), {Variant(id)});
         if (inRoll)
-            exec(branch_, QStringLiteral("INSERT INTO MoneyOrders (M_DEBT_ID, ACTIVE, DELETED) VALUES (?, ?, ?)"),
+            exec(branch_, QStringLiteral("INSERT INTO MoneyOrders (M_DEBT_ID, ACTIVE, DELETED, FNL_AMOUNT) VALUES (?, ?, ?, 50)"),
                  {Variant(id), Variant(qint64(active)), Variant(qint64(deleted))});
     }
     qint64 count(const char *table) const

@@ -225,7 +225,8 @@ TEST_F(CollectionPostingTest, AReceiptIsSharedOnlyByTheImportsLinesOfOneCollecti
               QStringLiteral("7:0:Δοκιμαστής:0|7:60:%SYSTEM%:3|8:10:%SYSTEM%:1"));
     EXPECT_EQ(query(QStringLiteral("SELECT AR_APOD FROM M_DEBTS WHERE M_DEBT_ID = %1").arg(listed)),
               QStringLiteral("12345678 Α90"));
-    EXPECT_TRUE(testsupport::MoneyInvariantsHold(branch_));
+    // The service gives one number to a collection of several students: each has its receipt.
+    EXPECT_EQ(testsupport::MoneyInvariantBreaches(branch_), QStringList{QStringLiteral("number Α90 of type  on 2 documents")});
 }
 
 TEST_F(CollectionPostingTest, AnAmountBeyondWhatTheChargeOwesNowIsAnOverPayment)
@@ -257,7 +258,7 @@ TEST_F(CollectionPostingTest, TheSameFileTwicePostsNothingTheSecondTime)
     import(lines);
     const QString amounts = QStringLiteral(
         "SELECT (SELECT group_concat(M_DEBT_ID || ':' || XREVSH || ':' || PISTVSH || ':' || AR_APOD, '|') FROM M_DEBTS), "
-        "(SELECT group_concat(AMMOUNT, '|') FROM O_APOD), (SELECT COUNT(*) FROM O_TAMEIO), "
+        "(SELECT group_concat(AMMOUNT, '|') FROM (SELECT AMMOUNT FROM O_APOD ORDER BY ID)), (SELECT COUNT(*) FROM O_TAMEIO), "
         "(SELECT group_concat(AmountAccumulator, '|') FROM MoneyOrders), (SELECT COUNT(*) FROM MOPaymentsImports)");
     const QString before = query(amounts);
     EXPECT_EQ(before.section(QLatin1Char('/'), 1, 2), QStringLiteral("52.5|15/3"));
