@@ -5,9 +5,8 @@
 #include "payments/collection_posting.h"
 
 #include "core/messages_counters.h"
-#include "core/user_actions.h"
 #include "core/working_state.h"
-#include "money_fixture.h"
+#include "import_fixture.h"
 #include "payments/credit_note.h"
 #include "platform/os/codepage.h"
 
@@ -21,26 +20,20 @@ using platform::Variant;
 
 namespace {
 
-class CollectionPostingTest : public testsupport::MoneyTest {
+class CollectionPostingTest : public testsupport::ImportTest {
 protected:
     void SetUp() override
     {
-        MoneyTest::SetUp();
-        UserActionsDBEnsure();
-        WorkingState &s = State();
-        s.setPreparedFolders();
-        s.CurrentUserName = QStringLiteral("Δοκιμαστής Εισπράξεων");
-        s.CurrentUserID = 3;
-        QDir().mkpath(s.UndoFolderPath);
-        QDir().mkpath(s.PaymentsImportsFolderPath);
-        prompts_.answerAllWith(platform::ui::Answer::Ok);
+        ImportTest::SetUp();
+        State().CurrentUserName = QStringLiteral("Δοκιμαστής Εισπράξεων");
+        State().CurrentUserID = 3;
         student(7, "Παπαδόπουλος", "Γιώργος");
         student(8, "Ιωάννου", "Μαρία");
     }
     void TearDown() override
     {
         SetMoneyWriteStepHook({});
-        MoneyTest::TearDown();
+        ImportTest::TearDown();
     }
     void student(int agm, const char *surname, const char *name)
     {
@@ -65,26 +58,11 @@ protected:
                            QString::fromUtf8(id), QString::fromUtf8(surcharge)}
             .join(QLatin1Char('\t'));
     }
-    // Takes and runs a collection file of the lines in the window's state.
     void import(const QStringList &lines)
     {
-        QByteArray bytes = "CHARGE\tX\tAMOUNT\tY\tDATE\tNUMBER\tSERIES\tCLCID\tSURCHARGE\r\n";
-        for (const QString &l : lines)
-            bytes += platform::os::toCodePage(l, platform::os::CodePage::Windows1253) + "\r\n";
-        const QString p = writeFile(QStringLiteral("in/c%1.txt").arg(++files_), bytes);
-        state_.filePath = ImportFileAccept(CollectionImportKind(), p, state_.importId);
-        ASSERT_FALSE(state_.filePath.isEmpty()) << prompts_.lastText().toStdString();
-        ImportRun(CollectionImportKind(), state_, {});
+        ImportTest::import(CollectionImportKind(), QStringLiteral("CHARGE\tX\tAMOUNT\tY\tDATE\tNUMBER\tSERIES\tCLCID\tSURCHARGE"),
+                           lines);
     }
-    QString text(const QString &file) const
-    {
-        return platform::os::fromCodePage(readFile(file), platform::os::CodePage::Windows1253);
-    }
-    QString query(const QString &sql) const { return fields(branch_, sql); }
-
-    testsupport::ScriptedPrompts prompts_;
-    ImportRunState state_;
-    int files_ = 0;
 };
 
 TEST(CollectionSuccess, LineHasItsFourPartsAtTheirWidths)

@@ -6,10 +6,9 @@
 
 #include "accounting/accounting.h"
 #include "core/messages_counters.h"
-#include "core/user_actions.h"
 #include "core/working_state.h"
 #include "lib/numbers_dates.h"
-#include "money_fixture.h"
+#include "import_fixture.h"
 #include "payments/frmO_Refund.h"
 #include "platform/os/codepage.h"
 #include "support/modal_window.h"
@@ -89,19 +88,8 @@ TEST(RefundAmount, LeavesTheChargeOwingTheBalance)
                   11);
 }
 
-class RefundImportTest : public testsupport::MoneyTest {
+class RefundImportTest : public testsupport::ImportTest {
 protected:
-    void SetUp() override
-    {
-        MoneyTest::SetUp();
-        UserActionsDBEnsure();
-        WorkingState &s = State();
-        s.setPreparedFolders();
-        s.CurrentUserName = QStringLiteral("Δοκιμαστής");
-        QDir().mkpath(s.UndoFolderPath);
-        QDir().mkpath(s.RefundImportsFolderPath);
-        prompts_.answerAllWith(platform::ui::Answer::Ok);
-    }
     // A charge sent in a roll; its id.
     qint64 sentCharge(const QString &amount, const QString &discount = QStringLiteral("0"))
     {
@@ -117,28 +105,11 @@ protected:
         DataLIneFixFormat(converted);
         return RefundLineCheckerCreate(db)->errors(line, converted);
     }
-    QString fileOf(const QStringList &lines, const QString &header = kHeader)
-    {
-        QByteArray bytes = platform::os::toCodePage(header, platform::os::CodePage::Windows1253) + "\r\n";
-        for (const QString &l : lines)
-            bytes += platform::os::toCodePage(l, platform::os::CodePage::Windows1253) + "\r\n";
-        return writeFile(QStringLiteral("in/r%1.txt").arg(++files_), bytes);
-    }
+    QString fileOf(const QStringList &lines, const QString &header = kHeader) { return importFile(header, lines); }
     void import(const QStringList &lines, const QString &header = kHeader)
     {
-        state_.filePath = ImportFileAccept(RefundImportKind(), fileOf(lines, header), state_.importId);
-        ASSERT_FALSE(state_.filePath.isEmpty()) << prompts_.lastText().toStdString();
-        ImportRun(RefundImportKind(), state_, {});
+        ImportTest::import(RefundImportKind(), header, lines);
     }
-    QString text(const QString &file) const
-    {
-        return platform::os::fromCodePage(readFile(file), platform::os::CodePage::Windows1253);
-    }
-    QString query(const QString &sql) const { return fields(branch_, sql); }
-
-    testsupport::ScriptedPrompts prompts_;
-    ImportRunState state_;
-    int files_ = 0;
 };
 
 TEST_F(RefundImportTest, LinesGiveTheirErrorsInOrder)
