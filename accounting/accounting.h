@@ -26,3 +26,8 @@ QWidget *DebtsListFormCreate(QWidget *parent);
 QWidget *FinancialPictureFormCreate(QWidget *parent);
 QWidget *ProfitFormCreate(QWidget *parent);
 }
+// The income and expense lists and the general-ledger export (frmO_AccReport), the debtor
+// balances export, and their plug into the cash book's menus.
+#include "accounting/acc_report.h"
+#include "accounting/debtor_balances.h"
+#include "accounting/frmO_AccReport.h"

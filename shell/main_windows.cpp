@@ -64,6 +64,7 @@ void MainWindowsRegisterAll()
     MainWindowRegister(QStringLiteral("frmO_Genika"), [](QWidget *parent) { return FinancialPictureFormCreate(parent); });
     MainWindowRegister(QStringLiteral("frmR_ProfitCalc1"), [](QWidget *parent) { return ProfitFormCreate(parent); });
     RefundImportInstall();
+    AccReportInstall();
 }
 
 }  // namespace varto

@@ -53,6 +53,11 @@ PreparedQuery::PreparedQuery(Database &db, const QString &sql) : d_(std::make_un
 }
 
 PreparedQuery::~PreparedQuery() = default;
+bool PreparedQuery::readsOnly() const
+{
+    return sqlite3_stmt_readonly(d_->statement.get()) != 0;
+}
+
 PreparedQuery::PreparedQuery(PreparedQuery &&) noexcept = default;
 PreparedQuery &PreparedQuery::operator=(PreparedQuery &&) noexcept = default;
 

@@ -35,6 +35,9 @@ public:
     void execute(const QList<Variant> &params);
     // The counter of the row that the last insert on the connection added.
     qint64 lastInsertId() const;
+    // True when the statement only reads (the engine's own judgement). A text of more than one
+    // statement never gets this far: the constructor refuses it (err::CharactersAfterStatement).
+    bool readsOnly() const;
 
 private:
     struct Impl;

@@ -239,6 +239,10 @@ QMap<int, SqlFragment> fragmentsOf(long id)
         return {{2, SqlFragment(" AND (NOT O_APOD.ONCREDIT) ")}};
     if (id == 143)
         return {{2, SqlFragment(" AND (M_ETHSIA.ANEGGR='+' OR M_ETHSIA.INDEBT)")}, {3, SqlFragment(" AND 1")}};
+    if (id == 57 || id == 122 || id == 147)
+        return {{0, SqlFragment(" CHECKED  AND  (NOT O_APOD.EXPENSE) ")}};
+    if (id == 151)
+        return {{0, SqlFragment(" AND M_DEBTS.SCHOOL_ID =1")}};
     return {};
 }
 

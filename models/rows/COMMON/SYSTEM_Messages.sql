@@ -752,3 +752,7 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1152, 'Αρχικός 
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1153, 'Η γραμμή δεν καταχωρήθηκε (/&0/ /&1/). Δεν άλλαξε τίποτα και μπορεί να εισαχθεί ξανά.');
 -- Import of collection files: the charge (/&0/) has no active money-order row left to post against.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1154, 'Η χρέωση /&0/ δεν έχει ενεργή εγγραφή στις εντολές χρέωσης');
+-- General-ledger export: the installation's query is refused (not a single reading statement, or it cannot run); /&0/ the reason.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1212, 'Το ερώτημα εξαγωγής προς τη Γενική Λογιστική (ρύθμιση GenAccountExportQuery) δεν εκτελέστηκε:^/&0/^Ζητήστε από τον υπεύθυνο της εγκατάστασης να το διορθώσει.');
+-- General-ledger and debtor exports: the file could not be made in the folder /&0/.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1213, 'Δεν ήταν δυνατή η δημιουργία του αρχείου εξαγωγής στο φάκελο «/&0/».');
