@@ -69,47 +69,47 @@ int checkedIndex(const QList<QRadioButton *> &options)
 
 frmO_AccReport::frmO_AccReport(QWidget *parent) : QDialog(parent)
 {
-    FormBuilder b(this, "frmO_AccReport", QStringLiteral("Κατάλογοι εσόδων - εξόδων"), 9480, 6300);
+    FormBuilder b(this, "frmO_AccReport", QStringLiteral("Κατάλογοι εσόδων - εξόδων"), 10680, 6300);
 
     // The frames in their array order; controls are added in the tab order.
-    frame1 = {b.add<QGroupBox>("frame1", 0, QStringLiteral("Να περιληφθούν οι καταχωρήσεις"), {3420, 1500, 2880, 1260}),
-              b.add<QGroupBox>("frame1", 1, QStringLiteral("Ο κατάλογος να περιέχει τα"), {3420, 120, 2880, 1260}),
-              b.add<QGroupBox>("frame1", 2, QStringLiteral("Να περιληφθούν οι λογαριασμοί ως:"), {6420, 120, 2940, 900}),
-              b.add<QGroupBox>("frame1", 3, QStringLiteral("Στο διάστημα (από-μέχρι)"), {3420, 2880, 2880, 1080}),
-              b.add<QGroupBox>("frame1", 4, QStringLiteral("Το είδος της εκτύπωσης"), {120, 120, 3180, 2760})};
+    frame1 = {b.add<QGroupBox>("frame1", 0, QStringLiteral("Να περιληφθούν οι καταχωρήσεις"), {3540, 1500, 3660, 1260}),
+              b.add<QGroupBox>("frame1", 1, QStringLiteral("Ο κατάλογος να περιέχει τα"), {3540, 120, 3660, 1260}),
+              b.add<QGroupBox>("frame1", 2, QStringLiteral("Να περιληφθούν οι λογαριασμοί ως:"), {7320, 120, 3240, 900}),
+              b.add<QGroupBox>("frame1", 3, QStringLiteral("Στο διάστημα (από-μέχρι)"), {3540, 2880, 3660, 1080}),
+              b.add<QGroupBox>("frame1", 4, QStringLiteral("Το είδος της εκτύπωσης"), {120, 120, 3300, 2760})};
     const char *outputs[] = {"Κατά ημερομηνία", "Κατά λογαριασμό", "Κατά σχολή", "Εισπράξεις ανά μάθημα",
                              "Στη Γενική Λογιστική"};
     for (int i = 0; i < 5; ++i)
         OptionReportChoose.append(b.add<QRadioButton>("OptionReportChoose", i, QString::fromUtf8(outputs[i]),
-                                                      {120, 300 + i * 380, 2940, 315}, frame1[4]));
+                                                      {120, 300 + i * 380, 3060, 315}, frame1[4]));
     OptionReportChoose[3]->setToolTip(
         QStringLiteral("Εμφανίζει τις εισπράξεις ανά μάθημα από το αρχείο Χρεώσεων-Εισπράξεων των σπουδαστών"));
     OptionReportChoose[0]->setChecked(true);
-    CheckBriefReport = b.add<QCheckBox>("CheckBriefReport", QStringLiteral("Συνοπτική Εκτύπωση"), {120, 2280, 2940, 315},
+    CheckBriefReport = b.add<QCheckBox>("CheckBriefReport", QStringLiteral("Συνοπτική Εκτύπωση"), {120, 2280, 3060, 315},
                                         frame1[4]);
-    Option2 = {b.add<QRadioButton>("Option2", 0, QStringLiteral("Έσοδα"), {120, 300, 2640, 315}, frame1[1]),
-               b.add<QRadioButton>("Option2", 1, QStringLiteral("Έξοδα"), {120, 720, 2640, 315}, frame1[1])};
-    Option1 = {b.add<QRadioButton>("Option1", 0, QStringLiteral("που έχουν κλείσει"), {120, 260, 2640, 300}, frame1[0]),
-               b.add<QRadioButton>("Option1", 1, QStringLiteral("που είναι στο προσωρινό ταμείο"), {120, 580, 2640, 300},
+    Option2 = {b.add<QRadioButton>("Option2", 0, QStringLiteral("Έσοδα"), {120, 300, 3060, 315}, frame1[1]),
+               b.add<QRadioButton>("Option2", 1, QStringLiteral("Έξοδα"), {120, 720, 3060, 315}, frame1[1])};
+    Option1 = {b.add<QRadioButton>("Option1", 0, QStringLiteral("που έχουν κλείσει"), {120, 260, 3060, 300}, frame1[0]),
+               b.add<QRadioButton>("Option1", 1, QStringLiteral("που είναι στο προσωρινό ταμείο"), {120, 580, 3420, 300},
                                    frame1[0]),
-               b.add<QRadioButton>("Option1", 2, QStringLiteral("όλες"), {120, 900, 2640, 300}, frame1[0])};
+               b.add<QRadioButton>("Option1", 2, QStringLiteral("όλες"), {120, 900, 3060, 300}, frame1[0])};
     CheckOnlyCurSchool = b.add<QCheckBox>("CheckOnlyCurSchool", QStringLiteral("Μόνο η τρέχουσα σχολή"),
-                                          {3420, 4080, 2880, 315});
+                                          {3540, 4080, 3660, 315});
     CheckOnlyCurSchool->setChecked(true);
-    Text1 = b.add<QLineEdit>("Text1", QString(), {120, 360, 1500, 315}, frame1[2]);
+    Text1 = b.add<QLineEdit>("Text1", QString(), {120, 360, 1800, 315}, frame1[2]);
     Text1->setMaxLength(50);
-    Label1 = b.add<QLabel>("Label1", QStringLiteral("* = όλοι"), {1740, 390, 1100, 285}, frame1[2]);
-    DTPicker1 = {b.add<QDateEdit>("DTPicker1", 0, QString(), {120, 360, 1260, 315}, frame1[3]),
-                 b.add<QDateEdit>("DTPicker1", 1, QString(), {1500, 360, 1260, 315}, frame1[3])};
+    Label1 = b.add<QLabel>("Label1", QStringLiteral("* = όλοι"), {2040, 390, 1100, 285}, frame1[2]);
+    DTPicker1 = {b.add<QDateEdit>("DTPicker1", 0, QString(), {120, 360, 1500, 315}, frame1[3]),
+                 b.add<QDateEdit>("DTPicker1", 1, QString(), {1680, 360, 1500, 315}, frame1[3])};
     for (QDateEdit *d : DTPicker1) {
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setCalendarPopup(true);
     }
-    DBGrid1 = b.add<QTableView>("DBGrid1", QString(), {6420, 1140, 2940, 4260});
+    DBGrid1 = b.add<QTableView>("DBGrid1", QString(), {7320, 1140, 3240, 4260});
     CheckAdditionalInfo = b.add<QCheckBox>("CheckAdditionalInfo", QStringLiteral("Πρόσθετες πληροφορίες MyDATA κτλ"),
-                                           {120, 3000, 3180, 315});
-    cmdPrint = b.add<QPushButton>("cmdPrint", QString(), {3420, 5400, 1200, 660});
-    cmdEnd = b.add<QPushButton>("cmdEnd", QString(), {5100, 5400, 1200, 660});
+                                           {3540, 4440, 3660, 315});
+    cmdPrint = b.add<QPushButton>("cmdPrint", QString(), {3540, 5400, 1200, 660});
+    cmdEnd = b.add<QPushButton>("cmdEnd", QString(), {5640, 5400, 1200, 660});
     cmdPrint->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     cmdPrint->setToolTip(QStringLiteral("Εκτύπωση"));
     cmdEnd->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
