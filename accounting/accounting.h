@@ -31,3 +31,5 @@ QWidget *ProfitFormCreate(QWidget *parent);
 #include "accounting/acc_report.h"
 #include "accounting/debtor_balances.h"
 #include "accounting/frmO_AccReport.h"
+// The chart of accounts (frmT_Accounts) for the main window's command.
+#include "accounting/frmT_Accounts.h"

@@ -1,11 +1,14 @@
 #pragma once
 // The document types of each school: the schools of the branch (a school named "*" is inactive and
 // left out) and an entry for the types common to all schools; the grid shows and edits the
-// MDInvoiseTypes rows of the entry chosen, in place: no rows are added or deleted here. An edit
-// is stored when the grid leaves its row, another entry is chosen or the window closes.
+// MDInvoiseTypes rows of the entry chosen, in place: no rows are added or deleted here, and the key
+// InvoiceTypeID, which the documents carry, cannot be changed. An edit is stored (and logged) when
+// the grid leaves its row, another entry is chosen or the window closes; lowering a type's counter
+// asks first.
 
 #include <QDialog>
 
+class QFrame;
 class QListWidget;
 class QPushButton;
 class QTableView;
@@ -22,6 +25,7 @@ public:
 
     QListWidget *List_Schools;
     QTableView *DBGrid1;
+    QFrame *fraButtons;
     QPushButton *cmdExit;
     platform::db::DataSource *DATA_MDInvoiseTypes;
 
@@ -30,14 +34,20 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void done(int result) override;
 
 private:
     void Form_Load();
     bool store();
+    void Form_Resize();
 
     bool loaded_ = false;
 };
+
+// Opens the window modally once the operator may use it (operation 142, with its message); without
+// a parent, over the active window. The main window knows it as the procedure "frmT_InvoiceSchools".
+void InvoiceSchoolsShow(QWidget *parent);
 
 // The caption of the entry of the types common to all schools (item data 0).
 inline constexpr char kInvoiceTypesCommonEntry[] = "* Κοινά για όλες τις σχολές";

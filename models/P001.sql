@@ -797,19 +797,32 @@ CREATE TABLE MDTaxTypeCodeList (
     Description TEXT(255)
 );
 
--- The chart of accounts: the code (three groups of three digits, income under "000.1") and its
--- description ANALYSH, shown wherever an account is chosen. The myData fields classify an account's
--- amounts for the e-invoice platform.
+-- The chart of accounts: the code KVDIKOS "nnn.nnn.nnn" (three levels of three characters, "-" in a
+-- position left empty; income under "000.1"), the key of the table, and its description ANALYSH,
+-- shown wherever an account is chosen; SXOLIA the comments. The myData fields classify an
+-- account's amounts for the e-invoice platform. Cash lines (O_TAMEIO), charges (M_DEBTS), debt
+-- template lines (TEMPLATE_DEBTS) and partners (COOPERATORS.AccountCode) carry the code.
 CREATE TABLE ACCPLAN (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
-    KVDIKOS TEXT(50),
+    KVDIKOS TEXT(11),
     PERIGRAFH TEXT(255),
     ANALYSH TEXT(30),
-    myDataCategory TEXT(50),
-    myDataCode TEXT(50),
+    SXOLIA TEXT(255),
+    myDataCategory TEXT(100),
+    myDataCode TEXT(100),
     myDataComments TEXT(255)
 );
-CREATE INDEX KVDIKOS ON ACCPLAN (KVDIKOS);
+CREATE UNIQUE INDEX KVDIKOS ON ACCPLAN (KVDIKOS);
+
+-- The partners who bring students (least form: the name, the search key and the ledger account).
+CREATE TABLE COOPERATORS (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    LNAME TEXT(50),
+    FNAME TEXT(50),
+    INDEXNAME TEXT(100),
+    AccountCode TEXT(11),
+    DELETED YESNO DEFAULT 0
+);
 
 -- Indexes of the cash book's lists and totals: documents of a school and kind by date and number.
 CREATE INDEX O_APOD_SCHOOL_DATE ON O_APOD (SCHOOL_ID, EXPENSE, DATE, AR_APOD);

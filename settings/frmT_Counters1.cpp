@@ -370,10 +370,9 @@ void frmT_Counters1::cmdCopyMainRecords_Click()
 
 void frmT_Counters1::cmdInvoiceSchools_Click()
 {
-    if (refused_ || !OperationAllowed(142, true))
+    if (refused_)
         return;
-    frmT_InvoiceSchools types(this);
-    types.exec();
+    InvoiceSchoolsShow(this);
 }
 
 bool frmT_Counters1::SchoolMove(int row)

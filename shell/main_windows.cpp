@@ -65,6 +65,8 @@ void MainWindowsRegisterAll()
     MainWindowRegister(QStringLiteral("frmR_ProfitCalc1"), [](QWidget *parent) { return ProfitFormCreate(parent); });
     RefundImportInstall();
     AccReportInstall();
+    MainWindowRegister(QStringLiteral("frmT_Accounts"), [](QWidget *parent) { return AccountsFormCreate(parent); });
+    MainProcedureRegister(QStringLiteral("frmT_InvoiceSchools"), [] { InvoiceSchoolsShow(nullptr); });
 }
 
 }  // namespace varto

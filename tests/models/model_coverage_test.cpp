@@ -243,6 +243,9 @@ QMap<int, SqlFragment> fragmentsOf(long id)
         return {{0, SqlFragment(" CHECKED  AND  (NOT O_APOD.EXPENSE) ")}};
     if (id == 151)
         return {{0, SqlFragment(" AND M_DEBTS.SCHOOL_ID =1")}};
+    if (id == 120)
+        return {{2, SqlFragment::identifier(QStringLiteral("O_TAMEIO"))},
+                {3, SqlFragment::identifier(QStringLiteral("ACCOUNT_NO"))}};
     return {};
 }
 

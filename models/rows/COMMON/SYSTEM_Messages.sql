@@ -756,3 +756,27 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1154, 'Η χρέωση
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1212, 'Το ερώτημα εξαγωγής προς τη Γενική Λογιστική (ρύθμιση GenAccountExportQuery) δεν εκτελέστηκε:^/&0/^Ζητήστε από τον υπεύθυνο της εγκατάστασης να το διορθώσει.');
 -- General-ledger and debtor exports: the file could not be made in the folder /&0/.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1213, 'Δεν ήταν δυνατή η δημιουργία του αρχείου εξαγωγής στο φάκελο «/&0/».');
+-- A row to be edited is held by another user (no parameters).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (8, 'Η εγγραφή χρησιμοποιείται αυτή τη στιγμή από άλλο χρήστη.^Δοκιμάστε ξανά σε λίγο.');
+-- Chart of accounts: the code (/&0/) is already in the chart.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (158, 'Ο κωδικός λογαριασμού /&0/ υπάρχει ήδη στο λογιστικό σχέδιο.^Δεν έγινε καμία καταχώρηση.');
+-- Chart of accounts: the delete question; /&0/ the description of the account.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (159, 'Να διαγραφεί ο λογαριασμός «/&0/» από το λογιστικό σχέδιο;');
+-- Chart of accounts: the title of the delete question; /&0/ the code.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (160, 'Διαγραφή λογαριασμού /&0/');
+-- Chart of accounts: the account (/&0/) is carried by cash-book lines.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (161, 'Ο λογαριασμός /&0/ έχει κινήσεις στο ταμείο (και ακυρωμένες ή διαγραμμένες) και δεν μπορεί να διαγραφεί.');
+-- Chart of accounts: the print file could not be made in the folder (/&0/).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1224, 'Δεν ήταν δυνατή η δημιουργία του αρχείου της εκτύπωσης στο φάκελο «/&0/».^Ελέγξτε ότι ο φάκελος υπάρχει και επιτρέπει την εγγραφή. Η εκτύπωση δεν έγινε.');
+-- Chart of accounts: no program opens text files; /&0/ the file written.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1225, 'Δεν βρέθηκε πρόγραμμα για το άνοιγμα αρχείων κειμένου.^Το λογιστικό σχέδιο γράφτηκε στο αρχείο «/&0/».');
+-- Chart of accounts: the account (/&0/) being edited is no longer in the chart.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1226, 'Ο λογαριασμός /&0/ δεν υπάρχει πια στο λογιστικό σχέδιο: άλλος χρήστης τον άλλαξε ή τον διέγραψε.^Δεν έγινε καμία αλλαγή.');
+-- Chart of accounts: the change of the account (/&0/) failed and nothing was stored; /&1/ the reason.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1227, 'Η αλλαγή του λογαριασμού /&0/ δεν αποθηκεύτηκε και όλα έμειναν όπως ήταν.^/&1/');
+-- Document types: the value typed into the field (/&0/) was refused; /&1/ the reason.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1228, 'Η τιμή δεν έγινε δεκτή στο πεδίο /&0/ και το πεδίο κράτησε την προηγούμενη τιμή.^/&1/');
+-- Document types: lowering the counter of a type; /&0/ the type, /&1/ the current counter, /&2/ the new value.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1229, 'Ο μετρητής του παραστατικού «/&0/» είναι /&1/.^Αν γίνει /&2/, θα δοθούν ξανά αριθμοί που έχουν ήδη εκδοθεί.^Να μειωθεί ο μετρητής;');
+-- Document types: the changes of a row could not be stored; /&0/ the reason.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1230, 'Οι αλλαγές της γραμμής του παραστατικού δεν αποθηκεύτηκαν και η γραμμή επανήλθε όπως ήταν.^/&0/');
