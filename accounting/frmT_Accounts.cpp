@@ -66,6 +66,7 @@ frmT_Accounts::frmT_Accounts(QWidget *parent) : QDialog(parent)
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->hide();
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
     fraEdit = b.add<QFrame>("fraEdit", QString(), {120, 4140, 10760, 1600});
     fraEdit->setFrameShape(QFrame::StyledPanel);
@@ -326,6 +327,7 @@ void frmT_Accounts::reread(const QString &code, int row)
 {
     Data1->refresh();
     GridColumnsShow(DBGrid1, Data1, kGridFields, kGridCaptions);
+    DBGrid1->resizeColumnsToContents();
     if (!code.isEmpty()) {
         Data1->fetchAll();
         for (int r = 0; r < Data1->rowCount(); ++r)
