@@ -6,6 +6,7 @@
 #include "core/user_actions.h"
 #include "core/working_state.h"
 #include "lib/registry.h"
+#include "shell/main_commands.h"
 #include "support/recording_launcher.h"
 #include "support/scripted_prompts.h"
 #include "support/test_pictures.h"
@@ -381,6 +382,16 @@ TEST_F(ChartOfAccounts, PrintWritesTheChartAndOpensItInTheTextProgram)
     EXPECT_EQ(prompts_->texts(), QStringList{GetMessage(1224, {Variant(State().ScrapFolderPath)})});
     EXPECT_EQ(launcher.count(), 1);
     State().ScrapFolderPath = scrap;
+}
+
+TEST(AccountingWindowsWiring, TheMainWindowKnowsBothWindows)
+{
+    MainWindowsRegisterAll();
+    const WindowMaker maker = MainWindowMaker(QStringLiteral("frmT_Accounts"));
+    ASSERT_TRUE(maker);
+    std::unique_ptr<QWidget> w(maker(nullptr));
+    EXPECT_NE(dynamic_cast<frmT_Accounts *>(w.get()), nullptr);
+    EXPECT_TRUE(MainProcedure(QStringLiteral("frmT_InvoiceSchools")));
 }
 
 }  // namespace testsupport
