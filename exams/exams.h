@@ -21,4 +21,11 @@ QWidget *StudentDocumentsFormCreate(QWidget *parent);
 // modal dialog that writes one history line on save.
 QWidget *StudentExamsFormCreate(QWidget *parent);
 
+
+// The history of the card's chosen enrolment (frmS_History), the exams of its chosen general lesson
+// (frmS_ExamYpmau) and the certificate of studies (frmS_Pistop): modal dialogs that read the
+// students' form when they are made.
+QWidget *HistoryFormCreate(QWidget *parent);
+QWidget *GeneralExamsFormCreate(QWidget *parent);
+QWidget *CertificateFormCreate(QWidget *parent);
 }  // namespace varto

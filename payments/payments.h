@@ -37,6 +37,10 @@ void MoneyOrdersInstall();
 // The import of collection files, plugged into the cash book's menu (frmO_PaymentsInsert).
 void CollectionImportInstall();
 
+
+// The mass issue of receipts (frmO_AutoAPY) for the student shown in the students' form: a modal
+// dialog made for the caller to exec().
+QWidget *AutoReceiptsFormCreate(QWidget *parent);
 }  // namespace varto
 
 // The pay-off choice of the settlement of a document on credit.

@@ -67,6 +67,10 @@ void MainWindowsRegisterAll()
     AccReportInstall();
     MainWindowRegister(QStringLiteral("frmT_Accounts"), [](QWidget *parent) { return AccountsFormCreate(parent); });
     MainProcedureRegister(QStringLiteral("frmT_InvoiceSchools"), [] { InvoiceSchoolsShow(nullptr); });
+    MainWindowRegister(QStringLiteral("frmS_History"), [](QWidget *parent) { return HistoryFormCreate(parent); });
+    MainWindowRegister(QStringLiteral("frmS_ExamYpmau"), [](QWidget *parent) { return GeneralExamsFormCreate(parent); });
+    MainWindowRegister(QStringLiteral("frmS_Pistop"), [](QWidget *parent) { return CertificateFormCreate(parent); });
+    MainWindowRegister(QStringLiteral("frmO_AutoAPY"), [](QWidget *parent) { return AutoReceiptsFormCreate(parent); });
 }
 
 }  // namespace varto

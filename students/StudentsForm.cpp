@@ -26,6 +26,7 @@
 #include "platform/ui/twips.h"
 #include "core/message_tip.h"
 #include "lib/recordset_export.h"
+#include "students/card_commands.h"
 #include "students/card_grids.h"
 #include "students/card_menus.h"
 #include "students/presence_menus.h"
@@ -343,8 +344,6 @@ StudentsForm::StudentsForm(QWidget *parent) : QWidget(parent)
     connectHandler(mnuClose, &QAction::triggered, this, "mnuClose_Click", [this] { mnuClose_Click(); });
     connectHandler(MenuItem(QStringLiteral("mnuStudPayment")), &QAction::triggered, this, "mnuStudPayment_Click",
                    [this] { StudentPaymentCollect(this); });
-    connectHandler(MenuItem(QStringLiteral("mnuRefundInvoice")), &QAction::triggered, this, "mnuRefundInvoice_Click",
-                   [this] { if (StudentCreditNoteCommand(this)) MainStudRefresh(); });
     connectHandler(MenuItem(QStringLiteral("mnuTitle")), &QAction::triggered, this, "mnuTitle_Click",
                    [this] { mnuTitle_Click(); });
     connectHandler(MenuItem(QStringLiteral("Eggrafh")), &QAction::triggered, this, "Eggrafh_Click",
@@ -363,6 +362,7 @@ StudentsForm::StudentsForm(QWidget *parent) : QWidget(parent)
                    [this] { mnuStudComments2_Click(); });
     PresenceMenusConnect(this);
     StatementCommandsConnect(this);
+    CardCommandsConnect(this);
     connectHandler(Bt_Prev, &QPushButton::clicked, this, "Bt_Prev_Click", [this] { Bt_Prev_Click(); });
     connectHandler(Bt_Next, &QPushButton::clicked, this, "Bt_Next_Click", [this] { Bt_Next_Click(); });
     for (int i = 0; i < 2; ++i)
@@ -529,7 +529,7 @@ void StudentsForm::mnuDoExam_Click()
 // the hourglass while it is made; false when refused or not in the program.
 bool StudentsForm::registeredWindowShow(long operation, const QString &name)
 {
-    if (!OperationAllowed(operation, true))
+    if (operation > 0 && !OperationAllowed(operation, true))
         return false;
     const WindowMaker maker = MainWindowMaker(name);
     if (!maker) {
@@ -606,7 +606,7 @@ void StudentsForm::WordTemplatesOpen(DataSource *rows)
     }
     std::unique_ptr<QWidget> form(maker(this));
     form->setWindowTitle(lblStudent->text());
-    form->setProperty("FilePattern", QStringLiteral("*.doc;*.docx"));
+    form->setProperty("FilePattern", QStringLiteral("*.docx"));  // the binary .doc format is not read
     form->setProperty("FilePath", State().TemplatesFolderPath);
     const BoundSql query = GetSQL(178, {platform::Variant(enrolment)});
     if (auto *box = form->findChild<QPlainTextEdit *>(QStringLiteral("txtMainQuery")))
@@ -931,11 +931,6 @@ void StudentsForm::Text1_KeyDown(int Index, int &KeyCode, int Shift)
     Q_UNUSED(Shift);
     KeyCode = KeyArrowsMoveInArray({Text1[0], Text1[1], Text1[2]}, Index, KeyCode, true);
 }
-
-// ---------------------------------------------------------------------------------------------
-// The card
-
-void StudentsForm::HiddenDebtEditShow() {}
 
 // ---------------------------------------------------------------------------------------------
 // The popup menus

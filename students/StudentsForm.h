@@ -166,6 +166,7 @@ public:
     void mnuClose_Click();
     void mnuTitle_Click();
     void mnuDoExam_Click();
+    // operation 0: the caller has checked the right already.
     bool registeredWindowShow(long operation, const QString &name);
     void mnuStudDebtEdit_Click();
     void Eggrafh_Click();

@@ -130,6 +130,11 @@ QMap<QString, platform::Variant> StudentsFormCurrentEnrolment()
     return currentRowOf(&StudentsForm::Dt_M_ETHSIA);
 }
 
+QMap<QString, platform::Variant> StudentsFormCurrentGeneralLesson()
+{
+    return currentRowOf(&StudentsForm::Dt_M_YPMAU);
+}
+
 void LessonsRefresh()
 {
     StudentsForm *f = StudentsFormInstance(false);

@@ -78,4 +78,8 @@ void PresencesShow(QWidget *parent, const QString &agmParam);
 // The presences window as the main window's registry makes it: for no student.
 QWidget *PresencesFormCreate(QWidget *parent);
 
+// The current row of the open form's general lessons (Dt_M_YPMAU), field name -> value; empty as
+// for the enrolment above.
+QMap<QString, platform::Variant> StudentsFormCurrentGeneralLesson();
+
 }  // namespace varto

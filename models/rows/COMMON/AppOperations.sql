@@ -127,3 +127,15 @@ INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (48, 'Καρτέλα σπουδαστή: ενεργό / ανενεργό γενικό μάθημα', 'Σπουδαστές', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (50, 'Καρτέλα σπουδαστή: σβήσιμο γενικού μαθήματος', 'Σπουδαστές', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (60, 'Καρτέλα σπουδαστή: αφαίρεση από ομάδα', 'Σπουδαστές', 'Varto 2000');
+-- The card's commands that open another dialog on the student or the chosen enrolment.
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (33, 'Καρτέλα σπουδαστή: διόρθωση ειδικού μαθήματος', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (34, 'Καρτέλα σπουδαστή: επανεγγραφή σε ειδικό μάθημα', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (35, 'Καρτέλα σπουδαστή: νέο ειδικό μάθημα', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (37, 'Καρτέλα σπουδαστή: ιστορικό ειδικού μαθήματος', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (38, 'Καρτέλα σπουδαστή: βεβαίωση σπουδών', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (40, 'Καρτέλα σπουδαστή: καταχώρηση εξέτασης ειδικού μαθήματος', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (45, 'Καρτέλα σπουδαστή: χρέωση, διδάσκων και αμοιβή γενικού μαθήματος', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (47, 'Καρτέλα σπουδαστή: εξετάσεις γενικού μαθήματος', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (53, 'Καρτέλα σπουδαστή: συνολική εικόνα χρεώσεων', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (54, 'Καρτέλα σπουδαστή: χρεώσεις ανά σχολικό έτος', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (59, 'Καρτέλα σπουδαστή: προσθήκη σε ομάδα', 'Σπουδαστές', 'Varto 2000');
