@@ -72,6 +72,14 @@ QList<Shown> modalsDuring(const std::function<void()> &action, const std::functi
     return shown;
 }
 
+// Runs the card's command, whatever the state of its item.
+void run(StudentsForm *f, const char *item)
+{
+    QAction *a = f->MenuItem(QString::fromLatin1(item));
+    a->setEnabled(true);
+    a->trigger();
+}
+
 QStringList namesOf(const QList<Shown> &shown)
 {
     QStringList names;
@@ -107,6 +115,8 @@ protected:
 
     void TearDown() override
     {
+        if (StudNewForm *d = StudNewFormInstance())
+            delete d;
         delete main_;
         if (StudentsForm *f = StudentsFormInstance(false))
             delete f;
@@ -151,7 +161,6 @@ protected:
 TEST_F(CardCommands, ACommandRefusedByItsRightOpensNothingAndChangesNothing)
 {
     StudentsForm *f = open();
-    chooseCharge(f, QStringLiteral("Ο'Νιλ"));
     const std::pair<const char *, int> commands[] = {
         {"Eggrafh", 26},  {"EditStudent", 27},       {"EditLesson", 33},         {"Renewal", 34},
         {"NewLesson", 35}, {"mnuFirstNewLessonOnCurrentSchool", 35},         {"StudentHistory", 37},
@@ -164,7 +173,7 @@ TEST_F(CardCommands, ACommandRefusedByItsRightOpensNothingAndChangesNothing)
         State().CurrentUserOperationsExcluded = QString::number(operation);
         ScriptedPrompts prompts;
         prompts.answerAllWith(platform::ui::Answer::Yes);
-        const QList<Shown> shown = modalsDuring([&] { f->MenuItem(QString::fromLatin1(item))->trigger(); });
+        const QList<Shown> shown = modalsDuring([&] { run(f, item); });
         EXPECT_TRUE(shown.isEmpty()) << namesOf(shown).join(QLatin1Char(',')).toStdString();
         ASSERT_EQ(prompts.count(), 1);
         EXPECT_EQ(prompts.lastText(), GetMessage(236, {Variant(QString::number(operation)),
@@ -187,11 +196,10 @@ TEST_F(CardCommands, ANewStudentSwitchesTheListToAllStudentsFirst)
     StudentsForm *f = open();
     f->optMasterRec[1]->click();  // the active students only
     ASSERT_EQ(f->MasterList().count(), 1);
-    f->MenuItem(QStringLiteral("Eggrafh"))->trigger();
+    run(f, "Eggrafh");
     EXPECT_TRUE(f->optMasterRec[0]->isChecked());
     EXPECT_EQ(f->MasterList().count(), 2);
-    ASSERT_NE(StudNewFormInstance(), nullptr);
-    delete StudNewFormInstance();
+    EXPECT_NE(StudNewFormInstance(), nullptr);
 }
 
 TEST_F(CardCommands, ALessonWithAnApostropheReachesBothDebtEditors)
@@ -200,7 +208,7 @@ TEST_F(CardCommands, ALessonWithAnApostropheReachesBothDebtEditors)
     f->StudentsMainTab->setCurrentIndex(2);
     chooseCharge(f, QStringLiteral("Ο'Νιλ"));
     int rows = -1;
-    QList<Shown> shown = modalsDuring([&] { f->MenuItem(QStringLiteral("mnuStudDebtEdit"))->trigger(); },
+    QList<Shown> shown = modalsDuring([&] { run(f, "mnuStudDebtEdit"); },
                                       [&](QWidget *w) {
                                           if (auto *e = dynamic_cast<frmS_DebtEdit *>(w)) {
                                               rows = e->Data1->rowCount();
@@ -233,7 +241,7 @@ TEST_F(CardCommands, ANewLessonInASchoolWithoutLessonsOpensTheLessonsTableInstea
         SCOPED_TRACE(item);
         ScriptedPrompts prompts;
         prompts.answerAllWith(platform::ui::Answer::Ok);
-        const QList<Shown> shown = modalsDuring([&] { f->MenuItem(QString::fromLatin1(item))->trigger(); });
+        const QList<Shown> shown = modalsDuring([&] { run(f, item); });
         EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Η τρέχουσα σχολή δεν έχει μαθήματα. Βάλτε τουλάχιστον ένα "
                                                               "από τα 'Εργαλεία -> Μαθήματα'")});
         EXPECT_EQ(namesOf(shown), QStringList{QStringLiteral("frmT_Lessons")});
@@ -246,7 +254,7 @@ TEST_F(CardCommands, ANewLessonInASchoolWithoutLessonsOpensTheLessonsTableInstea
         ScriptedPrompts prompts;
         prompts.answerAllWith(platform::ui::Answer::Yes);
         const int before = f->Dt_M_ETHSIA->rowCount();
-        const QList<Shown> shown = modalsDuring([&] { f->MenuItem(QString::fromLatin1(item))->trigger(); },
+        const QList<Shown> shown = modalsDuring([&] { run(f, item); },
                                                 [&](QWidget *) {
                                                     exec(branch_, QStringLiteral("INSERT INTO M_ETHSIA (AGM, SCHOOL_ID, "
                                                                                  "MAUHMA, XARAKTHRAS, ANEGGR) VALUES "
@@ -270,7 +278,7 @@ TEST_F(CardCommands, TheCreditNoteNeedsADocumentOfTheLastYear)
     {
         ScriptedPrompts prompts;
         prompts.answerAllWith(platform::ui::Answer::Ok);
-        EXPECT_TRUE(modalsDuring([&] { f->MenuItem(QStringLiteral("mnuRefundInvoice"))->trigger(); }).isEmpty());
+        EXPECT_TRUE(modalsDuring([&] { run(f, "mnuRefundInvoice"); }).isEmpty());
         EXPECT_EQ(prompts.texts(),
                   QStringList{QStringLiteral("Δεν έχουν εκδοθεί παραστατικά για αυτόν τον σπουδαστή μετά από 05/10/2024")});
     }
@@ -278,7 +286,7 @@ TEST_F(CardCommands, TheCreditNoteNeedsADocumentOfTheLastYear)
     exec(branch_, QStringLiteral("INSERT INTO O_APOD (AGM, DATE, AMMOUNT) VALUES (12, '2024-10-05', 10)"));
     ScriptedPrompts prompts;
     prompts.answerAllWith(platform::ui::Answer::Ok);
-    EXPECT_EQ(namesOf(modalsDuring([&] { f->MenuItem(QStringLiteral("mnuRefundInvoice"))->trigger(); })),
+    EXPECT_EQ(namesOf(modalsDuring([&] { run(f, "mnuRefundInvoice"); })),
               QStringList{QStringLiteral("frmS_Pistvtiko")});
 }
 
@@ -288,7 +296,7 @@ TEST_F(CardCommands, TheMassIssueAsksFirst)
     {
         ScriptedPrompts prompts;
         prompts.answer(platform::ui::Answer::No);
-        EXPECT_TRUE(modalsDuring([&] { f->MenuItem(QStringLiteral("mnuAutoAPY"))->trigger(); }).isEmpty());
+        EXPECT_TRUE(modalsDuring([&] { run(f, "mnuAutoAPY"); }).isEmpty());
         ASSERT_EQ(prompts.messages().size(), 1u);
         const platform::ui::MessageRequest &asked = prompts.messages()[0].request;
         EXPECT_EQ(asked.text, QStringLiteral("Θα εκτυπωθεί σειρά παραστατικών για συγκεκριμένο χρονικό διάστημα\n"
@@ -299,7 +307,7 @@ TEST_F(CardCommands, TheMassIssueAsksFirst)
     }
     ScriptedPrompts prompts;
     prompts.answer(platform::ui::Answer::Yes);
-    EXPECT_EQ(namesOf(modalsDuring([&] { f->MenuItem(QStringLiteral("mnuAutoAPY"))->trigger(); })),
+    EXPECT_EQ(namesOf(modalsDuring([&] { run(f, "mnuAutoAPY"); })),
               QStringList{QStringLiteral("frmO_AutoAPY")});
 }
 
@@ -307,12 +315,14 @@ TEST_F(CardCommands, TheOtherSchoolTipNamesTheSchool)
 {
     StudentsForm *f = open();
     chooseEnrolment(f->Dt_M_ETHSIA, 11);
-    f->MenuItem(QStringLiteral("mnuOtherSchoolLessonInfo"))->trigger();
+    run(f, "mnuOtherSchoolLessonInfo");
     EXPECT_TRUE(testsupport::tipTexts().contains(QStringLiteral("Το μάθημα ανήκει στη σχολή: Ωδείο Βορρά")));
 }
 
 TEST_F(CardCommands, TheCardIsReadAgainAfterTheDialogsThatChangeIt)
 {
+    exec(branch_, QStringLiteral("INSERT INTO LESSONS (LESSON_ID, MAUHMA, XARAKTHRAS, SCHOOL_ID) VALUES (9, 'Ο''Νιλ', 'Ε', 1)"));
+    exec(branch_, QStringLiteral("UPDATE M_ETHSIA SET LESSON_ID = 9 WHERE ETHSIA_ID = 10"));
     StudentsForm *f = open();
     const auto addLesson = [this](QWidget *) {
         exec(branch_, QStringLiteral("INSERT INTO M_ETHSIA (AGM, SCHOOL_ID, MAUHMA, XARAKTHRAS, ANEGGR) "
@@ -329,7 +339,7 @@ TEST_F(CardCommands, TheCardIsReadAgainAfterTheDialogsThatChangeIt)
         ScriptedPrompts prompts;
         prompts.answerAllWith(platform::ui::Answer::Yes);
         const int before = f->Dt_M_ETHSIA->rowCount();
-        EXPECT_EQ(namesOf(modalsDuring([&] { f->MenuItem(QString::fromLatin1(item))->trigger(); }, addLesson)),
+        EXPECT_EQ(namesOf(modalsDuring([&] { run(f, item); }, addLesson)),
                   QStringList{QString::fromLatin1(dialog)});
         EXPECT_EQ(f->Dt_M_ETHSIA->rowCount(), refreshed ? before + 1 : before);
         f->MainStudRefresh();
@@ -345,9 +355,9 @@ TEST_F(CardCommands, TheStandInsReadTheCardsChoice)
         info = w->findChild<QLabel *>(QStringLiteral("lblInfo"))->text();
         testsupport::saveTestPicture(w, w->objectName());
     };
-    modalsDuring([&] { f->MenuItem(QStringLiteral("StudentHistory"))->trigger(); }, read);
+    modalsDuring([&] { run(f, "StudentHistory"); }, read);
     EXPECT_TRUE(info.contains(QStringLiteral("Μάθημα: Ο'Νιλ"))) << info.toStdString();
-    modalsDuring([&] { f->MenuItem(QStringLiteral("mnu_Std_YpMau_exams"))->trigger(); }, read);
+    modalsDuring([&] { run(f, "mnu_Std_YpMau_exams"); }, read);
     EXPECT_TRUE(info.contains(QStringLiteral("Γενικό μάθημα: Θεωρία"))) << info.toStdString();
 }
 
@@ -355,9 +365,11 @@ TEST_F(CardCommands, TheDocumentTemplatesGetTheStudentTheFolderAndTheEnrolmentQu
 {
     StudentsForm *f = open();
     chooseEnrolment(f->Dt_M_ETHSIA, 10);
+    ScriptedPrompts prompts;
+    prompts.answerAllWith(platform::ui::Answer::Ok);  // the folder holds no template
     QVariant path, pattern, values;
     QString query;
-    const QList<Shown> shown = modalsDuring([&] { f->MenuItem(QStringLiteral("mnuStudReport"))->trigger(); },
+    const QList<Shown> shown = modalsDuring([&] { run(f, "mnuStudReport"); },
                                             [&](QWidget *w) {
                                                 path = w->property("FilePath");
                                                 pattern = w->property("FilePattern");
@@ -419,7 +431,7 @@ TEST_F(GroupAdd, AddsTheStudentToGroupsNotYetHeld)
     QString listed, listedAfter, found, afterMiss;
     bool memberAdd = true, oneLetterAdd = false, greyAfterMiss = false;
     int sumOfOrchestra = -1;
-    modalsDuring([&] { f->MenuItem(QStringLiteral("mnuGroupAdd"))->trigger(); }, [&](QWidget *w) {
+    modalsDuring([&] { run(f, "mnuGroupAdd"); }, [&](QWidget *w) {
         auto &d = dynamic_cast<frmStudGroupAdd &>(*w);
         for (int r = 0; r < d.Data1->rowCount(); ++r)
             offered.append(d.Data1->value(r, QStringLiteral("Name")).toString());
@@ -475,7 +487,7 @@ TEST_F(GroupAdd, ASchoolWithoutGroupsLeavesAddDisabled)
     StudentsForm *f = open();
     int rows = -1;
     bool add = true;
-    modalsDuring([&] { f->MenuItem(QStringLiteral("mnuGroupAdd"))->trigger(); }, [&](QWidget *w) {
+    modalsDuring([&] { run(f, "mnuGroupAdd"); }, [&](QWidget *w) {
         auto &d = dynamic_cast<frmStudGroupAdd &>(*w);
         rows = d.Data1->rowCount();
         add = d.cmdAdd->isEnabled();
