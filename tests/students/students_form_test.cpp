@@ -758,9 +758,19 @@ TEST_F(StudentCardTest, ARightReleaseOnAChargeTellsItsReceipts)
     EXPECT_EQ(tipTexts().size(), 1);
     closeTips();
     setSetting(QStringLiteral("Sys_IncludeExtendedD"), QStringLiteral("True"));
+    QString hidden;
+    int rowWhileOpen = -1;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            hidden = w->objectName();
+            rowWhileOpen = f->GridOf(g)->row();
+            w->close();
+        }
+    });
     f->Grd_Debts_MouseUp(2, 3, 10, y2);
+    EXPECT_EQ(hidden, QStringLiteral("frmS_DebtEditHidden"));
     EXPECT_TRUE(tipTexts().isEmpty());
-    EXPECT_EQ(f->GridOf(g)->row(), 2) << "the row under the pointer becomes the grid's row";
+    EXPECT_EQ(rowWhileOpen, 2) << "the row under the pointer becomes the grid's row";
 
     EXPECT_EQ(popupOf([&] { f->Grd_Debts_MouseUp(1, 0, 10, y2); }), QStringLiteral("mnuStudDebts"));
     EXPECT_EQ(popupOf([&] { f->Grd_Debts_MouseUp(1, 0, 10, g->height() + 1); }), QString());
