@@ -23,8 +23,9 @@ using platform::db::RecordsetType;
 namespace {
 
 // The calls whose first argument is the number of a stored SQL text (PHRASES) or of a catalogue
-// message (SYSTEM_Messages). A call that passes a named constant or a variable is not seen by the
-// check: callers write the number itself. A new procedure that takes such a number goes here.
+// message (SYSTEM_Messages). A call that passes a variable is not seen by the check: callers write
+// the number itself, or name it by a message constant (`constexpr long kMsgName = N;`), whose
+// number is checked where it is declared. A new procedure that takes such a number goes here.
 const struct {
     const char *name;
     const char *table;
@@ -106,6 +107,17 @@ QList<NumberUse> numberUses(const QString &file, const QString &source)
             if (u.call == QLatin1String(c.name))
                 u.table = QString::fromUtf8(c.table);
         }
+        u.number = m.captured(2).toLong();
+        uses << u;
+    }
+    static const QRegularExpression constant(
+        QStringLiteral("\\bconstexpr\\s+(?:long|int|qint64)\\s+(kMsg\\w*)\\s*=\\s*(\\d+)\\s*;"));
+    for (auto it = constant.globalMatch(code); it.hasNext();) {
+        const auto m = it.next();
+        NumberUse u;
+        u.where = file + QLatin1Char(':') + QString::number(code.left(m.capturedStart()).count(QLatin1Char('\n')) + 1);
+        u.call = m.captured(1);
+        u.table = QStringLiteral("SYSTEM_Messages");
         u.number = m.captured(2).toLong();
         uses << u;
     }
@@ -206,12 +218,15 @@ TEST_F(ModelCoverage, ANumberMissingFromTheModelsIsReportedWhereItIsUsed)
                                           "QString b = \"GetMessage(99992)\"; /* nor GetMessage(99993) */\n"
                                           "QString c = GetMessage( 99994 , {});\n"
                                           "GetMessage(317, {path}); GetSQL(99995);\n"
-                                          "BoundSql GetSQL(long number, const QList<SqlArg> &args);\n");
+                                          "BoundSql GetSQL(long number, const QList<SqlArg> &args);\n"
+                                          "inline constexpr long kMsgKnown = 317;\n"
+                                          "constexpr int kMsgLost = 99996;\n");
     const QList<NumberUse> uses = numberUses(QStringLiteral("fake.cpp"), source);
-    ASSERT_EQ(uses.size(), 4);
+    ASSERT_EQ(uses.size(), 6);
     EXPECT_EQ(missingNumbers(uses, modelNumbers()),
               (QStringList{QStringLiteral("fake.cpp:4: GetMessage(99994) has no row in SYSTEM_Messages"),
-                           QStringLiteral("fake.cpp:5: GetSQL(99995) has no row in PHRASES")}));
+                           QStringLiteral("fake.cpp:5: GetSQL(99995) has no row in PHRASES"),
+                           QStringLiteral("fake.cpp:8: kMsgLost(99996) has no row in SYSTEM_Messages")}));
 }
 
 // The fragments that stored texts take, by text and placeholder: only code makes them.

@@ -411,6 +411,8 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1028, 'Επιλέξτ�
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1029, 'Η αποθήκευση του μαθήματος απέτυχε: /&0/^Δεν αποθηκεύτηκε τίποτα· τα στοιχεία της φόρμας παραμένουν.');
 -- The branch database stayed busy with another computer's save.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1030, 'Η βάση δεδομένων είναι απασχολημένη από άλλον υπολογιστή.^Δεν αποθηκεύτηκε τίποτα· δοκιμάστε ξανά σε λίγο.');
+-- The enrolment dialog's lesson is not among the lessons, so it has no classes (/&0/: the lesson).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1031, 'Το μάθημα «/&0/» δεν βρέθηκε στον κατάλογο των μαθημάτων.^Δεν υπάρχουν τάξεις για να επιλέξετε.');
 -- The duplicate search could not open a branch database (/&0/: the branch, /&1/: its file).
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1032, 'Δεν ήταν δυνατό να ανοίξει η βάση δεδομένων του παραρτήματος «/&0/» (/&1/).^Ο έλεγχος για διπλοεγγραφή συνεχίζεται με τα υπόλοιπα παραρτήματα.');
 -- Teachers' pay: no work table could be made in the work database (/&0/: its path).
