@@ -126,11 +126,7 @@ protected:
     StudentsForm *open()
     {
         main_ = new QMainWindow;
-        auto *area = new QMdiArea(main_);
-        main_->setCentralWidget(area);
-        main_->resize(1200, 800);
-        main_->show();
-        StudentsFormShow(area);
+        testsupport::StudentsFormOpen(main_);
         StudentsForm *f = StudentsFormInstance(false);
         EXPECT_NE(f, nullptr);
         return f;

@@ -16,6 +16,7 @@
 #include "support/scripted_prompts.h"
 #include "support/test_pictures.h"
 #include "support/viewer_capture.h"
+#include "students/students_state.h"
 
 #include <QAction>
 #include <QApplication>
@@ -125,11 +126,7 @@ TEST_F(PresentsWindow, TheSelectionTextAndTheBoundNumber)
 TEST_F(PresentsWindow, FromTheCardItListsAndPrintsTheStudentsLastMonth)
 {
     auto *main = new QMainWindow;
-    auto *area = new QMdiArea(main);
-    main->setCentralWidget(area);
-    main->resize(1200, 800);
-    main->show();
-    StudentsFormShow(area);
+    testsupport::StudentsFormOpen(main);
     StudentsForm *f = StudentsFormInstance(false);
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(f->MasterFindAgm(57));

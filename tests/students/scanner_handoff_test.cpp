@@ -13,6 +13,7 @@
 #include "students/students.h"
 #include "support/scripted_prompts.h"
 #include "support/test_pictures.h"
+#include "students/students_state.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -183,11 +184,7 @@ protected:
              {TextGreekUpper(QStringLiteral("Παπάς"))});
         id_ = scalar(branch_, QStringLiteral("SELECT MAX(ID) FROM M_MASTER")).toInt();
         main_ = new QMainWindow;
-        auto *area = new QMdiArea(main_);
-        main_->setCentralWidget(area);
-        main_->resize(1200, 800);
-        main_->show();
-        StudentsFormShow(area);
+        testsupport::StudentsFormOpen(main_);
         QApplication::processEvents();
     }
     void TearDown() override

@@ -76,11 +76,7 @@ protected:
     StudentsForm *openCard()
     {
         main_ = new QMainWindow;
-        auto *area = new QMdiArea(main_);
-        main_->setCentralWidget(area);
-        main_->resize(1200, 800);
-        main_->show();
-        StudentsFormShow(area);
+        testsupport::StudentsFormOpen(main_);
         return StudentsFormInstance(false);
     }
     // Opens the dialog from the card's add button and works it from inside its modal loop.

@@ -20,6 +20,7 @@
 #include "support/scripted_prompts.h"
 #include "support/test_pictures.h"
 #include "support/typing.h"
+#include "students/students_state.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -317,11 +318,7 @@ protected:
     StudentsForm *students()
     {
         main_ = new QMainWindow;
-        auto *area = new QMdiArea(main_);
-        main_->setCentralWidget(area);
-        main_->resize(1200, 800);
-        main_->show();
-        StudentsFormShow(area);
+        testsupport::StudentsFormOpen(main_);
         QApplication::setActiveWindow(main_);
         EXPECT_TRUE(QTest::qWaitForWindowActive(main_));
         QApplication::processEvents();

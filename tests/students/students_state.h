@@ -2,9 +2,12 @@
 
 #include "core/working_state.h"
 #include "settings/frmT_MessageShow.h"
+#include "students/students.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QStringList>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -24,6 +27,17 @@ inline void StudentsCardStatePrepare(varto::WorkingState &s)
     s.CurrentUserOperationsExcluded.clear();
     s.StartStudentID = 0;
     s.StartedFromView = false;
+}
+
+// Shows the main window given with a work area of 1200 x 800 and opens the students' window in it.
+inline varto::StudentsForm *StudentsFormOpen(QMainWindow *main)
+{
+    auto *area = new QMdiArea(main);
+    main->setCentralWidget(area);
+    main->resize(1200, 800);
+    main->show();
+    varto::StudentsFormShow(area);
+    return varto::StudentsFormInstance(false);
 }
 
 // Runs the action and gives the name of the popup menu it showed (closed at once), "" when none.

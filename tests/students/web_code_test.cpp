@@ -14,6 +14,7 @@
 #include "students/web_code.h"
 #include "support/page_server.h"
 #include "support/scripted_prompts.h"
+#include "students/students_state.h"
 
 #include <QLineEdit>
 #include <QMainWindow>
@@ -204,11 +205,7 @@ protected:
         exec(common_, QStringLiteral("UPDATE SYSTEM_ZQ SET LINE_VALUE = '0' WHERE LINE_NAME = 'SearchTimerInterval'"));
         exec(common_, QStringLiteral("UPDATE SYSTEM_ZQ SET LINE_VALUE = 'True' WHERE LINE_NAME = 'VartoHybridCodeEnabled'"));
         main_ = new QMainWindow;
-        auto *area = new QMdiArea(main_);
-        main_->setCentralWidget(area);
-        main_->resize(1200, 800);
-        main_->show();
-        StudentsFormShow(area);
+        testsupport::StudentsFormOpen(main_);
         QApplication::processEvents();
     }
     void TearDown() override
