@@ -1,6 +1,6 @@
 #include "accounting/debts_list.h"
 
-#include "accounting/report_show.h"
+#include "shell/frmCRView.h"
 #include "core/phrase_counts.h"
 #include "core/working_state.h"
 #include "lib/form_helpers.h"

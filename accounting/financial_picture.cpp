@@ -1,6 +1,6 @@
 #include "accounting/financial_picture.h"
 
-#include "accounting/report_show.h"
+#include "shell/frmCRView.h"
 #include "core/settings.h"
 #include "core/phrase_counts.h"
 #include "platform/report/report.h"

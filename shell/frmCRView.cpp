@@ -1,9 +1,14 @@
 #include "shell/frmCRView.h"
 
+#include "core/working_state.h"
+#include "lib/db_access.h"
 #include "lib/form_helpers.h"
 #include "lib/text_utils.h"
 #include "platform/base/error.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
 #include "platform/report/printer.h"
+#include "platform/report/recordset_source.h"
 #include "platform/report/viewer.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/pointer.h"
@@ -178,6 +183,25 @@ void frmCRView::CRViewer1_PrintButtonClicked(bool & /*UseDefault*/)
         return;
     ListReportObjectSuppress(true);
     ReportRefresh();
+}
+
+void ReportOnSqlShow(platform::report::Report &report, const QString &caption, const BoundSql &sql, QWidget *parent,
+                     bool groupTreeOff)
+{
+    platform::db::Database db = OpenDB(State().BranchDBPath, false, true);
+    platform::db::Recordset rs = db.openRecordset(sql.sql, platform::db::RecordsetType::Snapshot, sql.params);
+    {
+        const platform::report::RecordsetSource records(rs);
+        frmCRView view(parent);
+        view.PrpCaption = caption;
+        view.PrpReport = &report;
+        view.PrpRecSet = &records;
+        if (groupTreeOff)
+            view.GroupTreeOff();
+        view.exec();
+    }
+    rs.close();
+    db.close();
 }
 
 }  // namespace varto

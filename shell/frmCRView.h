@@ -14,6 +14,7 @@
 // The window loads when it is first shown or when its viewer control is first touched, and the
 // load reads the members, so they are set before either. Each report gets a new viewer.
 
+#include "lib/stored_sql.h"
 #include "platform/report/record_source.h"
 #include "platform/report/report.h"
 
@@ -81,5 +82,12 @@ private:
     bool loaded_ = false;
     bool unloaded_ = false;
 };
+
+// A report on the records of a statement: the records opened read-only on the branch database,
+// the report shown in the viewer modally over `parent`, and the records and the database closed
+// when the viewer closes. `groupTreeOff`: the viewer's two display options switched off, as some
+// reports ask.
+void ReportOnSqlShow(platform::report::Report &report, const QString &caption, const BoundSql &sql, QWidget *parent,
+                     bool groupTreeOff = false);
 
 }  // namespace varto

@@ -19,20 +19,7 @@ namespace {
 
 void show(platform::report::Report &report, const QString &caption, const BoundSql &sql, bool groupTreeOff)
 {
-    platform::db::Database db = OpenDB(State().BranchDBPath, false, false);
-    platform::db::Recordset rs = db.openRecordset(sql.sql, platform::db::RecordsetType::Snapshot, sql.params);
-    const platform::report::RecordsetSource records(rs);
-    {
-        frmCRView view(MainWindow());
-        view.PrpCaption = caption;
-        view.PrpReport = &report;
-        view.PrpRecSet = &records;
-        if (groupTreeOff)
-            view.GroupTreeOff();
-        view.exec();
-    }
-    rs.close();
-    db.close();
+    ReportOnSqlShow(report, caption, sql, MainWindow(), groupTreeOff);
 }
 
 void examListPrint(long sqlNumber, long titleMessage)
