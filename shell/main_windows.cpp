@@ -71,6 +71,7 @@ void MainWindowsRegisterAll()
     MainWindowRegister(QStringLiteral("frmS_ExamYpmau"), [](QWidget *parent) { return GeneralExamsFormCreate(parent); });
     MainWindowRegister(QStringLiteral("frmS_Pistop"), [](QWidget *parent) { return CertificateFormCreate(parent); });
     MainWindowRegister(QStringLiteral("frmO_AutoAPY"), [](QWidget *parent) { return AutoReceiptsFormCreate(parent); });
+    MainWindowRegister(QStringLiteral("frmR_Absences"), [](QWidget *parent) { return AbsencesLogFormCreate(parent); });
 }
 
 }  // namespace varto

@@ -30,6 +30,7 @@
 #include "teachers/frmK_New.h"
 #include "teachers/frmK_NewLesson.h"
 #include "teachers/pay_run.h"
+#include "teachers/teacher_lists.h"
 #include "teachers/teacher_records.h"
 
 #include <QAction>
@@ -142,10 +143,10 @@ frmK_Main::frmK_Main(QWidget *parent) : QWidget(parent)
     mnu_Close->setObjectName(QStringLiteral("mnu_Close"));
     mnuPrintOut = menuBar->addMenu(QStringLiteral("Εκτυπώσεις"));
     mnuPrintOut->setObjectName(QStringLiteral("mnuPrintOut"));
-    const char *prints[][2] = {{"mnuPrintList", "Γενικός κατάλογος διδασκόντων"},
-                               {"mnuPrintYppo", "Κατάσταση διδακτικού προσωπικού ΥπΠο"},
-                               {"mnuPrintGeneral", "Κατάσταση διδακτικού προσωπικού (γενική)"},
-                               {"mnuPrintLabels", "Ετικέτες αλληλογραφίας"}};
+    const char *prints[][2] = {{"mnuKGen", "Γενικός κατάλογος διδασκόντων"},
+                               {"mnuYPPOTeachList", "Κατάσταση διδακτικού προσωπικού ΥπΠο"},
+                               {"mnuGenTeachList", "Κατάσταση διδακτικού προσωπικού (γενική)"},
+                               {"mnuKLabels", "Ετικέτες αλληλογραφίας"}};
     for (const auto &p : prints) {
         QAction *a = mnuPrintOut->addAction(QString::fromUtf8(p[1]));
         a->setObjectName(QString::fromLatin1(p[0]));
@@ -333,8 +334,6 @@ frmK_Main::frmK_Main(QWidget *parent) : QWidget(parent)
                 Label1[label]->clear();
         });
     connectHandler(mnu_Close, &QAction::triggered, this, "mnu_Close_Click", [this] { close(); });
-    for (QAction *a : mnuPrintOutItems)
-        connectHandler(a, &QAction::triggered, this, "mnuPrintOut_Click", [this, a] { notInProgramYet(a->text()); });
     for (int i = 0; i < 2; ++i) {
         connectHandler(obActive[i], &QRadioButton::clicked, this, "obActive_Click", [this, i] { obActive_Click(i); });
         connectHandler(Option1[i], &QRadioButton::clicked, this, "Option1_Click",
@@ -351,8 +350,7 @@ frmK_Main::frmK_Main(QWidget *parent) : QWidget(parent)
     }
     connectHandler(SSTab1, &QTabWidget::currentChanged, this, "SSTab1_Click", [this] { SSTab1_Click(); });
     connectHandler(SSTab2, &QTabWidget::currentChanged, this, "SSTab2_Click", [this] { SSTab2_Click(); });
-    connectHandler(cmdPrintStudGroup, &QPushButton::clicked, this, "cmdPrintStudGroup_Click",
-                   [this] { notInProgramYet(QStringLiteral("StudentsGroupsTextPrint")); });
+    TeacherListsConnect(this);  // the print menu and cmdPrintStudGroup
     connectHandler(cmdCalcPay, &QPushButton::clicked, this, "cmdCalcPay_Click", [this] { cmdCalcPay_Click(); });
     connectHandler(DBCb_Months, &QComboBox::currentIndexChanged, this, "DBCb_Months_Click", [this] { DBCb_Months_Click(); });
     for (int i = 0; i < 2; ++i)

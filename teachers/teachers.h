@@ -40,3 +40,8 @@ QWidget *GroupsMainCreate(QWidget *parent);
 namespace varto {
 platform::Money TeacherCreditValue(const QString &text);
 }
+
+namespace varto {
+// The absences log (frmR_Absences) as the main window's office menu opens it, modally.
+QWidget *AbsencesLogFormCreate(QWidget *parent);
+}

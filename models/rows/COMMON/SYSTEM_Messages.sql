@@ -782,3 +782,15 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1228, 'Η τιμή δ�
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1229, 'Ο μετρητής του παραστατικού «/&0/» είναι /&1/.^Αν γίνει /&2/, θα δοθούν ξανά αριθμοί που έχουν ήδη εκδοθεί.^Να μειωθεί ο μετρητής;');
 -- Document types: the changes of a row could not be stored; /&0/ the reason.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1230, 'Οι αλλαγές της γραμμής του παραστατικού δεν αποθηκεύτηκαν και η γραμμή επανήλθε όπως ήταν.^/&0/');
+-- Teachers' prints: the heading and caption of the ministry's teaching-staff list.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (116, 'Κατάσταση διδακτικού προσωπικού για το Υπουργείο Πολιτισμού');
+-- Teachers' prints: the caption of the teachers' mailing labels.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (149, 'Ετικέτες αλληλογραφίας διδασκόντων');
+-- Teachers' prints: the caption of the general list of teachers.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (174, 'Γενικός κατάλογος διδασκόντων');
+-- Teachers' prints: the heading and caption of the general teaching-staff list.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (175, 'Κατάσταση διδακτικού προσωπικού');
+-- A teacher's students and groups: the file could not be made in the folder /&0/.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1202, 'Δεν ήταν δυνατό να δημιουργηθεί το αρχείο με τους μαθητές και τις ομάδες του καθηγητή στον φάκελο «/&0/».');
+-- A teacher's students and groups: no program opens text files; /&0/ the file written.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1203, 'Δεν βρέθηκε πρόγραμμα για το άνοιγμα αρχείων κειμένου.^Οι μαθητές και οι ομάδες του καθηγητή γράφτηκαν στο αρχείο «/&0/».');
