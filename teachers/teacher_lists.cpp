@@ -116,9 +116,9 @@ void MinistryTeacherListPrint(long phrase, long message, bool activeOnly, QWidge
     const QString heading = GetMessage(message);
     auto report = CR_K_YPPOCreate();
     // A missing institution row shows the reader's message and prints its error text.
-    const QString school = textOf(GetField(branch, QStringLiteral("FIRMA"), QStringLiteral("TRUE"), QStringLiteral("NAME1"), true));
+    const QString school = textOf(GetField(branch, QStringLiteral("FIRMA"), QStringLiteral("1"), QStringLiteral("NAME1"), true));
     const QString director =
-        textOf(GetField(branch, QStringLiteral("FIRMA"), QStringLiteral("TRUE"), QStringLiteral("DIRECTOR_NAME"), true));
+        textOf(GetField(branch, QStringLiteral("FIRMA"), QStringLiteral("1"), QStringLiteral("DIRECTOR_NAME"), true));
     report->object(QString::fromLatin1(kYppoSchool))->setText(school);
     report->object(QString::fromLatin1(kYppoDirector))->setText(QStringLiteral("Διευθυντής: ") + director);
     report->object(QString::fromLatin1(kYppoHeading))->setText(heading);

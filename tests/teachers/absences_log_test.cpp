@@ -137,9 +137,10 @@ TEST_F(AbsencesLog, TheWindowOpensOnTodayInTeacherOrderAndShowsTheChosenPeriod)
     EXPECT_FALSE(w->cmbSort->isEditable());
     EXPECT_EQ(w->DBGrid1->model()->rowCount(), 1);
     QStringList heads;
-    for (int c = 0; c < w->DBGrid1->model()->columnCount(); ++c)
-        if (!w->DBGrid1->isColumnHidden(c))
-            heads << w->DBGrid1->model()->headerData(c, Qt::Horizontal).toString();
+    const QHeaderView *header = w->DBGrid1->horizontalHeader();
+    for (int v = 0; v < header->count(); ++v)
+        if (!header->isSectionHidden(header->logicalIndex(v)))
+            heads << w->DBGrid1->model()->headerData(header->logicalIndex(v), Qt::Horizontal).toString();
     EXPECT_EQ(heads, QStringList({QStringLiteral("Καθηγητής"), QStringLiteral("Μαθητής"), QStringLiteral("Μάθημα"),
                                   QStringLiteral("Ημερομηνία"), QStringLiteral("Σχόλια")}));
     testsupport::saveTestPicture(w.get(), QStringLiteral("frmR_Absences"));
@@ -167,7 +168,7 @@ TEST_F(AbsencesLog, PrintingGroupsAsChosenAndWritesNothing)
         EXPECT_TRUE(text.contains(QString::fromLatin1(day))) << day;
     EXPECT_FALSE(text.contains(QStringLiteral("σχόλιο 4"))) << "deleted";
     EXPECT_FALSE(text.contains(QStringLiteral("σχόλιο 5"))) << "after the period";
-    EXPECT_TRUE(text.contains(QStringLiteral("Σύνολο απουσιών: 3")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Σύνολο απουσιών:\\s+3\\b"))));
     EXPECT_EQ(absencesRows(), before);
 }
 
@@ -203,6 +204,7 @@ TEST_F(AbsencesLog, PresencesOpenForAllStudentsOnlyWithTheRight)
     auto w = window();
     w->show();
     State().CurrentUserOperationsExcluded = QStringLiteral("31");
+    prompts_.answer(platform::ui::Answer::Ok);
     w->mnuPresents->trigger();
     ASSERT_EQ(prompts_.count(), 1);
     EXPECT_TRUE(prompts_.lastText().contains(QStringLiteral("Δεν έχετε δικαίωμα"))) << prompts_.lastText().toStdString();

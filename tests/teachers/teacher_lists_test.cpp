@@ -50,6 +50,9 @@ TEST_F(TeacherLists, GeneralListAndLabelsFollowTheChoiceOfActiveTeachers)
     QString text = throughViewer([&] { menuItem(f, "mnuKGen")->trigger(); });
     EXPECT_EQ(caption_, QStringLiteral("Γενικός κατάλογος διδασκόντων"));
     const auto at = [&](const char *s) { return text.indexOf(QString::fromUtf8(s)); };
+    const auto count = [&](int n) {
+        return text.contains(QRegularExpression(QStringLiteral("Σύνολο διδασκόντων:\\s+") + QString::number(n) + QStringLiteral("\\b")));
+    };
     EXPECT_GE(at("Αλεξίου"), 0) << text.toStdString();
     EXPECT_GT(at("Ζαχαρίου"), at("Αλεξίου")) << "surname order";
     EXPECT_LT(at("Βλάχος"), 0) << "not active";
@@ -57,13 +60,13 @@ TEST_F(TeacherLists, GeneralListAndLabelsFollowTheChoiceOfActiveTeachers)
     EXPECT_GE(at("Οδός Αλεξίου 7"), 0);
     EXPECT_GE(at("2310-711"), 0);
     EXPECT_GE(at("Θεσσαλονίκη"), 0);
-    EXPECT_GE(at("Σύνολο διδασκόντων: 2"), 0) << text.toStdString();
+    EXPECT_TRUE(count(2)) << text.toStdString();
 
     f->obActive[0]->click();
     text = throughViewer([&] { menuItem(f, "mnuKGen")->trigger(); });
     EXPECT_GE(at("Βλάχος"), 0);
     EXPECT_LT(at("Δούκας"), 0);
-    EXPECT_GE(at("Σύνολο διδασκόντων: 3"), 0);
+    EXPECT_TRUE(count(3));
 
     // The labels: every teacher's name, street, post code and town.
     text = throughViewer([&] { menuItem(f, "mnuKLabels")->trigger(); });
@@ -80,13 +83,13 @@ TEST_F(TeacherLists, GeneralListAndLabelsFollowTheChoiceOfActiveTeachers)
 TEST_F(TeacherLists, StaffListsShowTheSchoolTheDirectorAndEachTeachersLessonsAndTitles)
 {
     exec(branch(), QStringLiteral("UPDATE FIRMA SET NAME1 = 'Ωδείο Αρμονία', DIRECTOR_NAME = 'Μαρία Νικολάου'"));
-    exec(branch(), QStringLiteral("INSERT INTO K_RANKS (ID, RANK) VALUES (1, 'Δίπλωμα'), (2, 'Πτυχίο')"));
+    exec(branch(), QStringLiteral("INSERT INTO K_RANKS (ID, RANK) VALUES (91, 'Δίπλωμα'), (92, 'Πτυχίο')"));
     exec(branch(), QStringLiteral("INSERT INTO LESSONS (MAUHMA, SCHOOL_ID, ANAGNVRISM, XARAKTHRAS) VALUES "
                                   "('Πιάνο', 1, '+', 'Ε'), ('Θεωρία', 1, '-', 'Ε'), ('Κιθάρα', 2, '+', 'Ε')"));
     const qint32 a = card(QStringLiteral("Αλεξίου"), QStringLiteral("Πέτρος"), true);
     const qint32 b = card(QStringLiteral("Βλάχος"), QStringLiteral("Κώστας"), false);
     exec(branch(), QStringLiteral("INSERT INTO K_ETHSIA (TEACH_CODE, MAUHMA, TITLOS, SCHOOL, YPPO_REGIST) VALUES "
-                                  "(?, 'Πιάνο', 1, 1, 'ΥΠ-118'), (?, 'Θεωρία', 2, 1, ''), (?, 'Κιθάρα', 2, 2, ''), (?, 'Πιάνο', 2, 1, '')"),
+                                  "(?, 'Πιάνο', 91, 1, 'ΥΠ-118'), (?, 'Θεωρία', 92, 1, ''), (?, 'Κιθάρα', 92, 2, ''), (?, 'Πιάνο', 92, 1, '')"),
          {qint64(a), qint64(a), qint64(a), qint64(b)});
     frmK_Main *f = open();
     f->obActive[0]->click();
@@ -119,6 +122,7 @@ TEST_F(TeacherLists, StaffListsShowTheSchoolTheDirectorAndEachTeachersLessonsAnd
 TEST_F(TeacherLists, WithoutTheInstitutionRowTheStaffListTellsAndPrintsTheErrorText)
 {
     exec(branch(), QStringLiteral("DELETE FROM FIRMA"));
+    prompts_.answer(platform::ui::Answer::Ok).answer(platform::ui::Answer::Ok);
     exec(branch(), QStringLiteral("INSERT INTO LESSONS (MAUHMA, SCHOOL_ID, ANAGNVRISM, XARAKTHRAS) VALUES ('Πιάνο', 1, '+', 'Ε')"));
     const qint32 a = card(QStringLiteral("Αλεξίου"), QStringLiteral("Πέτρος"), true);
     exec(branch(), QStringLiteral("INSERT INTO K_ETHSIA (TEACH_CODE, MAUHMA, TITLOS, SCHOOL) VALUES (?, 'Πιάνο', 1, 1)"), {qint64(a)});
@@ -210,6 +214,7 @@ TEST_F(StudentsGroupsFile, AFileThatCannotBeMadeIsToldAndNothingStarts)
 {
     RecordingLauncher launcher;
     State().ScrapFolderPath = path(QStringLiteral("no/such/folder"));
+    prompts_.answer(platform::ui::Answer::Ok);
     StudentsGroupsTextPrint(teacher_, nullptr);
     EXPECT_EQ(launcher.count(), 0);
     ASSERT_EQ(prompts_.count(), 1);
