@@ -32,6 +32,7 @@ const struct {
 } kNumberedCalls[] = {
     {"GetSQL", "PHRASES"},
     {"GetMessage", "SYSTEM_Messages"},
+    {"MinistryTeacherListPrint", "PHRASES"},
 };
 
 // The code with its comments and its string and character literals blanked out (line breaks
