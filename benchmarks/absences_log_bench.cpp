@@ -22,7 +22,7 @@ namespace {
 using namespace platform::report;
 using platform::Variant;
 
-constexpr int kTeachers = 15, kStudents = 600, kAbsences = 9000;
+constexpr int kTeachers = 15, kStudents = 600, kAbsences = 6000;
 
 void fill(const QString &branch)
 {

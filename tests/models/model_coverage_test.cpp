@@ -262,6 +262,12 @@ QMap<int, SqlFragment> fragmentsOf(long id)
     if (id == 120)
         return {{2, SqlFragment::identifier(QStringLiteral("O_TAMEIO"))},
                 {3, SqlFragment::identifier(QStringLiteral("ACCOUNT_NO"))}};
+    if (id == 103 || id == 126)
+        return {{1, SqlFragment(" AND K_MA_ACTIVE ")}};
+    if (id == 115)
+        return {{0, SqlFragment(" AND K_MA_ACTIVE ")}};
+    if (id == 119)
+        return {{2, SqlFragment("ABSENCES.DATETIME, M_MASTER.EPVNYMO_INDEX")}};
     return {};
 }
 
