@@ -114,6 +114,10 @@ void frmR_Absences::Form_Load()
                      QStringLiteral("DATETIME"), QStringLiteral("COMMENTS")},
                     {QStringLiteral("Καθηγητής"), QStringLiteral("Μαθητής"), QStringLiteral("Μάθημα"),
                      QStringLiteral("Ημερομηνία"), QStringLiteral("Σχόλια")});
+    // Widths in twips (15 to the pixel); the comments take the rest.
+    for (const auto &[field, twips] : {std::pair{"kOnoma", 2300}, std::pair{"mOnoma", 2500}, std::pair{"MAUHMA", 1800},
+                                       std::pair{"DATETIME", 1300}})
+        DBGrid1->setColumnWidth(Dt_Absences->fieldIndex(QString::fromLatin1(field)), twips / 15);
 }
 
 void frmR_Absences::cmdRefresh_Click()
