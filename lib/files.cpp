@@ -280,7 +280,7 @@ QString DriveLetterOfVolume(const QString &volumeName, int driveType)
     for (const os::Volume &v : os::mountedVolumes()) {
         if (driveType != -1 && int(v.type) != driveType)
             continue;
-        if (v.ready && v.label == wanted)
+        if (v.ready && TextUpper(v.label) == wanted)
             return v.rootPath;
     }
     return QString();

@@ -1,4 +1,5 @@
 #include "payments/frmStudPayment.h"
+#include "payments/temporary_receipt.h"
 
 #include "core/form_positions.h"
 #include "core/invoice_types.h"
@@ -207,6 +208,12 @@ void frmStudPayment::Form_Load()
         Command3_Click();
         Command2->setEnabled(false);
     }
+    if (PrpPrinted)
+        Check1->setChecked(*PrpPrinted);
+    if (PrpOnCredit)
+        chkCredit->setChecked(*PrpOnCredit);
+    if (PrpDate.isValid())
+        DTPicker1->setDate(PrpDate);
 }
 
 void frmStudPayment::Form_Activate()
@@ -389,14 +396,40 @@ void frmStudPayment::Command1_Click()
         return;
     }
     hide();
-    // A temporary receipt on a supervisor's drive is not offered yet: every payment is saved.
-    const qint64 agm = rows_.isEmpty() ? 0 : rows_.first().agm;
-    UserActionLog(QStringLiteral("Invoice Start"), QString::fromLatin1(kNoQuery), false, QString(),
-                  QStringLiteral("ΑΓΜ: ") + QString::number(agm));
-    savedId_ = SaveDebt(saveInput());
-    UserActionLog(QStringLiteral("Invoice End, ") +
-                      (Check1->isChecked() ? QStringLiteral("Μηχανογραφική") : QStringLiteral("Χειρόγραφη")),
-                  QStringLiteral("O_APOD where ID=") + QString::number(savedId_), true);
+    // On the supervisor's drive the operator may write a temporary receipt instead.
+    bool temporaryDone = false;
+    const QString supervisor = SupervisorDatabaseFind();
+    if (!supervisor.isEmpty() &&
+        messageBox(GetMessage(kMsgTemporaryQuestion), Buttons::YesNo, Icon::Question, GetMessage(kMsgTemporaryTitle), 1) ==
+            Answer::Yes) {
+        const PaymentSave p = saveInput();
+        TemporaryReceipt t;
+        t.databasePath = supervisor;
+        t.printed = p.printed;
+        t.typedNumber = p.typedNumber;
+        t.date = p.date;
+        t.onCredit = p.onCredit;
+        t.creditNumber = p.creditNumber;
+        t.paymentSource = p.paymentSource;
+        t.paymentSourceText = p.paymentSourceText;
+        t.rows = p.rows;
+        t.nameLabel = p.nameLabel;
+        t.addressLabel = p.addressLabel;
+        t.agmLabel = p.agmLabel;
+        t.student = p.student;
+        // A temporary receipt that was not written leaves nothing: no normal save follows.
+        TemporaryReceiptSave(t, &saveFailure_);
+        temporaryDone = true;
+    }
+    if (!temporaryDone) {
+        const qint64 agm = rows_.isEmpty() ? 0 : rows_.first().agm;
+        UserActionLog(QStringLiteral("Invoice Start"), QString::fromLatin1(kNoQuery), false, QString(),
+                      QStringLiteral("ΑΓΜ: ") + QString::number(agm));
+        savedId_ = SaveDebt(saveInput(), &saveFailure_);
+        UserActionLog(QStringLiteral("Invoice End, ") +
+                          (Check1->isChecked() ? QStringLiteral("Μηχανογραφική") : QStringLiteral("Χειρόγραφη")),
+                      QStringLiteral("O_APOD where ID=") + QString::number(savedId_), true);
+    }
     DebtsRefresh();
     unload();
 }

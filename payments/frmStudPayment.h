@@ -15,8 +15,10 @@
 #include "payments/payments.h"
 #include "students/students.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QMap>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -39,6 +41,10 @@ public:
     QString PrpMoney;
     // The student paying; without one, the current student of the students window.
     ShownStudent PrpStudent;
+    // Set by the automatic issue of receipts and applied when the dialog has loaded: printed or
+    // handwritten (Check1), on credit (chkCredit) and the issue date (DTPicker1).
+    std::optional<bool> PrpPrinted, PrpOnCredit;
+    QDate PrpDate;
 
     QComboBox *ComboInvoiceTypes = nullptr;
     QLineEdit *Text3 = nullptr;
@@ -63,6 +69,8 @@ public:
     bool counterFlag() const { return counter_; }
     // The ID of the document saved (0 when none was or the save failed).
     qint64 savedId() const { return savedId_; }
+    // Why no document was saved: the refusal or failure of the save ("" when none was tried).
+    const QString &saveFailure() const { return saveFailure_; }
     // The colour of a lamp of the indicator.
     static int shapeColour(const QFrame *shape);
 
@@ -94,6 +102,7 @@ private:
     bool credit_ = false, counter_ = false;
     bool loaded_ = false, activated_ = false, unloading_ = false;
     qint64 savedId_ = 0;
+    QString saveFailure_;
 };
 
 }  // namespace varto

@@ -95,16 +95,24 @@ MoneyWriteStatus MoneyWrite::run(const std::function<void(MoneyWrite &)> &writer
     // and only for as long as the write lasts: a transaction on the branch database takes the
     // write locks of every file attached, and other writes of the branch must not hold it.
     bool attachedHere = false;
+    bool otherHere = false;
     auto detach = [&] {
         db_ = nullptr;
         if (attachedHere && db.isOpen() && !db.inTransaction())
             db.detach(kCommon);
         attachedHere = false;
+        if (otherHere && db.isOpen() && !db.inTransaction())
+            db.detach(otherSchema_);
+        otherHere = false;
     };
     try {
         if (CommonCountersInUse() && !db.isAttached(kCommon)) {
             db.attach(commonPath_, kCommon);
             attachedHere = true;
+        }
+        if (!otherPath_.isEmpty() && !db.isAttached(otherSchema_)) {
+            db.attach(otherPath_, otherSchema_);
+            otherHere = true;
         }
         std::optional<platform::db::Transaction> t;
         begin(t, db);
@@ -132,6 +140,12 @@ MoneyWriteStatus MoneyWrite::run(const std::function<void(MoneyWrite &)> &writer
     for (const std::function<void()> &action : after)
         action();
     return MoneyWriteStatus::Committed;
+}
+
+void MoneyWrite::alsoAttach(const QString &path, const QString &schema)
+{
+    otherPath_ = path;
+    otherSchema_ = schema;
 }
 
 Database &MoneyWrite::db()
@@ -165,7 +179,10 @@ qint64 MoneyWrite::insert(const QString &table, const QList<std::pair<QString, V
         marks.append(QStringLiteral("?"));
         values.append(value);
     }
-    db().execute(QStringLiteral("INSERT INTO ") + sqlIdentifier(table) + QStringLiteral(" (") +
+    const qsizetype dot = table.indexOf(QLatin1Char('.'));
+    const QString target = dot > 0 ? sqlIdentifier(table.left(dot)) + QLatin1Char('.') + sqlIdentifier(table.mid(dot + 1))
+                                   : sqlIdentifier(table);
+    db().execute(QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (") +
                      names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                      marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
                  values);

@@ -61,6 +61,11 @@ public:
     MoneyWrite &operator=(const MoneyWrite &) = delete;
 
     MoneyWriteStatus run(const std::function<void(MoneyWrite &)> &writer);
+    // Another data file to attach (as schema) for the runs of this object: attached before the
+    // transaction begins, so that the write holds its lock too and the engine commits both files
+    // together or neither; detached at the end of each run. A file that cannot be attached fails
+    // the run before anything is written.
+    void alsoAttach(const QString &path, const QString &schema);
     // True once the writes of the last run are stored (also when a queued step failed after).
     bool committed() const { return committed_; }
     // The text shown for the last refusal.
@@ -71,7 +76,8 @@ public:
     platform::db::Database &db();
     // One step: a statement that writes.
     void execute(const QString &sql, const QList<Variant> &params = {});
-    // One step: adds a row with these fields (names written by the code) and gives its counter.
+    // One step: adds a row with these fields (names written by the code) and gives its counter;
+    // "schema.table" adds it to an attached file.
     qint64 insert(const QString &table, const QList<std::pair<QString, Variant>> &fields);
     // Counts one step that writes by other means (a counter raised through a procedure).
     void step(const QString &what);
@@ -81,6 +87,7 @@ public:
 
 private:
     QString branchPath_, commonPath_;
+    QString otherPath_, otherSchema_;
     platform::db::Database *db_ = nullptr;
     QList<std::function<void()>> after_;
     int steps_ = 0;

@@ -115,8 +115,41 @@ QString PaymentLineReason(const ChargeRow &row)
     return (row.lesson.trimmed() + QLatin1Char(' ') + row.reason.trimmed()).left(60);
 }
 
-qint64 SaveDebt(const PaymentSave &in)
+void PaidChargesCheck(MoneyWrite &w, const ChargeRows &paid)
 {
+    for (const ChargeRow &r : paid) {
+        platform::db::Recordset c = w.db().openRecordset(
+            QStringLiteral("SELECT XREVSH, DISCOUNT, PISTVSH FROM M_DEBTS WHERE M_DEBT_ID = ? AND NOT coalesce(DELETED, 0)"),
+            RecordsetType::ForwardOnly, {Variant(r.chargeId)});
+        const Money owed = c.eof() ? Money() : ChargeOwed(c.field(0).value(), c.field(1).value(), c.field(2).value());
+        if (r.given <= Money() || owed < r.given)
+            throw MoneyRefusal(kMsgChargeOwesLess,
+                               {Variant(PaymentLineReason(r)), Variant(owed.toGreekText()), Variant(r.given.toGreekText())});
+    }
+}
+
+QString MoneyWriteNotDoneText(const MoneyWrite &w, MoneyWriteStatus status)
+{
+    return status == MoneyWriteStatus::Refused
+               ? w.refusalText()
+               : QStringLiteral("Το αρχείο είναι κατειλημμένο. Η ενέργεια δεν μπορεί να γίνει αυτή τη στιγμή.");
+}
+
+void SavedReceiptPrint(const ReceiptInput &receipt)
+{
+    if (!receiptPrinter())
+        return;
+    try {
+        receiptPrinter()(receipt);
+    } catch (const platform::Error &e) {
+        savedButNotPrinted(receipt.number, e);
+    }
+}
+
+qint64 SaveDebt(const PaymentSave &in, QString *failure)
+{
+    if (failure)
+        failure->clear();
     const WorkingState &s = State();
     const QString userName = s.CurrentUserName;
     qint64 id = 0;
@@ -135,17 +168,7 @@ qint64 SaveDebt(const PaymentSave &in)
                 }
             if (paid.isEmpty() || total <= Money())
                 throw MoneyRefusal(kMsgPaymentEmpty);
-            // Every charge as it stands now: two desks never pay one charge beyond what it owes.
-            for (const ChargeRow &r : paid) {
-                platform::db::Recordset c = db.openRecordset(
-                    QStringLiteral("SELECT XREVSH, DISCOUNT, PISTVSH FROM M_DEBTS WHERE M_DEBT_ID = ? AND NOT coalesce(DELETED, 0)"),
-                    RecordsetType::ForwardOnly, {Variant(r.chargeId)});
-                const Money owed = c.eof() ? Money()
-                                           : ChargeOwed(c.field(0).value(), c.field(1).value(), c.field(2).value());
-                if (r.given <= Money() || owed < r.given)
-                    throw MoneyRefusal(kMsgChargeOwesLess, {Variant(PaymentLineReason(r)), Variant(owed.toGreekText()),
-                                                            Variant(r.given.toGreekText())});
-            }
+            PaidChargesCheck(mw, paid);
             typeCode = firstValue(db, QStringLiteral("SELECT InvoiceCode FROM MDInvoiseTypes WHERE InvoiceTypeID = ?"),
                                   {Variant(in.typeId)})
                            .toString();
@@ -224,7 +247,7 @@ qint64 SaveDebt(const PaymentSave &in)
                 UserActionLog(QStringLiteral("frmStudPayment->SaveDebt"), QString::fromLatin1(kNoQuery), false,
                               State().BranchDBPath, data);
                 CoreLogWrite(data);
-                if (in.printed && receiptPrinter()) {
+                if (in.printed) {
                     ReceiptInput receipt;
                     receipt.number = number.full();
                     receipt.total = AmountBoxText(documentTotal);
@@ -233,20 +256,21 @@ qint64 SaveDebt(const PaymentSave &in)
                     receipt.student = in.student;
                     receipt.rows = paid;
                     receipt.date = in.date;
-                    try {
-                        receiptPrinter()(receipt);
-                    } catch (const platform::Error &e) {
-                        savedButNotPrinted(number.full(), e);
-                    }
+                    SavedReceiptPrint(receipt);
                 }
                 if (toBeSent && !State().AutoReceiptsRunning)
                     MyDataInvoiceSend(kMyDataIncome, qint32(id), false);
             });
         });
-        if (status != MoneyWriteStatus::Committed)
+        if (status != MoneyWriteStatus::Committed) {
+            if (failure)
+                *failure = MoneyWriteNotDoneText(w, status);
             return 0;
+        }
     } catch (const platform::Error &e) {
         failureShow(e);
+        if (failure && !w.committed())
+            *failure = QString::number(e.number()) + QLatin1Char(' ') + e.description();
         return w.committed() ? id : 0;
     }
     return id;

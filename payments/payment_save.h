@@ -4,6 +4,7 @@
 // the paid charges (M_DEBTS), all in one MoneyWrite. Widget-free: the dialog hands over what its
 // controls hold.
 
+#include "payments/money_write.h"
 #include "payments/payment_spread.h"
 #include "payments/receipt_texts.h"
 
@@ -72,7 +73,20 @@ QString PaymentLineReason(const ChargeRow &row);
 // is stored by then: a receipt print that fails says that the document was saved and can be
 // printed again from the cash book (message 1330), and any failure after the commit still gives
 // the document's ID, so that nobody issues it twice.
-qint64 SaveDebt(const PaymentSave &save);
+// failure, when given, receives the text of a refusal or failure ("" after a save).
+qint64 SaveDebt(const PaymentSave &save, QString *failure = nullptr);
+
+// Inside a money write: each charge paid as it stands now, so that two desks never pay one
+// charge beyond what it owes. Refuses (kMsgChargeOwesLess) a charge given 0 or less or more than
+// it owes now, or one that is gone.
+void PaidChargesCheck(MoneyWrite &w, const ChargeRows &paid);
+
+// Why a money write did not commit, for a log: the refusal shown, or the busy file.
+QString MoneyWriteNotDoneText(const MoneyWrite &w, MoneyWriteStatus status);
+
+// Prints a saved document through the receipt printer plugged in (nothing without one); a print
+// that fails says that the document was saved and can be printed again (kMsgSavedButNotPrinted).
+void SavedReceiptPrint(const ReceiptInput &receipt);
 
 // The catalogue message of a print that failed after the save: /&0/ the document's number,
 // /&1/ what failed.

@@ -288,7 +288,12 @@ DocumentText ReceiptTextBuild(const ReceiptInput &in)
     h.town = TextTrim(fieldText(s, "POLH"));
     h.zip = TextTrim(fieldText(s, "TK"));
     h.street = TextTrim(fieldText(s, "ODOS"));
-    h.common = commonHeader(in.total, in.date, in.documentId);
+    h.common = commonHeader(in.total, in.date, in.elsewhere ? 0 : in.documentId);
+    if (in.elsewhere) {
+        h.common.vatTotal = PlainNumberText(in.elsewhere->vat.toDouble());
+        h.common.netTotal = PlainNumberText(in.elsewhere->net.toDouble());
+        h.common.creditStatus = in.elsewhere->onCredit ? QStringLiteral("Επί πιστώσει") : QStringLiteral("Εξοφλήθηκε");
+    }
     h.afm = fieldText(s, "AFM");
     h.doy = fieldText(s, "DOY");
     h.taxObliged = fieldText(s, "TaxObligedLastName") + QLatin1Char(' ') + fieldText(s, "TaxObligedFirstName");
@@ -298,7 +303,7 @@ DocumentText ReceiptTextBuild(const ReceiptInput &in)
 
     // The VAT of each line as its cash line stored it; a receipt without stored lines (kept
     // elsewhere) works it out at the school's rate.
-    const QList<std::pair<Money, Money>> stored = storedLineVat(in.documentId);
+    const QList<std::pair<Money, Money>> stored = in.elsewhere ? QList<std::pair<Money, Money>>() : storedLineVat(in.documentId);
     const double schoolRate = numberOf(schoolField("VATRate")).value_or(0);
     const bool schoolYear = SettingGet(QStringLiteral("ApodIncludeSYinReason")).toBool();
     QList<QList<std::pair<QString, QString>>> lines;
@@ -328,6 +333,12 @@ DocumentText ReceiptTextBuild(const ReceiptInput &in)
 void ReceiptPrint(const ReceiptInput &in)
 {
     const DocumentText built = ReceiptTextBuild(in);
+    if (in.elsewhere) {
+        if (in.elsewhere->textKept)
+            in.elsewhere->textKept(built.text);
+        preview(built, -1);
+        return;
+    }
     preview(built, DocumentTextRecord(built.text, in.documentId, studentNumberOf(in.student)));
 }
 

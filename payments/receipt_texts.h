@@ -23,6 +23,8 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <functional>
+#include <optional>
 #include <utility>
 
 namespace varto {
@@ -78,6 +80,16 @@ struct ReceiptInput {
     QMap<QString, Variant> student;  // the student's M_MASTER row, field name -> value
     ChargeRows rows;  // the selected ones print, in order
     QDate date;  // the issue date
+    // A receipt kept in another database (a temporary receipt on the supervisor's drive): its VAT
+    // total, net total and credit state as that database holds them, since the branch database
+    // has no document of its id. Its text leaves no records in the branch data: it is handed to
+    // textKept before the preview opens.
+    struct KeptElsewhere {
+        Money vat, net;
+        bool onCredit = false;
+        std::function<void(const QString &text)> textKept;
+    };
+    std::optional<KeptElsewhere> elsewhere;
 };
 
 // The student's M_MASTER row by student number (empty when there is none).

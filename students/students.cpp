@@ -180,4 +180,28 @@ StudNewForm *StudNewFormShow(QWidget *parent, const QString &action, qint64 id, 
     return dialog;
 }
 
+int StudentsListCount()
+{
+    StudentsForm *f = StudentsFormInstance(false);
+    return f ? f->MasterList().count() : 0;
+}
+
+int StudentsListPosition()
+{
+    StudentsForm *f = StudentsFormInstance(false);
+    return f && f->MasterList().count() > 0 ? f->MasterPosition() : -1;
+}
+
+void StudentsListMoveTo(int position)
+{
+    if (StudentsForm *f = StudentsFormInstance(false))
+        f->MasterMoveTo(position);
+}
+
+bool StudentsListFindAgm(double agm)
+{
+    StudentsForm *f = StudentsFormInstance(false);
+    return f && f->MasterFindAgm(agm);
+}
+
 }  // namespace varto

@@ -82,4 +82,13 @@ QWidget *PresencesFormCreate(QWidget *parent);
 // for the enrolment above.
 QMap<QString, platform::Variant> StudentsFormCurrentGeneralLesson();
 
+// The students' list of the open form as a run over its students walks it: how many it holds,
+// the place of the current one (from 0; -1 when none), a move to a place (that student becomes
+// the current one and the card follows), and a move to the first student of a number (false,
+// staying, when the list has none). Without an open form: 0, -1, nothing, false.
+int StudentsListCount();
+int StudentsListPosition();
+void StudentsListMoveTo(int position);
+bool StudentsListFindAgm(double agm);
+
 }  // namespace varto

@@ -1,4 +1,5 @@
 #include "platform/os/files.h"
+#include "platform/os/volume_lister.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QStorageInfo>
 #include <QtEndian>
 #include <QTemporaryFile>
+#include <utility>
 #include <algorithm>
 #include <optional>
 #include <cerrno>
@@ -318,8 +320,23 @@ DriveType driveTypeOf(const QString &fileSystemType, const QString &device)
     return DriveType::Fixed;
 }
 
+namespace {
+VolumeLister &volumeLister()
+{
+    static VolumeLister lister;
+    return lister;
+}
+}  // namespace
+
+VolumeLister setVolumeLister(VolumeLister lister)
+{
+    return std::exchange(volumeLister(), std::move(lister));
+}
+
 QList<Volume> mountedVolumes()
 {
+    if (volumeLister())
+        return volumeLister()();
     QList<Volume> out;
     for (const QStorageInfo &v : QStorageInfo::mountedVolumes()) {
         Volume vol;

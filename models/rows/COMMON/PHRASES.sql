@@ -871,3 +871,12 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (119, 'SELECT ABSENCES.ID, ABSENCES.AGM,
 -- Teaching staff, general: each teacher (not deleted) with every lesson of the school /&0/ that
 -- the teacher teaches, with the title held for each; /&1/ as in text 103.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (126, 'SELECT K_MASTER.*, K_ETHSIA.K_ET_ID, K_ETHSIA.MAUHMA AS MAUHMA, K_ETHSIA.YPPO_REGIST, K_RANKS.RANK AS RANK, LESSONS.FULLTITLE FROM ((K_MASTER INNER JOIN K_ETHSIA ON K_ETHSIA.TEACH_CODE = K_MASTER.TEACH_CODE) INNER JOIN LESSONS ON LESSONS.MAUHMA = K_ETHSIA.MAUHMA) LEFT JOIN K_RANKS ON K_RANKS.ID = K_ETHSIA.TITLOS WHERE NOT K_MASTER.DELETED AND NOT K_ETHSIA.DELETED AND LESSONS.SCHOOL_ID = /&0/ /&1/ ORDER BY K_MASTER.EPVNYMO_INDEX, K_MASTER.ONOMA, K_MASTER.TEACH_CODE, K_ETHSIA.MAUHMA');
+-- text 194 runs on P001
+-- The automatic issue of receipts: the open charges (owing more than 0) of the student (/&0/ the
+-- student number) falling due in the period from /&1/ to /&2/ (both included), by date; the
+-- payment dialog's charges.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (194, 'SELECT M_DEBTS.*, DebtBalance(XREVSH, DISCOUNT, PISTVSH) AS YPOLOIPO FROM M_DEBTS WHERE AGM = /&0/ AND NOT coalesce(DELETED, 0) AND DebtBalance(XREVSH, DISCOUNT, PISTVSH) > 0 AND date(HMER_XRE) >= date(/&1/) AND date(HMER_XRE) <= date(/&2/) ORDER BY HMER_XRE, MAUHMA, DEBTORDER, M_DEBT_ID');
+-- text 195 runs on P001
+-- The automatic issue of receipts: what the student (/&0/) owes on the charges falling due in the
+-- period from /&1/ to /&2/ (both included), credits taken off; always one row, 0 without charges.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (195, 'SELECT coalesce(sum(DebtBalance(XREVSH, DISCOUNT, PISTVSH)), 0) AS AMOUNT FROM M_DEBTS WHERE AGM = /&0/ AND NOT coalesce(DELETED, 0) AND date(HMER_XRE) >= date(/&1/) AND date(HMER_XRE) <= date(/&2/)');

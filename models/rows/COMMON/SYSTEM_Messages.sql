@@ -794,3 +794,16 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (175, 'Κατάστασ
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1202, 'Δεν ήταν δυνατό να δημιουργηθεί το αρχείο με τους μαθητές και τις ομάδες του καθηγητή στον φάκελο «/&0/».');
 -- A teacher's students and groups: no program opens text files; /&0/ the file written.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1203, 'Δεν βρέθηκε πρόγραμμα για το άνοιγμα αρχείων κειμένου.^Οι μαθητές και οι ομάδες του καθηγητή γράφτηκαν στο αρχείο «/&0/».');
+-- The payment dialog: title and question of the temporary receipt on the supervisor's drive.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (234, 'Προσωρινή απόδειξη');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (235, 'Βρέθηκε ο δίσκος του επόπτη.^Να γραφτεί η απόδειξη ως προσωρινή απόδειξη στο δίσκο του επόπτη;');
+-- The automatic issue of receipts, lines of its log: a student passed by (/&0/ the student, /&1/ the amount).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1155, '/&0/: παραλείπεται, ποσό /&1/');
+-- ... a document that was not issued (/&0/ the student, /&1/ the reason).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1156, '/&0/: δεν εκδόθηκε παραστατικό. /&1/');
+-- ... the reason when the payment dialog gives none.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1157, 'Η αποθήκευση δεν ολοκληρώθηκε');
+-- The temporary receipt: the supervisor's database lacks what it needs (/&0/ what).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1158, 'Η βάση του επόπτη (SuperVisor.mdb) δεν έχει /&0/.^Η προσωρινή απόδειξη δεν γράφτηκε.');
+-- The temporary receipt could not be written (/&0/ the reason); nothing was stored.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1159, 'Η προσωρινή απόδειξη δεν γράφτηκε και δεν άλλαξε τίποτα.^/&0/');

@@ -167,3 +167,5 @@ INSERT INTO SYSTEM_ZQ (LINE_NO, LINE_NAME, LINE_VALUE, LINE_TYPE, USEREDIT, COMM
 -- The yearly fee statement: the namespace of its XML root element, and the tax authority's page of the checker of those files.
 INSERT INTO SYSTEM_ZQ (LINE_NO, LINE_NAME, LINE_VALUE, LINE_TYPE) VALUES (158, 'POL1195Namespace', 'http://www.gsis.gr/pfd/1.0', 'S');
 INSERT INTO SYSTEM_ZQ (LINE_NO, LINE_NAME, LINE_VALUE, LINE_TYPE) VALUES (159, 'POL1195CheckerURL', 'https://www.gsis.gr/', 'S');
+-- The volume label that marks the supervisor's removable drive of the temporary receipts (compared in upper case).
+INSERT INTO SYSTEM_ZQ (LINE_NO, LINE_NAME, LINE_VALUE, LINE_TYPE) VALUES (160, 'ApodTemporaryVolumeLabel', '#KXPLMWRQT#', 'S');
