@@ -57,10 +57,12 @@ QString SupervisorDatabaseFind()
 {
     if (!platform::parseBool(SettingGet(QStringLiteral("ApodTemporaryEnable"))).value_or(false))
         return QString();
-    const Variant label = SettingGet(QStringLiteral("ApodTemporaryVolumeLabel"));
-    if (IsErrorValue(label) || textOf(label).trimmed().isEmpty())
+    // A data folder from before the setting keeps the label the drives were marked with.
+    const Variant setting = SettingGet(QStringLiteral("ApodTemporaryVolumeLabel"));
+    const QString label = IsErrorValue(setting) ? QStringLiteral("#KXPLMWRQT#") : textOf(setting).trimmed();
+    if (label.isEmpty())
         return QString();
-    const QString root = DriveLetterOfVolume(textOf(label), 1);
+    const QString root = DriveLetterOfVolume(label, 1);
     if (root.isEmpty())
         return QString();
     const QString file = platform::os::joinPath(root, QStringLiteral("SuperVisor.mdb"));
