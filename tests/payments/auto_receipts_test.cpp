@@ -225,7 +225,14 @@ TEST_F(AutoReceipts, StopEmptyListAndWhatStopsARunBeforeItStarts)
         EXPECT_EQ(launcher.count(), 1);
         EXPECT_EQ(runActions(), (QStringList{QStringLiteral("Εκκίνηση"), QStringLiteral("Διακοπή")}));
     }
-    // an empty list runs only the end steps
+    // a list of one ends after it; an empty list runs only the end steps
+    {
+        FakeWalk w;
+        w.add(21, "Άλφα", "50");
+        AutoReceiptsRun(w);
+        EXPECT_EQ(w.calls, (QStringList{QStringLiteral("running"), QStringLiteral("issue 21 50,00 1"), QStringLiteral("back 21"),
+                                        QStringLiteral("idle")}));
+    }
     {
         FakeWalk w;
         const AutoReceiptsSummary r = AutoReceiptsRun(w);
