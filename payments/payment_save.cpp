@@ -115,8 +115,17 @@ QString PaymentLineReason(const ChargeRow &row)
     return (row.lesson.trimmed() + QLatin1Char(' ') + row.reason.trimmed()).left(60);
 }
 
-void PaidChargesCheck(MoneyWrite &w, const ChargeRows &paid)
+ChargeRows PaidChargesTake(MoneyWrite &w, const ChargeRows &rows, Money &total)
 {
+    ChargeRows paid;
+    total = Money();
+    for (const ChargeRow &r : rows)
+        if (r.selected) {
+            paid.append(r);
+            total += r.given;
+        }
+    if (paid.isEmpty() || total <= Money())
+        throw MoneyRefusal(kMsgPaymentEmpty);
     for (const ChargeRow &r : paid) {
         platform::db::Recordset c = w.db().openRecordset(
             QStringLiteral("SELECT XREVSH, DISCOUNT, PISTVSH FROM M_DEBTS WHERE M_DEBT_ID = ? AND NOT coalesce(DELETED, 0)"),
@@ -126,6 +135,7 @@ void PaidChargesCheck(MoneyWrite &w, const ChargeRows &paid)
             throw MoneyRefusal(kMsgChargeOwesLess,
                                {Variant(PaymentLineReason(r)), Variant(owed.toGreekText()), Variant(r.given.toGreekText())});
     }
+    return paid;
 }
 
 QString MoneyWriteNotDoneText(const MoneyWrite &w, MoneyWriteStatus status)
@@ -159,16 +169,8 @@ qint64 SaveDebt(const PaymentSave &in, QString *failure)
     try {
         const MoneyWriteStatus status = w.run([&](MoneyWrite &mw) {
             platform::db::Database &db = mw.db();
-            ChargeRows paid;
             Money total;
-            for (const ChargeRow &r : in.rows)
-                if (r.selected) {
-                    paid.append(r);
-                    total += r.given;
-                }
-            if (paid.isEmpty() || total <= Money())
-                throw MoneyRefusal(kMsgPaymentEmpty);
-            PaidChargesCheck(mw, paid);
+            const ChargeRows paid = PaidChargesTake(mw, in.rows, total);
             typeCode = firstValue(db, QStringLiteral("SELECT InvoiceCode FROM MDInvoiseTypes WHERE InvoiceTypeID = ?"),
                                   {Variant(in.typeId)})
                            .toString();

@@ -76,10 +76,11 @@ QString PaymentLineReason(const ChargeRow &row);
 // failure, when given, receives the text of a refusal or failure ("" after a save).
 qint64 SaveDebt(const PaymentSave &save, QString *failure = nullptr);
 
-// Inside a money write: each charge paid as it stands now, so that two desks never pay one
-// charge beyond what it owes. Refuses (kMsgChargeOwesLess) a charge given 0 or less or more than
-// it owes now, or one that is gone.
-void PaidChargesCheck(MoneyWrite &w, const ChargeRows &paid);
+// Inside a money write: the selected rows in order, with their total, each charge read as it
+// stands now, so that two desks never pay one charge beyond what it owes. Refuses nothing given
+// or a total of 0 or less (kMsgPaymentEmpty), and a charge given 0 or less or more than it owes
+// now, or one that is gone (kMsgChargeOwesLess).
+ChargeRows PaidChargesTake(MoneyWrite &w, const ChargeRows &rows, Money &total);
 
 // Why a money write did not commit, for a log: the refusal shown, or the busy file.
 QString MoneyWriteNotDoneText(const MoneyWrite &w, MoneyWriteStatus status);

@@ -91,16 +91,8 @@ qint64 TemporaryReceiptSave(const TemporaryReceipt &in, QString *failure)
     try {
         const MoneyWriteStatus status = w.run([&](MoneyWrite &mw) {
             platform::db::Database &db = mw.db();
-            ChargeRows paid;
             Money total;
-            for (const ChargeRow &r : in.rows)
-                if (r.selected) {
-                    paid.append(r);
-                    total += r.given;
-                }
-            if (paid.isEmpty() || total <= Money())
-                throw MoneyRefusal(kMsgPaymentEmpty);
-            PaidChargesCheck(mw, paid);
+            const ChargeRows paid = PaidChargesTake(mw, in.rows, total);
 
             platform::db::Recordset school = db.openRecordset(
                 QStringLiteral("SELECT VATRate FROM SCHOOLS WHERE SCHOOL_ID = ?"), RecordsetType::Snapshot,
