@@ -73,14 +73,6 @@ QString teacherName(const Variant &teacherLesson, const char *none)
     return k < 1 ? QString::fromUtf8(none) : TeacherNameOfAssignment(long(k), false);
 }
 
-// A grade box's value: Null when empty (what the box shows is what the line holds).
-Variant gradeValue(const QString &text)
-{
-    if (text.trimmed().isEmpty())
-        return Variant::null();
-    return Variant(platform::parseNumber(QString(text).replace(QLatin1Char(','), QLatin1Char('.'))).value_or(0.0));
-}
-
 Variant textOrNull(const QString &text)
 {
     return text.isEmpty() ? Variant::null() : Variant(text);
@@ -97,7 +89,7 @@ void boxesWrite(Recordset &line, const ExamEntry &e)
     line.setValue(QStringLiteral("PARATHRHS2"), textOrNull(e.remark2));
     line.setValue(QStringLiteral("YLH"), textOrNull(e.syllabus));
     for (int i = 0; i < 3; ++i)
-        line.setValue(QString::fromLatin1(kGradeFields[i]), gradeValue(e.grades.value(i)));
+        line.setValue(QString::fromLatin1(kGradeFields[i]), GradeValueOf(e.grades.value(i)));
     line.setValue(QStringLiteral("RANK"), textOrNull(e.rank));
 }
 
@@ -327,6 +319,29 @@ std::optional<QString> GradesMeanText(const QStringList &grades)
     return QLatin1Char(' ') + platform::joinDecimalText(platform::decimalTextOf(mean), QLatin1Char(','));
 }
 
+Variant GradeValueOf(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return Variant::null();
+    return Variant(platform::parseNumber(QString(text).replace(QLatin1Char(','), QLatin1Char('.'))).value_or(0.0));
+}
+
+bool GradeTextValid(const QString &grade)
+{
+    for (const QChar c : grade)
+        if (!QStringLiteral("0123456789,").contains(c))
+            return false;
+    return grade.count(QLatin1Char(',')) <= 1;
+}
+
+bool RankTextValid(const QString &rank)
+{
+    for (const QChar c : rank.toUpper())
+        if (!QStringLiteral("ABCDEF+-").contains(c))
+            return false;
+    return true;
+}
+
 bool GradeValidate(const ExamEntry &e)
 {
     bool allEmpty = e.rank.isEmpty();
@@ -334,15 +349,11 @@ bool GradeValidate(const ExamEntry &e)
         const QString g = e.grades.value(i);
         if (!g.isEmpty())
             allEmpty = false;
-        for (const QChar c : g)
-            if (!QStringLiteral("0123456789,").contains(c))
-                return false;
-        if (g.count(QLatin1Char(',')) > 1)
+        if (!GradeTextValid(g))
             return false;
     }
-    for (const QChar c : e.rank.toUpper())
-        if (!QStringLiteral("ABCDEF+-").contains(c))
-            return false;
+    if (!RankTextValid(e.rank))
+        return false;
     if ((e.kind == kExamPromotion || e.kind == kExamRepeat || e.kind == kExamFinal) && allEmpty)
         return false;
     if (e.kind >= kExamPromotion && e.kind <= kExamPlacement && e.newClass.isEmpty())

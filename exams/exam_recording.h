@@ -95,6 +95,12 @@ struct ExamEntry {
 // The input checks: grades of digits with at most one comma, a rank of "ABCDEF+-" (any case),
 // some grade or rank for promotion, repeat and final exams, a new class for all but inspection.
 bool GradeValidate(const ExamEntry &e);
+// The first two of those rules, for one grade text and one rank text (empty texts pass).
+bool GradeTextValid(const QString &grade);
+bool RankTextValid(const QString &rank);
+// A grade text's stored value: Null when empty, else the number it gives with the comma as the
+// decimal point.
+Variant GradeValueOf(const QString &text);
 
 // The outcome of a save: written (with the exam line's id), or busy (another computer held the
 // write lock; nothing written), or refused with a Greek text (nothing written).

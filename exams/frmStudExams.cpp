@@ -4,10 +4,10 @@
 #include "core/school_calendar.h"
 #include "core/settings.h"
 #include "core/working_state.h"
+#include "exams/exam_boxes.h"
 #include "lib/form_helpers.h"
 #include "lib/text_utils.h"
 #include "platform/os/clock.h"
-#include "platform/ui/events.h"
 #include "platform/ui/form_builder.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/pointer.h"
@@ -133,17 +133,7 @@ frmStudExams::frmStudExams(QWidget *parent) : QDialog(parent)
     connectHandler(cmdSave, &QPushButton::clicked, this, "cmdSave_Click", [this] { cmdSave_Click(); });
     connectHandler(cmdCancel, &QPushButton::clicked, this, "cmdCancel_Click", [this] { cmdCancel_Click(); });
     // The boxes: the focused one highlighted; Enter and the arrows move through Qt's focus chain.
-    for (int i = 0; i < Text1.size(); ++i) {
-        QWidget *box = Text1[i];
-        onGotFocus(box, [this, i] { ControlFocusHighlight(Text1, i, true); });
-        onLostFocus(box, [this, i] { ControlFocusHighlight(Text1, i, false); });
-        onKeyPress(box, [this, i](int &KeyAscii) { KeyAscii = KeyArrowsMoveInArray(Text1, i, KeyAscii, false); });
-        onKeyDown(box, [this, i](int &KeyCode, int) { KeyCode = KeyArrowsMoveInArray(Text1, i, KeyCode, true); });
-        if (auto *line = qobject_cast<QLineEdit *>(box))
-            connectHandler(line, &QLineEdit::textChanged, this, "Text1_Change", [this] { Text1_Change(); });
-        else
-            connectHandler(syllabus, &QPlainTextEdit::textChanged, this, "Text1_Change", [this] { Text1_Change(); });
-    }
+    ExamBoxesConnect(this, Text1, [this] { Text1_Change(); });
 }
 
 void frmStudExams::setEnrolment(const QMap<QString, Variant> &enrolment)
@@ -154,17 +144,12 @@ void frmStudExams::setEnrolment(const QMap<QString, Variant> &enrolment)
 
 QString frmStudExams::BoxText(int index) const
 {
-    if (auto *multi = qobject_cast<QPlainTextEdit *>(Text1[index]))
-        return multi->toPlainText();
-    return static_cast<QLineEdit *>(Text1[index])->text();
+    return ExamBoxText(Text1[index]);
 }
 
 void frmStudExams::SetBoxText(int index, const QString &text)
 {
-    if (auto *multi = qobject_cast<QPlainTextEdit *>(Text1[index]))
-        multi->setPlainText(text);
-    else
-        static_cast<QLineEdit *>(Text1[index])->setText(text);
+    ExamBoxSetText(Text1[index], text);
 }
 
 int frmStudExams::KindSelected() const

@@ -342,19 +342,20 @@ TEST_F(CardCommands, TheCardIsReadAgainAfterTheDialogsThatChangeIt)
     }
 }
 
-TEST_F(CardCommands, TheStandInsReadTheCardsChoice)
+TEST_F(CardCommands, TheHistoryAndTheGeneralExamsReadTheCardsChoice)
 {
     StudentsForm *f = open();
     chooseEnrolment(f->Dt_M_ETHSIA, 10);
-    QString info;
+    QString caption;
     const auto read = [&](QWidget *w) {
-        info = w->findChild<QLabel *>(QStringLiteral("lblInfo"))->text();
+        caption = w->windowTitle();
         testsupport::saveTestPicture(w, w->objectName());
     };
     modalsDuring([&] { run(f, "StudentHistory"); }, read);
-    EXPECT_TRUE(info.contains(QStringLiteral("Μάθημα: Ο'Νιλ"))) << info.toStdString();
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("Ιστορικό / ")) && caption.endsWith(QStringLiteral("-Ο'Νιλ")))
+        << caption.toStdString();
     modalsDuring([&] { run(f, "mnu_Std_YpMau_exams"); }, read);
-    EXPECT_TRUE(info.contains(QStringLiteral("Γενικό μάθημα: Θεωρία"))) << info.toStdString();
+    EXPECT_EQ(caption, QStringLiteral("Εξετάσεις (Θεωρία)"));
 }
 
 TEST_F(CardCommands, TheDocumentTemplatesGetTheStudentTheFolderAndTheEnrolmentQuery)

@@ -880,3 +880,14 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (194, 'SELECT M_DEBTS.*, DebtBalance(XRE
 -- The automatic issue of receipts: what the student (/&0/) owes on the charges falling due in the
 -- period from /&1/ to /&2/ (both included), credits taken off; always one row, 0 without charges.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (195, 'SELECT coalesce(sum(DebtBalance(XREVSH, DISCOUNT, PISTVSH)), 0) AS AMOUNT FROM M_DEBTS WHERE AGM = /&0/ AND NOT coalesce(DELETED, 0) AND date(HMER_XRE) >= date(/&1/) AND date(HMER_XRE) <= date(/&2/)');
+-- text 25 runs on P001
+-- The student history window: the registration lines (codes 100 to 199) and deregistration lines
+-- (310) of the student (/&0/) in the enrolment (/&1/) for the school year (/&2/), lines marked
+-- deleted left out, by date. The lesson (/&3/) is not a condition: lines keep the lesson name of
+-- their time, and a renamed lesson keeps its older lines in view.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (25, 'SELECT * FROM M_IST WHERE AGM = /&0/ AND ETHSIA_ID = /&1/ AND SXOL_ETOS = /&2/ AND (LINE_TYPE BETWEEN 100 AND 199 OR LINE_TYPE = 310) AND NOT IFNULL(DELETED, 0) ORDER BY HMEG, M_IST_ID');
+-- text 26 runs on P001
+-- The student history window: the exam lines (codes 200 to 299) of the student (/&0/) in the
+-- enrolment (/&1/) for the school year (/&2/), lines marked deleted left out, by exam date. The
+-- lesson (/&3/) is not a condition, as in text 25.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (26, 'SELECT * FROM M_IST WHERE AGM = /&0/ AND ETHSIA_ID = /&1/ AND SXOL_ETOS = /&2/ AND LINE_TYPE BETWEEN 200 AND 299 AND NOT IFNULL(DELETED, 0) ORDER BY HMEJ, M_IST_ID');

@@ -807,3 +807,27 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1157, 'Η αποθήκ
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1158, 'Η βάση του επόπτη (SuperVisor.mdb) δεν έχει /&0/.^Η προσωρινή απόδειξη δεν γράφτηκε.');
 -- The temporary receipt could not be written (/&0/ the reason); nothing was stored.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1159, 'Η προσωρινή απόδειξη δεν γράφτηκε και δεν άλλαξε τίποτα.^/&0/');
+-- Exams of a general lesson: the grades or the rank are not written as they must be (no parameters).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (46, 'Οι βαθμοί δεν είναι σωστοί.^Οι βαθμοί γράφονται με ψηφία και το πολύ ένα κόμμα (π.χ. 8,5) και η κλίμακα μόνο με τα γράμματα A B C D E F και τα σύμβολα + -.');
+-- Student history: the question before a line is marked deleted (no parameters).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (113, 'Να σβηστεί η καταχώρηση από το ιστορικό;');
+-- Student history: a value typed into a cell was refused; /&0/ the text typed, /&1/ the column, /&2/ the rule.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1127, 'Η τιμή «/&0/» δεν γίνεται δεκτή στη στήλη «/&1/».^/&2/^Το κελί κράτησε την προηγούμενη τιμή.');
+-- Student history: the rule of a grade cell (no parameters).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1128, 'Οι βαθμοί γράφονται με ψηφία και το πολύ ένα κόμμα (π.χ. 12,5).');
+-- Student history: the rule of a rank cell (no parameters).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1129, 'Η κλίμακα γράφεται μόνο με τα γράμματα A B C D E F και τα σύμβολα + -.');
+-- Student history: the rule of a date cell (no parameters).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1130, 'Η ημερομηνία γράφεται ηη/μμ/εεεε και πρέπει να είναι υπαρκτή.');
+-- Student history: the rule of a number cell (no parameters).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1131, 'Η στήλη δέχεται μόνο αριθμό.');
+-- Student history: the rule of a school-year cell (no parameters).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1132, 'Το σχολικό έτος γράφεται εεεε-εεεε με δύο διαδοχικά έτη (π.χ. 2024-2025).');
+-- Student history: the rule of a text cell; /&0/ the characters the column holds.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1133, 'Η στήλη χωράει το πολύ /&0/ χαρακτήρες.');
+-- Student history: the change of a line could not be stored; /&0/ the reason.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1134, 'Η αλλαγή της γραμμής του ιστορικού δεν αποθηκεύτηκε και η γραμμή επανήλθε όπως ήταν.^/&0/');
+-- Exams of a general lesson: another user changed the exam while the window was open (no parameters).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1135, 'Τα στοιχεία της εξέτασης άλλαξαν από άλλο χρήστη όσο ήταν ανοιχτό το παράθυρο.^Δεν αποθηκεύτηκε τίποτα. Κλείστε το παράθυρο και ανοίξτε το ξανά για να δείτε τα τωρινά στοιχεία.');
+-- Exams of a general lesson: the enrolment is no longer there (no parameters).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1136, 'Η εγγραφή στο μάθημα δεν υπάρχει πια (σβήστηκε από άλλο χρήστη).^Δεν αποθηκεύτηκε τίποτα.');
