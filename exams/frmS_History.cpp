@@ -7,6 +7,7 @@
 #include "lib/db_access.h"
 #include "lib/form_helpers.h"
 #include "lib/text_utils.h"
+#include "platform/base/error.h"
 #include "platform/db/data_source.h"
 #include "platform/db/sql_text.h"
 #include "platform/os/clock.h"
@@ -100,8 +101,14 @@ public:
         const Variant before = source()->value(index.row(), index.column());
         if (platform::db::sqlQuote(before) == platform::db::sqlQuote(*checked.value))
             return true;
-        source()->setValue(index.row(), index.column(), *checked.value);
-        const HistoryWriteResult r = HistoryLineStore(*source(), index.row());
+        HistoryWriteResult r;
+        try {
+            source()->setValue(index.row(), index.column(), *checked.value);
+            r = HistoryLineStore(*source(), index.row());
+        } catch (const platform::Error &e) {
+            source()->revert();
+            r = {HistoryWriteResult::Failed, e.description()};
+        }
         emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
         switch (r.status) {
         case HistoryWriteResult::Done: changed_(); return true;

@@ -237,7 +237,7 @@ TEST_F(HistoryTest, TheRunningRegistrationAndTheLastExamCannotBeDeletedAndADelet
         EXPECT_EQ(lineField(14, "DELETED").toInt(), 1);
         EXPECT_EQ(actions(), QStringList{QStringLiteral("Student History Exam To Delete")});
         // The action holds the line as it was, before the mark.
-        EXPECT_TRUE(actionData(QStringLiteral("Student History Exam To Delete")).endsWith(QStringLiteral(";0")));
+        EXPECT_TRUE(actionData(QStringLiteral("Student History Exam To Delete")).endsWith(QStringLiteral(";No")));
         EXPECT_EQ(ids(f->dt_Exams), QList<qint64>{13});
     }
     // A write lock held elsewhere: the busy message, nothing marked, nothing more logged.
