@@ -173,7 +173,7 @@ TEST_F(GeneralExamTest, SaveWritesTheExamOrWithdrawsItKeepingTheYear)
     QMap<QString, Variant> r = row(40);
     for (const char *field : {"BAUMOS_A", "BAUMOS_B", "BAUMOS_C", "RANK", "HMEJ"})
         EXPECT_TRUE(r.value(QString::fromLatin1(field)).isNull()) << field;
-    EXPECT_EQ(r.value(QStringLiteral("EDITED")).toInt(), 0);
+    EXPECT_EQ(r.value(QStringLiteral("EDITED")).toBool(), false);
     EXPECT_EQ(r.value(QStringLiteral("SXOL_ETOS")).toString(), QStringLiteral("2019-2020"));
     EXPECT_EQ(r.value(QStringLiteral("PARATHRHS")).toString(), QStringLiteral("καλά"));
     const QString action =
@@ -190,7 +190,7 @@ TEST_F(GeneralExamTest, SaveWritesTheExamOrWithdrawsItKeepingTheYear)
     r = row(41);
     EXPECT_EQ(r.value(QStringLiteral("RANK")).toString(), QStringLiteral("b+"));
     EXPECT_TRUE(r.value(QStringLiteral("BAUMOS_A")).isNull());
-    EXPECT_EQ(r.value(QStringLiteral("EDITED")).toInt(), 1);
+    EXPECT_EQ(r.value(QStringLiteral("EDITED")).toBool(), true);
     EXPECT_EQ(r.value(QStringLiteral("HMEJ")).toDate(), QDate(2025, 3, 1));
     EXPECT_EQ(r.value(QStringLiteral("SXOL_ETOS")).toString(), QStringLiteral("2023-2024"));
     EXPECT_EQ(actions().size(), 2);

@@ -227,14 +227,14 @@ TEST_F(HistoryTest, TheRunningRegistrationAndTheLastExamCannotBeDeletedAndADelet
         EXPECT_EQ(prompts.lastText(), GetMessage(113));
         EXPECT_EQ(prompts.messages().back().request.buttons, platform::ui::Buttons::YesNo);
         EXPECT_EQ(prompts.messages().back().request.defaultButton, 2);
-        EXPECT_EQ(lineField(14, "DELETED").toInt(), 0);
+        EXPECT_EQ(lineField(14, "DELETED").toBool(), false);
         EXPECT_TRUE(actions().isEmpty());
     }
     {
         testsupport::ScriptedPrompts prompts;
         prompts.answer(Answer::Yes);
         f->cmdDel2->click();
-        EXPECT_EQ(lineField(14, "DELETED").toInt(), 1);
+        EXPECT_EQ(lineField(14, "DELETED").toBool(), true);
         EXPECT_EQ(actions(), QStringList{QStringLiteral("Student History Exam To Delete")});
         // The action holds the line as it was, before the mark.
         EXPECT_TRUE(actionData(QStringLiteral("Student History Exam To Delete")).endsWith(QStringLiteral(";No")));
@@ -246,7 +246,7 @@ TEST_F(HistoryTest, TheRunningRegistrationAndTheLastExamCannotBeDeletedAndADelet
     other.execute(QStringLiteral("UPDATE M_IST SET TAJH = TAJH WHERE M_IST_ID = 10"));
     EXPECT_EQ(HistoryLineDelete(HistoryGrid::Registrations, 21).status, HistoryWriteResult::Busy);
     hold.rollback();
-    EXPECT_EQ(lineField(21, "DELETED").toInt(), 0);
+    EXPECT_EQ(lineField(21, "DELETED").toBool(), false);
     EXPECT_EQ(actions().size(), 1);
 }
 
