@@ -347,10 +347,7 @@ TEST_F(CardCommands, TheHistoryAndTheGeneralExamsReadTheCardsChoice)
     StudentsForm *f = open();
     chooseEnrolment(f->Dt_M_ETHSIA, 10);
     QString caption;
-    const auto read = [&](QWidget *w) {
-        caption = w->windowTitle();
-        testsupport::saveTestPicture(w, w->objectName());
-    };
+    const auto read = [&](QWidget *w) { caption = w->windowTitle(); };
     modalsDuring([&] { run(f, "StudentHistory"); }, read);
     EXPECT_TRUE(caption.startsWith(QStringLiteral("Ιστορικό / ")) && caption.endsWith(QStringLiteral("-Ο'Νιλ")))
         << caption.toStdString();
