@@ -814,15 +814,52 @@ CREATE TABLE ACCPLAN (
 );
 CREATE UNIQUE INDEX KVDIKOS ON ACCPLAN (KVDIKOS);
 
--- The partners who bring students (least form: the name, the search key and the ledger account).
+-- The partners who bring students: the card, the search key INDEXNAME (the key of surname and
+-- first name), the ledger account and the default terms that new links copy: a percent of what
+-- is collected on the enrolment and a fixed amount per enrolment.
 CREATE TABLE COOPERATORS (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
     LNAME TEXT(50),
     FNAME TEXT(50),
     INDEXNAME TEXT(100),
     AccountCode TEXT(11),
+    DELETED YESNO DEFAULT 0,
+    FATHERNAME TEXT(50),
+    PROFESSION TEXT(50),
+    ADDRESS TEXT(100),
+    ZIP TEXT(10),
+    TOWN TEXT(50),
+    PH_HOME TEXT(30),
+    PH_JOB TEXT(30),
+    PH_MOB TEXT(30),
+    PH_FAX TEXT(30),
+    AFM TEXT(15),
+    DOY TEXT(50),
+    ADT TEXT(20),
+    IKA TEXT(20),
+    BORNDATE DATETIME,
+    NAMEDAY DATETIME,
+    EMAIL LONGTEXT,
+    COMMENTS LONGTEXT,
+    DefaultCommissionRate DOUBLE DEFAULT 0,
+    DefaultCommissionPerStudent CURRENCY DEFAULT 0
+);
+CREATE INDEX COOPERATORS_INDEXNAME ON COOPERATORS (INDEXNAME);
+
+-- A partner's links to the enrolments of the students the partner brought: the enrolment, the
+-- student number when the link was made, the link's own terms (percent of what is collected, a
+-- fixed amount) and the kind of relation. Removing a link flags it DELETED.
+CREATE TABLE CO_MA_link (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    COOP_ID INTEGER DEFAULT 0,
+    M_ET_ID INTEGER DEFAULT 0,
+    M_MA_AGM DOUBLE,
+    CommissionRate DOUBLE DEFAULT 0,
+    CommissionPerUnit CURRENCY DEFAULT 0,
+    Relation TEXT(50),
     DELETED YESNO DEFAULT 0
 );
+CREATE INDEX CO_MA_link_COOP ON CO_MA_link (COOP_ID, M_ET_ID);
 
 -- Indexes of the cash book's lists and totals: documents of a school and kind by date and number.
 CREATE INDEX O_APOD_SCHOOL_DATE ON O_APOD (SCHOOL_ID, EXPENSE, DATE, AR_APOD);

@@ -29,3 +29,9 @@ QDialog *TemplateEditorCreate(QWidget *parent);
 
 // The memo editor of one text field (MemoEditShow).
 #include "settings/frmT_MemoEdit.h"
+
+// The partners window (the main window's partners command): one instance, shown without blocking.
+#include "settings/frmCO_MAIN.h"
+namespace varto {
+QWidget *PartnersFormCreate(QWidget *parent);
+}

@@ -72,6 +72,7 @@ void MainWindowsRegisterAll()
     MainWindowRegister(QStringLiteral("frmS_Pistop"), [](QWidget *parent) { return CertificateFormCreate(parent); });
     MainWindowRegister(QStringLiteral("frmO_AutoAPY"), [](QWidget *parent) { return AutoReceiptsFormCreate(parent); });
     MainWindowRegister(QStringLiteral("frmR_Absences"), [](QWidget *parent) { return AbsencesLogFormCreate(parent); });
+    MainWindowRegister(QStringLiteral("frmCO_MAIN"), [](QWidget *parent) { return PartnersFormCreate(parent); });
 }
 
 }  // namespace varto

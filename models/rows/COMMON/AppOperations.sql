@@ -139,3 +139,7 @@ INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (53, 'Καρτέλα σπουδαστή: συνολική εικόνα χρεώσεων', 'Σπουδαστές', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (54, 'Καρτέλα σπουδαστή: χρεώσεις ανά σχολικό έτος', 'Σπουδαστές', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (59, 'Καρτέλα σπουδαστή: προσθήκη σε ομάδα', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (131, 'Νέος συνεργάτης', 'Συνεργάτες', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (132, 'Διαγραφή συνεργάτη', 'Συνεργάτες', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (133, 'Αποστολή SMS σε συνεργάτη', 'Συνεργάτες', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (134, 'Καρτέλα «Σχέσεις - Προμήθειες» συνεργάτη', 'Συνεργάτες', 'Varto 2000');

@@ -891,3 +891,25 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (25, 'SELECT * FROM M_IST WHERE AGM = /&
 -- enrolment (/&1/) for the school year (/&2/), lines marked deleted left out, by exam date. The
 -- lesson (/&3/) is not a condition, as in text 25.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (26, 'SELECT * FROM M_IST WHERE AGM = /&0/ AND ETHSIA_ID = /&1/ AND SXOL_ETOS = /&2/ AND LINE_TYPE BETWEEN 200 AND 299 AND NOT IFNULL(DELETED, 0) ORDER BY HMEJ, M_IST_ID');
+-- text 128 runs on P001
+-- Enrolments found by the partners' student search: /&0/ the search key (TextGreekUpper of the
+-- typed text); students whose surname key starts with it, by key. The prefix is matched as a
+-- range over the surname key's index, so the key is compared as it is, wildcards included.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (128, 'SELECT IFNULL(M_MASTER.EPVNYMO, '''') || '' '' || IFNULL(M_MASTER.ONOMA, '''') || '' - '' || IFNULL(M_ETHSIA.MAUHMA, '''') AS VIEWFIELD, M_ETHSIA.ETHSIA_ID AS ETHSIA_ID FROM M_MASTER INNER JOIN M_ETHSIA ON M_ETHSIA.AGM = M_MASTER.AGM WHERE M_MASTER.EPVNYMO_INDEX >= /&0/ AND M_MASTER.EPVNYMO_INDEX < /&0/ || char(1114111) AND NOT M_MASTER.DELETED AND NOT M_ETHSIA.DELETED ORDER BY M_MASTER.EPVNYMO_INDEX, M_MASTER.ONOMA, M_ETHSIA.MAUHMA, M_ETHSIA.ETHSIA_ID');
+-- text 129 runs on P001
+-- The live links of a partner (/&0/ the partner's ID), editable in the partners window's grid:
+-- the student and lesson, the link's terms, the enrolment and the kind of relation.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (129, 'SELECT CO_MA_link.ID AS ID, (SELECT IFNULL(M_MASTER.EPVNYMO, '''') || '' '' || IFNULL(M_MASTER.ONOMA, '''') || '' - '' || IFNULL(M_ETHSIA.MAUHMA, '''') FROM M_ETHSIA INNER JOIN M_MASTER ON M_MASTER.AGM = M_ETHSIA.AGM WHERE M_ETHSIA.ETHSIA_ID = CO_MA_link.M_ET_ID ORDER BY M_MASTER.DELETED, M_MASTER.ID LIMIT 1) AS VIEWFIELD, CO_MA_link.CommissionRate AS CommissionRate, CO_MA_link.CommissionPerUnit AS CommissionPerUnit, CO_MA_link.M_ET_ID AS ETHSIA_ID, CO_MA_link.Relation AS Relation FROM CO_MA_link WHERE CO_MA_link.COOP_ID = /&0/ AND NOT CO_MA_link.DELETED ORDER BY CO_MA_link.ID');
+-- text 130 runs on P001
+-- The ledger accounts offered for a partner's account code.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (130, 'SELECT KVDIKOS || '' '' || IFNULL(ANALYSH, '''') AS VIEWFIELD, KVDIKOS FROM ACCPLAN ORDER BY KVDIKOS');
+-- text 132 runs on P001
+-- The live partners for the mailing labels, under the column names of the label report.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (132, 'SELECT ID AS AGM, LNAME AS EPVNYMO, FNAME AS ONOMA, FATHERNAME AS PATRVNYMO, ADDRESS AS ODOS, ZIP AS TK, TOWN AS POLH, INDEXNAME AS EPVNYMO_INDEX FROM COOPERATORS WHERE NOT DELETED ORDER BY INDEXNAME, ID');
+-- text 133 runs on P001
+-- The live links of a partner (/&0/ the partner's ID) for the detailed partners report: the
+-- enrolment, the terms, the student's names and the lesson.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (133, 'SELECT CO_MA_link.M_ET_ID AS ETHSIA_ID, CO_MA_link.CommissionRate AS CommissionRate, CO_MA_link.CommissionPerUnit AS CommissionPerUnit, (SELECT M_MASTER.EPVNYMO FROM M_MASTER WHERE M_MASTER.AGM = M_ETHSIA.AGM ORDER BY M_MASTER.DELETED, M_MASTER.ID LIMIT 1) AS EPVNYMO, (SELECT M_MASTER.ONOMA FROM M_MASTER WHERE M_MASTER.AGM = M_ETHSIA.AGM ORDER BY M_MASTER.DELETED, M_MASTER.ID LIMIT 1) AS ONOMA, M_ETHSIA.MAUHMA AS MAUHMA FROM CO_MA_link LEFT JOIN M_ETHSIA ON M_ETHSIA.ETHSIA_ID = CO_MA_link.M_ET_ID WHERE CO_MA_link.COOP_ID = /&0/ AND NOT CO_MA_link.DELETED ORDER BY CO_MA_link.ID');
+-- text 134 runs on P001
+-- A deleted partner's links (/&0/ the partner's ID) are flagged deleted with it.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (134, 'UPDATE CO_MA_link SET DELETED = 1 WHERE COOP_ID = /&0/ AND NOT DELETED');

@@ -831,3 +831,21 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1134, 'Η αλλαγή
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1135, 'Τα στοιχεία της εξέτασης άλλαξαν από άλλο χρήστη όσο ήταν ανοιχτό το παράθυρο.^Δεν αποθηκεύτηκε τίποτα. Κλείστε το παράθυρο και ανοίξτε το ξανά για να δείτε τα τωρινά στοιχεία.');
 -- Exams of a general lesson: the enrolment is no longer there (no parameters).
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1136, 'Η εγγραφή στο μάθημα δεν υπάρχει πια (σβήστηκε από άλλο χρήστη).^Δεν αποθηκεύτηκε τίποτα.');
+-- Partners: deleting a partner (176 the title, /&0/ the partner's name; 177 the question).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (176, 'Διαγραφή συνεργάτη: /&0/');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (177, 'Να διαγραφεί ο συνεργάτης;^Οι σχέσεις του με σπουδαστές θα διαγραφούν επίσης.');
+-- Partners: removing a linked student (/&0/ the student and lesson): 178 the question, 179 the title.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (178, 'Να αφαιρεθεί ο σπουδαστής /&0/ από τον κατάλογο σχετιζόμενων του συνεργάτη;');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (179, 'Αφαίρεση: /&0/');
+-- Partners: the caption of the mailing labels.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (180, 'Ετικέτες αλληλογραφίας συνεργατών');
+-- Partners: linking an enrolment that is no longer there.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1214, 'Η εγγραφή του σπουδαστή δεν βρέθηκε (ίσως διαγράφηκε).^Ο σπουδαστής δεν προστέθηκε στους σχετιζόμενους.');
+-- Partners: linking an enrolment that the partner holds already; /&0/ the student and lesson.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1215, 'Ο σπουδαστής /&0/ είναι ήδη στους σχετιζόμενους του συνεργάτη.^Δεν προστέθηκε ξανά.');
+-- Partners' report: no new file could be made; /&0/ the folder.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1216, 'Δεν δημιουργήθηκε το αρχείο της εκτύπωσης στο φάκελο:^/&0/');
+-- Partners' report: the file was written but nothing opened it; /&0/ the file.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1217, 'Η εκτύπωση γράφτηκε στο αρχείο:^/&0/^αλλά δεν άνοιξε κανένα πρόγραμμα για να την εμφανίσει.');
+-- Partners: a partner or link changed by another user while the window wrote it.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1218, 'Ο συνεργάτης δεν υπάρχει πλέον (ίσως τον διέγραψε άλλος χρήστης).');
