@@ -17,6 +17,7 @@
 #include "platform/ui/handlers.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/twips.h"
 #include "reports/CR_R_LISTS2.h"
 #include "settings/partners.h"
 #include "settings/settings.h"
@@ -138,10 +139,10 @@ frmCO_MAIN::frmCO_MAIN(QWidget *parent) : QWidget(parent)
     SSTab1->addTab(links, QStringLiteral("Σχέσεις - Προμήθειες"));
 
     // The card: a caption and a box per field, two columns.
-    const auto box = [&](const char *field, const char *caption, int column, int top, int width = 2400) {
+    const auto box = [&](const char *field, const char *caption, int column, int top, int width = 2240) {
         const int left = column == 0 ? 120 : 3960;
-        b.add<QLabel>((QByteArray("lbl") + field).constData(), QString::fromUtf8(caption), {left, top, 1200, 285}, card);
-        return b.add<QLineEdit>((QByteArray("txt") + field).constData(), QString(), {left + 1260, top - 30, width, 315}, card);
+        b.add<QLabel>((QByteArray("lbl") + field).constData(), QString::fromUtf8(caption), {left, top, 1400, 285}, card);
+        return b.add<QLineEdit>((QByteArray("txt") + field).constData(), QString(), {left + 1440, top - 30, width, 315}, card);
     };
     txtLNAME = box("LNAME", "Επώνυμο", 0, 240);
     txtFNAME = box("FNAME", "Όνομα", 0, 640);
@@ -153,9 +154,9 @@ frmCO_MAIN::frmCO_MAIN(QWidget *parent) : QWidget(parent)
     txtFATHERNAME = box("FATHERNAME", "Πατρώνυμο", 0, 1040);
     txtPROFESSION = box("PROFESSION", "Επάγγελμα", 0, 1440);
     txtADDRESS = box("ADDRESS", "Οδός - αριθμός", 0, 1840);
-    b.add<QLabel>("lblZIP", QStringLiteral("ΤΚ - Πόλη"), {120, 2240, 1200, 285}, card);
-    txtZIP = b.add<QLineEdit>("txtZIP", QString(), {1380, 2210, 700, 315}, card);
-    txtTOWN = b.add<QLineEdit>("txtTOWN", QString(), {2140, 2210, 1640, 315}, card);
+    b.add<QLabel>("lblZIP", QStringLiteral("ΤΚ - Πόλη"), {120, 2240, 1400, 285}, card);
+    txtZIP = b.add<QLineEdit>("txtZIP", QString(), {1560, 2210, 700, 315}, card);
+    txtTOWN = b.add<QLineEdit>("txtTOWN", QString(), {2320, 2210, 1480, 315}, card);
     txtAFM = box("AFM", "Α.Φ.Μ", 0, 2640);
     txtDOY = box("DOY", "Δ.Ο.Υ.", 0, 3040);
     txtADT = box("ADT", "Α.Δ.Τ.", 0, 3440);
@@ -165,8 +166,8 @@ frmCO_MAIN::frmCO_MAIN(QWidget *parent) : QWidget(parent)
     txtPH_MOB = box("PH_MOB", "Κινητό", 1, 1040);
     txtPH_FAX = box("PH_FAX", "FAX", 1, 1440);
     const auto datePicker = [&](const char *field, const char *caption, int top) {
-        b.add<QLabel>((QByteArray("lbl") + field).constData(), QString::fromUtf8(caption), {3960, top, 1200, 285}, card);
-        auto *d = b.add<QDateEdit>((QByteArray("dtp") + field).constData(), QString(), {5220, top - 30, 1600, 315}, card);
+        b.add<QLabel>((QByteArray("lbl") + field).constData(), QString::fromUtf8(caption), {3960, top, 1400, 285}, card);
+        auto *d = b.add<QDateEdit>((QByteArray("dtp") + field).constData(), QString(), {5400, top - 30, 1600, 315}, card);
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setMinimumDate(kNoDate);
@@ -176,12 +177,12 @@ frmCO_MAIN::frmCO_MAIN(QWidget *parent) : QWidget(parent)
     };
     dtpBORNDATE = datePicker("BORNDATE", "Ημ. γέν.", 1840);
     dtpNAMEDAY = datePicker("NAMEDAY", "Ημ. εορτής", 2240);
-    b.add<QLabel>("lblAccountCode", QStringLiteral("Κωδ. λογ."), {3960, 2640, 1200, 285}, card);
-    cboAccountCode = b.add<QComboBox>("cboAccountCode", QString(), {5220, 2610, 2400, 315}, card);
-    b.add<QLabel>("lblEMAIL", QStringLiteral("Emails"), {120, 4300, 1200, 285}, card);
-    txtEMAIL = b.add<QPlainTextEdit>("txtEMAIL", QString(), {1380, 4270, 6240, 900}, card);
-    b.add<QLabel>("lblCOMMENTS", QStringLiteral("Σχόλια"), {120, 5300, 1200, 285}, card);
-    txtCOMMENTS = b.add<QPlainTextEdit>("txtCOMMENTS", QString(), {1380, 5270, 6240, 1700}, card);
+    b.add<QLabel>("lblAccountCode", QStringLiteral("Κωδ. λογ."), {3960, 2640, 1400, 285}, card);
+    cboAccountCode = b.add<QComboBox>("cboAccountCode", QString(), {5400, 2610, 2240, 315}, card);
+    b.add<QLabel>("lblEMAIL", QStringLiteral("Emails"), {120, 4300, 1400, 285}, card);
+    txtEMAIL = b.add<QPlainTextEdit>("txtEMAIL", QString(), {1560, 4270, 6080, 900}, card);
+    b.add<QLabel>("lblCOMMENTS", QStringLiteral("Σχόλια"), {120, 5300, 1400, 285}, card);
+    txtCOMMENTS = b.add<QPlainTextEdit>("txtCOMMENTS", QString(), {1560, 5270, 6080, 1700}, card);
     txtINDEXNAME = b.add<QLineEdit>("txtINDEXNAME", QString(), {120, 7000, 1000, 315}, card);
     txtINDEXNAME->hide();
 
@@ -251,6 +252,13 @@ frmCO_MAIN::frmCO_MAIN(QWidget *parent) : QWidget(parent)
                          QStringLiteral("ETHSIA_ID"), QStringLiteral("Relation")},
                         {QStringLiteral("Σπουδαστής"), QStringLiteral("(Π %)"), QStringLiteral("( Π )"),
                          QStringLiteral("ETHSIA_ID"), QStringLiteral("Είδος σχέσης")});
+        const struct {
+            const char *field;
+            int twips;
+        } widths[] = {{"VIEWFIELD", 3300}, {"CommissionRate", 800}, {"CommissionPerUnit", 900}, {"ETHSIA_ID", 1000}};
+        for (const auto &w : widths)
+            if (const int c = dtLinks->fieldIndex(QString::fromLatin1(w.field)); c >= 0)
+                DBGrid2->setColumnWidth(c, twipsToPixelsX(w.twips, this));
         linkButtonsRefresh();
     });
     connectHandler(dtCoop, &DataSource::repositioned, this, "dtCoop_Reposition", [this] { dtCoop_Reposition(); });

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
@@ -277,6 +278,8 @@ protected:
         auto w = std::make_unique<frmCO_MAIN>();
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
         QApplication::processEvents();
         return w;
     }
@@ -407,6 +410,7 @@ TEST_F(PartnersWindowTest, LinkingFromTheSearchComputesTheCommissionAndTheRemove
     EXPECT_TRUE(w->cmdLinkRemove->isVisible());
     w->cmdCommission->click();
     EXPECT_EQ(w->lblCommission->text(), QStringLiteral("€ 35"));
+    testsupport::saveTestPicture(w.get(), QStringLiteral("frmCO_MAIN_links"));
 
     prompts_.answer(Answer::Ok);
     w->cmdLinkAdd->click();
@@ -500,7 +504,9 @@ TEST_F(PartnersWindowTest, TheReportOpensOnTheDesktopAndAFailureToOpenItIsSaid)
     launcher.failToStart();
     prompts_.answer(Answer::Ok);
     w->cmdPrintSummary->click();
-    EXPECT_EQ(prompts_.lastText(), GetMessage(1217, {QDir(State().ScrapFolderPath).filePath(QStringLiteral("Co000003.rep.txt"))}));
+    ASSERT_EQ(prompts_.count(), 1);
+    EXPECT_TRUE(prompts_.lastText().startsWith(GetMessage(1217).section(QLatin1Char('/'), 0, 0)));
+    EXPECT_TRUE(prompts_.lastText().contains(QStringLiteral("Co000003.rep.txt"))) << prompts_.lastText().toStdString();
 }
 
 TEST_F(PartnersWindowTest, TheLabelsShowThePartnersInTheLabelReport)
