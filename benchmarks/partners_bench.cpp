@@ -42,8 +42,10 @@ void BM_PartnersDetailedReport(benchmark::State &state)
     const varto::WorkingState &s = varto::State();
     for (auto _ : state) {
         const QString path = varto::PartnersReportWrite(s.BranchDBPath, s.ScrapFolderPath, 2);
-        if (path.isEmpty())
+        if (path.isEmpty()) {
             state.SkipWithError("no report file");
+            break;
+        }
         state.PauseTiming();
         QFile::remove(path);
         state.ResumeTiming();
@@ -62,6 +64,7 @@ int main(int argc, char **argv)
     varto::WorkingState &s = varto::State();
     s.CurrentUserID = 1;
     s.CurrentSchoolID = 1;
+    QDir().mkpath(s.ScrapFolderPath);
     {
         auto db = varto::OpenDB(s.BranchDBPath, false, false);
         platform::db::Transaction t(db);

@@ -8,6 +8,7 @@
 #include "platform/db/sql_text.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 namespace varto {
 
@@ -36,64 +37,66 @@ Money moneyOf(const Variant &v)
     return ok ? m : Money();
 }
 
-// The rows of a stored statement with one value.
-QList<QList<Variant>> statementRows(Database &db, long number, const Variant &value, QStringList *columns = nullptr)
-{
-    const BoundSql q = GetSQL(number, {value});
-    platform::db::Recordset rs = db.openRecordset(q.sql, platform::db::RecordsetType::ForwardOnly, q.params);
-    if (columns) {
-        columns->clear();
-        for (int c = 0; c < rs.fieldCount(); ++c)
-            columns->append(rs.field(c).name());
-    }
-    QList<QList<Variant>> rows;
-    for (; !rs.eof(); rs.moveNext()) {
-        QList<Variant> row;
-        for (int c = 0; c < rs.fieldCount(); ++c)
-            row.append(rs.field(c).value());
-        rows.append(row);
-    }
-    return rows;
-}
-
-// What was collected on enrolments: statement 131 prepared once and run per enrolment.
-class CollectedReader {
+// A stored statement of one value (every placeholder of it "/&0/"), fetched and prepared once
+// and run for value after value: a report asks it once per partner or per link.
+class StoredStatement {
 public:
-    explicit CollectedReader(Database &db) : db_(db) {}
-    Money of(const Variant &ethsiaId)
+    StoredStatement(Database &db, long number)
     {
-        const BoundSql q = GetSQL(kSqlEnrolmentCollected, {ethsiaId});
-        if (!query_ || sql_ != q.sql) {
-            query_.emplace(db_, q.sql);
-            sql_ = q.sql;
-        }
-        const QList<QList<Variant>> rows = query_->rows(q.params);
-        return rows.isEmpty() || rows.first().isEmpty() ? Money() : moneyOf(rows.first().first());
+        const BoundSql q = GetSQL(number, {Variant(qint64(-1))});
+        values_ = int(q.params.size());
+        platform::db::Recordset rs = db.openRecordset(q.sql, platform::db::RecordsetType::ForwardOnly, q.params);
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            columns_.append(rs.field(c).name());
+        rs.close();
+        query_.emplace(db, q.sql);
+    }
+    QList<QList<Variant>> rows(const Variant &value) { return query_->rows(QList<Variant>(values_, value)); }
+    // The position of a column (any letter case); -1 when the statement lacks it.
+    int column(const char *name) const
+    {
+        for (int c = 0; c < columns_.size(); ++c)
+            if (columns_[c].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return c;
+        return -1;
     }
 
 private:
-    Database &db_;
-    QString sql_;
+    int values_ = 0;
+    QStringList columns_;
     std::optional<PreparedQuery> query_;
 };
 
-int columnOf(const QStringList &columns, const char *name)
-{
-    for (int c = 0; c < columns.size(); ++c)
-        if (columns[c].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return c;
-    return -1;
-}
+// The statements of the commissions and the report, prepared once for a run.
+struct PartnerStatements {
+    explicit PartnerStatements(Database &db)
+        : links(db, kSqlPartnerLinks), reportLinks(db, kSqlPartnerReportLinks), collected(db, kSqlEnrolmentCollected)
+    {
+    }
+    // What was collected on an enrolment (131; no row or no value: 0), asked once per run: the
+    // detail lines and the total of a partner both need it.
+    Money collectedOn(const Variant &ethsiaId)
+    {
+        const qint64 key = ethsiaId.isNull() || ethsiaId.isEmpty() ? 0 : ethsiaId.toInt();
+        if (const auto known = collectedKnown.constFind(key); known != collectedKnown.constEnd())
+            return *known;
+        const QList<QList<Variant>> rows = collected.rows(ethsiaId);
+        const Money m = rows.isEmpty() || rows.first().isEmpty() ? Money() : moneyOf(rows.first().first());
+        collectedKnown.insert(key, m);
+        return m;
+    }
+    StoredStatement links, reportLinks, collected;
+    QHash<qint64, Money> collectedKnown;
+};
 
-Money partnerTotal(Database &db, CollectedReader &collected, qint64 partnerId)
+Money partnerTotal(PartnerStatements &st, qint64 partnerId)
 {
-    QStringList columns;
-    const QList<QList<Variant>> links = statementRows(db, kSqlPartnerLinks, Variant(partnerId), &columns);
-    const int enrolment = columnOf(columns, "ETHSIA_ID"), rate = columnOf(columns, "CommissionRate"),
-              perUnit = columnOf(columns, "CommissionPerUnit");
+    const int enrolment = st.links.column("ETHSIA_ID"), rate = st.links.column("CommissionRate"),
+              perUnit = st.links.column("CommissionPerUnit");
     Money total;
-    for (const QList<Variant> &link : links)
-        total += LinkCommission(collected.of(link.value(enrolment)), moneyOf(link.value(rate)), moneyOf(link.value(perUnit)));
+    for (const QList<Variant> &link : st.links.rows(Variant(partnerId)))
+        total += LinkCommission(st.collectedOn(link.value(enrolment)), moneyOf(link.value(rate)),
+                                moneyOf(link.value(perUnit)));
     return total;
 }
 
@@ -130,8 +133,8 @@ Money LinkCommission(Money collected, Money rate, Money perUnit)
 Money PartnerCommission(const QString &branchDb, qint64 partnerId)
 {
     Database db = OpenDB(branchDb, false, true);
-    CollectedReader collected(db);
-    return partnerTotal(db, collected, partnerId);
+    PartnerStatements st(db);
+    return partnerTotal(st, partnerId);
 }
 
 QString PartnerCommissionLabel(Money total)
@@ -151,7 +154,7 @@ QString PartnerReportAmount(Money value, int width)
 QString PartnersReportText(const QString &branchDb, int level)
 {
     Database db = OpenDB(branchDb, false, true);
-    CollectedReader collected(db);
+    PartnerStatements st(db);
     platform::db::Recordset partners =
         db.openRecordset(QString::fromLatin1(kPartnersListSql), platform::db::RecordsetType::Snapshot);
     const QString rule(80, QLatin1Char('_'));
@@ -167,13 +170,11 @@ QString PartnersReportText(const QString &branchDb, int level)
         text += TextSqueezeSpaces(name, 32) + phones.left(48) + kCrLf;
         text += rule + kCrLf;
         if (level == 2) {
-            QStringList columns;
-            const QList<QList<Variant>> lines = statementRows(db, kSqlPartnerReportLinks, Variant(id), &columns);
-            const int enrolment = columnOf(columns, "ETHSIA_ID"), rate = columnOf(columns, "CommissionRate"),
-                      perUnit = columnOf(columns, "CommissionPerUnit"), surname = columnOf(columns, "EPVNYMO"),
-                      firstName = columnOf(columns, "ONOMA"), lesson = columnOf(columns, "MAUHMA");
-            for (const QList<Variant> &line : lines) {
-                const Money got = collected.of(line.value(enrolment));
+            const int enrolment = st.reportLinks.column("ETHSIA_ID"), rate = st.reportLinks.column("CommissionRate"),
+                      perUnit = st.reportLinks.column("CommissionPerUnit"), surname = st.reportLinks.column("EPVNYMO"),
+                      firstName = st.reportLinks.column("ONOMA"), lesson = st.reportLinks.column("MAUHMA");
+            for (const QList<Variant> &line : st.reportLinks.rows(Variant(id))) {
+                const Money got = st.collectedOn(line.value(enrolment));
                 const Money r = moneyOf(line.value(rate)), unit = moneyOf(line.value(perUnit));
                 const QString what = textOf(line.value(surname)) + QLatin1Char(' ') + textOf(line.value(firstName)) +
                                      QStringLiteral(" - ") + textOf(line.value(lesson));
@@ -184,7 +185,7 @@ QString PartnersReportText(const QString &branchDb, int level)
             }
             text += kCrLf;
         }
-        text += QString(69, QLatin1Char(' ')) + QStringLiteral("€") + PartnerReportAmount(partnerTotal(db, collected, id), 10) +
+        text += QString(69, QLatin1Char(' ')) + QStringLiteral("€") + PartnerReportAmount(partnerTotal(st, id), 10) +
                 kCrLf;
         text += underline + kCrLf + kCrLf;
         // A long report leaves the program answering.
