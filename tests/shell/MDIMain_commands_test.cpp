@@ -212,10 +212,15 @@ TEST_F(MainCommands, AChildWindowOpensOnceMaximisedInFrontAndAnUnbuiltOneSaysSo)
     EXPECT_TRUE(active->isMaximized());
     EXPECT_EQ(uses(2), 2);
 
+    // A window that is not plugged in says so (the partners' window, taken out for the while).
+    const WindowMaker partners = MainWindowMaker(QStringLiteral("frmCO_MAIN"));
+    MainTargetUnregister(QStringLiteral("frmCO_MAIN"));
     prompts_.answer(Answer::Ok);
     trigger("mnuMainCoopers");
     EXPECT_EQ(prompts_.texts(), QStringList{notice("frmCO_MAIN")});
     EXPECT_EQ(uses(4), 1) << "the rights check comes first";
+    if (partners)
+        MainWindowRegister(QStringLiteral("frmCO_MAIN"), partners);
 
     // A modal window that is plugged in opens over the main window and is waited for.
     registered_.append(QStringLiteral("frmO_Genika"));
