@@ -30,4 +30,8 @@ bool BookPrint(frmR_Book1 &form, const QString &workTable);
 // The maker of the main window's command "Μητρώο σπουδαστών": a new student register book window.
 QWidget *frmR_TaxBookCreate(QWidget *parent);
 
+// The operators' own list types, shown modally; a run takes the students of the list selection
+// of the operator with this code (his LISTLINKS rows).
+void UserReportsShow(QWidget *parent, const QString &userCode);
+
 }  // namespace varto

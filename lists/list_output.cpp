@@ -1,5 +1,7 @@
 #include "lists/list_output.h"
 
+#include "lists/list_keep.h"
+
 #include "core/core_log_hook.h"
 #include "core/messages_counters.h"
 #include "core/school_calendar.h"
@@ -287,8 +289,10 @@ long StudentListPrint::countBefore(const Variant &key)
 
 void ListOutputRun(const ListCriteria &c, const QString &criteriaText, QWidget *parent)
 {
-    if (c.output != kOutLabels && c.output != kOutList && c.output != kOutCertificates)
+    if (c.output != kOutLabels && c.output != kOutList && c.output != kOutCertificates) {
+        ListKeepOutputRun(c, criteriaText, parent);
         return;
+    }
     std::optional<CertificatePeriod> period;
     if (c.output == kOutCertificates) {
         period = CertificatePeriodAsk();

@@ -91,8 +91,8 @@ private:
 };
 
 // Delivers the chosen output from the operator's LISTLINKS rows: the printed list, the labels or
-// the certificates, in the report viewer over `parent`; message 69 when there is no row. The
-// category, set, SMS and user-list outputs are not in the program yet: nothing happens for them.
+// the certificates, in the report viewer over `parent`, or the category, the set, the SMS
+// recipients or the user lists (list_keep.h); message 69 when there is no row.
 void ListOutputRun(const ListCriteria &criteria, const QString &criteriaText, QWidget *parent = nullptr);
 
 }  // namespace varto

@@ -227,6 +227,19 @@ CREATE TABLE ReportFields (
     TableName TEXT(255)
 );
 
+-- The operators' own list types: the chosen ReportFields ids in column order (FieldIDs, ids
+-- joined by ","), shared with every operator (AllUsers) or kept for the one who saved it (UserID).
+-- Query is kept empty: the program builds the statement from the field ids at every run.
+CREATE TABLE ReportDefinition (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    UserID INTEGER DEFAULT 0,
+    AllUsers YESNO DEFAULT 0,
+    Description TEXT(255),
+    Query LONGTEXT,
+    FieldIDs TEXT(255),
+    DELETED YESNO DEFAULT 0
+);
+
 -- The list queries of the user reports. A row with Updatable off is the installation's own and
 -- keeps its text through every upgrade.
 CREATE TABLE QueriesToLists (

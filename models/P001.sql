@@ -1239,3 +1239,7 @@ CREATE TABLE MORefundImportErrors (
     ID INTEGER PRIMARY KEY AUTOINCREMENT
 );
 CREATE INDEX MORefundImportErrors_MORefundFilesImportID ON MORefundImportErrors (MORefundFilesImportID);
+
+-- The students as the operators' own lists offer them (ReportFields.TableName): plain columns
+-- only, the students not deleted; read, never written.
+CREATE VIEW UserListStudents AS SELECT CAST(AGM AS INTEGER) AS AGM, EPVNYMO, ONOMA, PATRVNYMO, MHTRVNYMO, EPVNYMO_INDEX, BIRTHDATE, TOPOSGEN, ODOS, TK, POLH, THLEFVNA, ADV_SMSPHONE, EMAIL FROM M_MASTER WHERE NOT DELETED;

@@ -143,3 +143,6 @@ INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (132, 'Διαγραφή συνεργάτη', 'Συνεργάτες', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (133, 'Αποστολή SMS σε συνεργάτη', 'Συνεργάτες', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (134, 'Καρτέλα «Σχέσεις - Προμήθειες» συνεργάτη', 'Συνεργάτες', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (76, 'Νέος τύπος καταλόγου χρήστη', 'Γραφείο', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (77, 'Διαγραφή τύπου καταλόγου χρήστη', 'Γραφείο', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (78, 'Εκτύπωση καταλόγου χρήστη', 'Γραφείο', 'Varto 2000');

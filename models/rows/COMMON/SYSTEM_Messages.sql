@@ -849,3 +849,47 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1216, 'Δεν δημι
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1217, 'Η εκτύπωση γράφτηκε στο αρχείο:^/&0/^αλλά δεν άνοιξε κανένα πρόγραμμα για να την εμφανίσει.');
 -- Partners: a partner or link changed by another user while the window wrote it.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1218, 'Ο συνεργάτης δεν υπάρχει πλέον (ίσως τον διέγραψε άλλος χρήστης).');
+-- Student lists, new category: the name (/&0/) is taken by a category or group.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (185, 'Υπάρχει ήδη κατηγορία ή ομάδα με το όνομα «/&0/».^Ναι: να προστεθούν σε αυτήν οι μαθητές του καταλόγου.^Όχι: θα δώσετε άλλο όνομα.');
+-- Its title; /&0/ the name.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (186, 'Κατηγορία «/&0/»');
+-- The mark of a category in GROUPS.Category.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (187, 'Κατηγορία');
+-- The first line of a new category's comments; /&0/ the date.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (188, 'Από κατάλογο μαθητών της /&0/ με τα κριτήρια:');
+-- A new category (/&0/) made with /&1/ students.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (189, 'Δημιουργήθηκε η κατηγορία «/&0/» με /&1/ μαθητές.');
+-- Its title.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (190, 'Νέα κατηγορία μαθητών');
+-- /&0/ students added to the existing category /&1/.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (191, 'Προστέθηκαν /&0/ μαθητές στην κατηγορία «/&1/».');
+-- Its title.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (192, 'Προσθήκη σε κατηγορία');
+-- The prompt for a new category's name.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (193, 'Δώστε το όνομα της νέας κατηγορίας μαθητών:');
+-- Its title.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (194, 'Νέα κατηγορία μαθητών');
+-- The prompt for a new student set's name.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (197, 'Δώστε το όνομα του νέου συνόλου μαθητών:');
+-- Its title.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (198, 'Νέο σύνολο μαθητών');
+-- Student lists, new set: the name (/&0/) is taken by a set.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (199, 'Υπάρχει ήδη σύνολο με το όνομα «/&0/».^Ναι: να προστεθούν σε αυτό οι εγγραφές του καταλόγου.^Όχι: θα δώσετε άλλο όνομα.');
+-- Its title; /&0/ the name.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (200, 'Σύνολο «/&0/»');
+-- A new set (/&0/) made with /&1/ enrolments.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (201, 'Δημιουργήθηκε το σύνολο «/&0/» με /&1/ εγγραφές.');
+-- Its title.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (202, 'Νέο σύνολο μαθητών');
+-- /&0/ enrolments added to the existing set /&1/.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (203, 'Προστέθηκαν /&0/ εγγραφές στο σύνολο «/&1/».');
+-- Its title.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (204, 'Προσθήκη σε σύνολο');
+-- User lists: the chosen students give no row; no file is made.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1082, 'Ο κατάλογος δεν έχει κανέναν μαθητή.^Δεν δημιουργήθηκε αρχείο.');
+-- User lists: the list type (/&0/) holds a field (/&1/) that is no longer offered.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1083, 'Ο τύπος καταλόγου «/&0/» περιέχει πεδίο που δεν προσφέρεται πια (/&1/).^Ο κατάλογος δεν δημιουργήθηκε· φτιάξτε νέο τύπο καταλόγου.');
+-- Student lists, category or set: the writing failed and nothing was stored; /&0/ the reason.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1084, 'Η καταχώρηση δεν έγινε και δεν αποθηκεύτηκε τίποτα.^/&0/');
+-- User lists: the list could not be made; /&0/ the reason.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1085, 'Ο κατάλογος δεν δημιουργήθηκε.^/&0/');
