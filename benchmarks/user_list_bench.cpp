@@ -7,6 +7,7 @@
 #include "books/user_reports.h"
 #include "core/working_state.h"
 #include "platform/db/database.h"
+#include "platform/db/recordset.h"
 #include "platform/os/launcher.h"
 
 #include <QApplication>

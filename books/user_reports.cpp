@@ -36,11 +36,6 @@ namespace {
 constexpr int kDescriptionLength = 255;
 constexpr int kShortLabel = 10;
 
-QString textOf(const Variant &v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : v.toString();
-}
-
 // A name quoted as an SQL identifier.
 QString quoted(const QString &name)
 {
@@ -51,7 +46,7 @@ QString quoted(const QString &name)
 
 ReportField fieldOf(const QList<Variant> &row)
 {
-    return {qint32(row.value(0).toInt()), textOf(row.value(1)), textOf(row.value(2)), textOf(row.value(3))};
+    return {qint32(row.value(0).toInt()), row.value(1).toString(), row.value(2).toString(), row.value(3).toString()};
 }
 
 QList<qint32> idsOf(const QString &text)
@@ -124,7 +119,7 @@ QList<UserReportRow> UserReportsVisible(qint32 userId)
                                        "ORDER BY ID"));
     QList<UserReportRow> out;
     for (const QList<Variant> &row : q.rows({qint64(userId)}))
-        out.append({qint32(row.value(0).toInt()), textOf(row.value(1))});
+        out.append({qint32(row.value(0).toInt()), row.value(1).toString()});
     return out;
 }
 
@@ -209,11 +204,11 @@ std::optional<QList<ReportField>> UserReportFields(qint32 id, QString *descripti
     if (IsErrorValue(ids))
         return std::nullopt;
     if (description)
-        *description = textOf(GetField(common, QStringLiteral("ReportDefinition"), criteria, QStringLiteral("Description"), false));
+        *description = GetField(common, QStringLiteral("ReportDefinition"), criteria, QStringLiteral("Description"), false).toString();
     Database db = OpenDB(common, false, true);
     PreparedQuery one(db, QStringLiteral("SELECT ID, FieldLabel, FieldName, TableName FROM ReportFields WHERE ID = ?"));
     QList<ReportField> fields;
-    const QList<qint32> wanted = idsOf(textOf(ids));
+    const QList<qint32> wanted = idsOf(ids.toString());
     for (const qint32 fieldId : wanted) {
         const QList<QList<Variant>> rows = one.rows({qint64(fieldId)});
         if (rows.isEmpty()) {

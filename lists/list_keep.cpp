@@ -38,11 +38,6 @@ namespace {
 
 constexpr int kCommentsLength = 250;
 
-QString textOf(const Variant &v)
-{
-    return v.isNull() || v.isEmpty() ? QString() : v.toString();
-}
-
 // The catalogue numbers of one kind of kept list.
 struct KeepTexts {
     long prompt, promptTitle, duplicate, duplicateTitle, made, madeTitle, added, addedTitle;
@@ -71,8 +66,8 @@ std::optional<NameChoice> nameAsk(Database &db, const KeepTexts &t)
         qint64 existing = 0;
         PreparedQuery names(db, QString::fromLatin1(t.namesSql));
         for (const QList<Variant> &row : names.rows({})) {
-            if (textOf(row.value(1)).toUpper() == wanted) {
-                existing = row.value(0).toLongLong();
+            if (row.value(1).toString().toUpper() == wanted) {
+                existing = row.value(0).toInt();
                 break;
             }
         }
@@ -204,12 +199,12 @@ void ListSmsRecipientsAdd(Database &db, const QList<qint64> &students)
     PreparedQuery all(db, QStringLiteral("SELECT ID, AGM, EPVNYMO, ONOMA, ADV_SMSPHONE FROM M_MASTER ORDER BY EPVNYMO_INDEX, ONOMA, ID"));
     int queued = 0;
     for (const QList<Variant> &row : all.rows({})) {
-        if (!listed.contains(row.value(1).toLongLong()))
+        if (!listed.contains(row.value(1).toInt()))
             continue;
-        QString phone = textOf(row.value(4));
-        QString name = textOf(row.value(2)) + QLatin1Char(' ') + textOf(row.value(3));
+        QString phone = row.value(4).toString();
+        QString name = row.value(2).toString() + QLatin1Char(' ') + row.value(3).toString();
         SMSQueueAdd(phone, name, QStringLiteral("Σπουδαστής"),
-                    QStringLiteral("SELECT ADV_SMSPHONE FROM M_MASTER WHERE ID=%1").arg(row.value(0).toLongLong()));
+                    QStringLiteral("SELECT ADV_SMSPHONE FROM M_MASTER WHERE ID=%1").arg(row.value(0).toInt()));
         ++queued;
     }
     if (queued > 0)
@@ -238,7 +233,7 @@ void ListKeepOutputRun(const ListCriteria &c, const QString &criteriaText, QWidg
     }
     QList<qint64> students;
     for (const QList<Variant> &row : std::as_const(rows))
-        students.append(row.value(c.output == kOutSet ? 1 : 0).toLongLong());
+        students.append(row.value(c.output == kOutSet ? 1 : 0).toInt());
     switch (c.output) {
     case kOutCategory:
         ListCategoryCreate(db, students, criteriaText);
@@ -246,7 +241,7 @@ void ListKeepOutputRun(const ListCriteria &c, const QString &criteriaText, QWidg
     case kOutSet: {
         QList<ListEnrolment> enrolments;
         for (const QList<Variant> &row : std::as_const(rows))
-            enrolments.append({row.value(0).toLongLong(), row.value(1).toLongLong()});
+            enrolments.append({row.value(0).toInt(), row.value(1).toInt()});
         ListSetCreate(db, enrolments, criteriaText, c.allSchools);
         break;
     }

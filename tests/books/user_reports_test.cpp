@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -244,7 +245,7 @@ TEST_F(UserReportsTest, TheOperatorSeesHisOwnAndTheSharedTypesByIdNeverDeleted)
     prompts.answer(Answer::Yes);
     QTest::mouseClick(form->lblMenu[1], Qt::LeftButton);
     EXPECT_EQ(texts(form->DBList1), QStringList{QStringLiteral("Δικός μου")});
-    EXPECT_EQ(scalar(common(), QStringLiteral("SELECT DELETED FROM ReportDefinition WHERE ID = %1").arg(shared)).toInt(), 1);
+    EXPECT_EQ(scalar(common(), QStringLiteral("SELECT COUNT(*) FROM ReportDefinition WHERE ID = %1 AND DELETED").arg(shared)).toInt(), 1);
     EXPECT_EQ(form->boundId(), own);
 }
 

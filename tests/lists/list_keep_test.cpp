@@ -10,6 +10,7 @@
 #include "support/scripted_prompts.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTimer>
 
 using namespace varto;
@@ -84,7 +85,7 @@ TEST_F(ListKeepTest, ANewCategoryHoldsEachListedStudentOnce)
     threeListed();
     testsupport::ScriptedPrompts prompts;
     prompts.input(QStringLiteral("Χορωδία Ά'")).answer(Answer::Ok);
-    runOutput(kOutCategory, false, QString(300, QLatin1Char('κ')));
+    runOutput(kOutCategory, false, QString(300, QChar(0x03BA)));
     EXPECT_EQ(prompts.lastText(), QStringLiteral("Δημιουργήθηκε η κατηγορία «Χορωδία Ά'» με 3 μαθητές."));
     EXPECT_EQ(scalar(branch(), QStringLiteral("SELECT NAME || '|' || INDEX_NAME || '|' || Category || '|' || SCHOOL_ID || '|' || "
                                               "length(GCOMMENTS) FROM GROUPS"))
