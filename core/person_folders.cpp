@@ -62,25 +62,37 @@ QString PersonFolderOpen(const Variant &agm, QString &personName, bool open)
     personName = FileNameSafe(Variant(TextTrim(personName)));
     const QString identity = QStringLiteral(", ") + BranchCodeGet(s.BranchDBFileName) + QLatin1Char('.') +
                              agm.toString() + QLatin1String(kPersonFolderMark);
-    const QString name = personName + identity;
-    const QString wanted = platform::os::joinPath(parent, name);
+    const DocumentFolder folder = DocumentFolderPrepare(parent, personName, identity);
+    // A folder that cannot be made shows when it is opened.
+    if (folder.state == DocumentFolderState::Kept)
+        platform::ui::messageBox(GetMessage(1000, {Variant(personName + identity), Variant(folder.path)}),
+                                 platform::ui::Buttons::Ok, platform::ui::Icon::Exclamation);
+    if (open)
+        ShellOpen(0, QStringLiteral("Open"), folder.path, QString(), QString(), 1);
+    return folder.path;
+}
 
-    if (!QFileInfo(wanted).isDir()) {
+DocumentFolder DocumentFolderPrepare(const QString &parent, const QString &personName, const QString &identity)
+{
+    const QString name = FileNameSafe(Variant(personName)) + identity;
+    DocumentFolder out{platform::os::joinPath(parent, name), DocumentFolderState::Ready};
+    if (!QFileInfo(out.path).isDir()) {
         const QString earlier = existingFolderOf(parent, identity);
         if (earlier.isEmpty()) {
-            QDir().mkdir(wanted);  // a folder that cannot be made shows when it is opened
+            if (!QDir().mkdir(out.path))
+                out.state = DocumentFolderState::NotMade;
         } else if (!QDir(parent).rename(earlier, name)) {
-            const QString kept = platform::os::joinPath(parent, earlier);
-            platform::ui::messageBox(GetMessage(1000, {Variant(name), Variant(kept)}), platform::ui::Buttons::Ok,
-                                     platform::ui::Icon::Exclamation);
-            if (open)
-                ShellOpen(0, QStringLiteral("Open"), kept, QString(), QString(), 1);
-            return kept;
+            out.path = platform::os::joinPath(parent, earlier);
+            out.state = DocumentFolderState::Kept;
         }
     }
-    if (open)
-        ShellOpen(0, QStringLiteral("Open"), wanted, QString(), QString(), 1);
-    return wanted;
+    // Only a real folder right inside the parent is handed on (not a link that leads elsewhere).
+    const QFileInfo made(out.path);
+    const QString inside = QFileInfo(parent).canonicalFilePath();
+    if (out.state != DocumentFolderState::NotMade &&
+        (!made.isDir() || inside.isEmpty() || QFileInfo(made.canonicalFilePath()).absolutePath() != inside))
+        out.state = DocumentFolderState::NotMade;
+    return out;
 }
 
 QDate NextFeeDateGet(qint32 agm, const QDate &date, const QString &lessonList)

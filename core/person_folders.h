@@ -26,6 +26,19 @@ inline constexpr char kPersonFolderMark[] = ".{VartoFS}";
 // kept and returned.
 QString PersonFolderOpen(const Variant &agm, QString &personName, bool open);
 
+// A person's document folder "<name><identity>" in the parent folder, made ready: the person's
+// folder under an earlier name (any folder whose name ends in the identity) is renamed, and
+// without any the folder is made. The name is made safe for a file name first, so the folder is
+// always a child of the parent whatever the name holds. Kept: the rename was refused (a file of
+// the folder held open) and the path is the old folder's; NotMade: the folder could not be made
+// (or is not a folder inside the parent) and the path is the one it would have.
+enum class DocumentFolderState { Ready, Kept, NotMade };
+struct DocumentFolder {
+    QString path;
+    DocumentFolderState state = DocumentFolderState::NotMade;
+};
+DocumentFolder DocumentFolderPrepare(const QString &parent, const QString &personName, const QString &identity);
+
 // The last day of the period that one regular fee of the student covers: the day before the
 // first regular fee due after the date; without a later one, the student's first regular fee plus
 // one year; without any regular fee, the date itself. The lesson list (comma-separated LESSON_ID

@@ -6,6 +6,7 @@
 #include "core/message_tip.h"
 #include "core/messages_counters.h"
 #include "core/operators.h"
+#include "core/person_contact.h"
 #include "core/person_folders.h"
 #include "core/settings.h"
 #include "core/sms_email.h"
@@ -20,7 +21,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/prompts.h"
-#include "students/scanner_handoff.h"
+#include "core/scanner_handoff.h"
 #include "students/student_card.h"
 
 #include <QAction>
@@ -39,43 +40,6 @@ using namespace platform::ui;
 namespace {
 
 constexpr long kOperationFolderOpen = 61, kOperationFolderScan = 62, kOperationSms = 64, kOperationComments = 71;
-// The phone label's pointer over a number (the label's own pointer).
-constexpr int kPhonePointer = 99;
-const char kPointerProperty[] = "MousePointer";
-
-// Hands the mouse moves over a control to its handler.
-class MouseMoves : public QObject {
-public:
-    MouseMoves(QWidget *control, std::function<void(int, int, QPointF)> handler)
-        : QObject(control), handler_(std::move(handler))
-    {
-        control->setMouseTracking(true);
-        control->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseMove) {
-            const auto *m = static_cast<QMouseEvent *>(event);
-            int button = 0;
-            if (m->buttons() & Qt::LeftButton)
-                button |= 1;
-            if (m->buttons() & Qt::RightButton)
-                button |= 2;
-            int shift = 0;
-            if (m->modifiers() & Qt::ShiftModifier)
-                shift |= 1;
-            if (m->modifiers() & Qt::ControlModifier)
-                shift |= 2;
-            handler_(button, shift, m->position());
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void(int, int, QPointF)> handler_;
-};
 
 QString textOf(const Variant &v)
 {
@@ -97,7 +61,7 @@ void StudentsForm::studentToolsConnect()
         if (button == 1 && imgSMS->rect().contains(pos.toPoint()))
             runHandler(this, QStringLiteral("imgSMS_Click"), [this] { imgSMS_Click(); });
     });
-    new MouseMoves(LblStudentPhone, [this](int button, int shift, QPointF pos) {
+    MouseMovesWatch(LblStudentPhone, [this](int button, int shift, QPointF pos) {
         runHandler(this, QStringLiteral("LblStudentPhone_MouseMove"),
                    [&] { LblStudentPhone_MouseMove(button, shift, pos.x(), pos.y()); });
     });
@@ -174,16 +138,8 @@ void StudentsForm::imgSMS_Click()
     if (!OperationAllowed(kOperationSms) || Dt_M_Master->rowCount() == 0)
         return;
     const auto field = [this](const char *name) { return textOf(Dt_M_Master->value(0, QString::fromLatin1(name))); };
-    QString phone = field("ADV_SMSPHONE");
-    if (phone.isEmpty()) {
-        messageBox(QStringLiteral("Το πεδίο 'Τηλέφωνο για SMS' είναι κενό"));
-        return;
-    }
-    QString name = field("EPVNYMO") + QLatin1Char(' ') + field("ONOMA");
-    const bool added =
-        SMSQueueAdd(phone, name, QStringLiteral("Σπουδαστής"),
-                    QStringLiteral("SELECT ADV_SMSPHONE FROM M_MASTER WHERE ID=") + field("ID"));
-    MessageTipShow(GetMessage(added ? 228 : 229));
+    SmsRecipientAdd(field("ADV_SMSPHONE"), field("EPVNYMO") + QLatin1Char(' ') + field("ONOMA"),
+                    QStringLiteral("Σπουδαστής"), QStringLiteral("SELECT ADV_SMSPHONE FROM M_MASTER WHERE ID=") + field("ID"));
 }
 
 void StudentsForm::LblStudentPhone_MouseMove(int Button, int Shift, double X, double Y)
@@ -191,12 +147,7 @@ void StudentsForm::LblStudentPhone_MouseMove(int Button, int Shift, double X, do
     Q_UNUSED(Button);
     Q_UNUSED(Shift);
     Q_UNUSED(Y);
-    const bool overNumber = !LabelFitAmount(this, LblStudentPhone, X, QString()).isEmpty();
-    LblStudentPhone->setProperty(kPointerProperty, overNumber ? kPhonePointer : 0);
-    if (overNumber)
-        LblStudentPhone->setCursor(Qt::PointingHandCursor);
-    else
-        LblStudentPhone->unsetCursor();
+    PhoneLabelPointerSet(this, LblStudentPhone, X);
 }
 
 void StudentsForm::LblStudentPhone_MouseUp(int Button, int Shift, double X, double Y)
@@ -204,17 +155,7 @@ void StudentsForm::LblStudentPhone_MouseUp(int Button, int Shift, double X, doub
     Q_UNUSED(Button);
     Q_UNUSED(Shift);
     Q_UNUSED(Y);
-    if (LblStudentPhone->property(kPointerProperty).toInt() != kPhonePointer)
-        return;
-    const QString prefix = textOf(SettingGet(QStringLiteral("DialPrefix")));
-    const QString number = LabelFitAmount(this, LblStudentPhone, X, prefix == QLatin1String("%ERROR%") ? QString() : prefix);
-    const QString answer = inputBox(GetMessage(156), programTitle(), number);
-    if (answer.isEmpty())
-        return;
-    QString program = textOf(SettingGet(QStringLiteral("PrName")));
-    if (program == QLatin1String("%ERROR%"))
-        program.clear();
-    PhoneDial(answer, lblStudent->text().left(40), program);
+    PhoneLabelDial(this, LblStudentPhone, X, lblStudent->text());
 }
 
 }  // namespace varto

@@ -3,7 +3,7 @@
 #include "students/StudNewForm.h"
 
 #include "core/operators.h"
-#include "students/scanner_handoff.h"
+#include "core/scanner_handoff.h"
 #include "students/web_code.h"
 #include "platform/ui/events.h"
 #include "platform/ui/handlers.h"

@@ -31,6 +31,7 @@
 #include "teachers/frmK_NewLesson.h"
 #include "teachers/pay_run.h"
 #include "teachers/teacher_lists.h"
+#include "teachers/teacher_contact.h"
 #include "teachers/teacher_records.h"
 
 #include <QAction>
@@ -355,15 +356,7 @@ frmK_Main::frmK_Main(QWidget *parent) : QWidget(parent)
     connectHandler(DBCb_Months, &QComboBox::currentIndexChanged, this, "DBCb_Months_Click", [this] { DBCb_Months_Click(); });
     for (int i = 0; i < 2; ++i)
         connectHandler(DTPicker1[i], &QDateEdit::dateChanged, this, "DTPicker1_Change", [this, i] { DTPicker1_Change(i); });
-    onMouseUp(imgFolder, [this](int, int, QPointF) {
-        if (OperationAllowed(112))
-            notInProgramYet(mnuPopScanOpen->title());
-    });
-    onMouseUp(imgSMS, [this](int, int, QPointF) {
-        if (OperationAllowed(113))
-            notInProgramYet(imgSMS->toolTip());
-    });
-    onMouseUp(imgZoom, [this](int, int, QPointF) { notInProgramYet(imgZoom->toolTip()); });
+    TeacherContactConnect(this);
 
     // The designed places lie under the menu bar.
     const int menu = menuBar->sizeHint().height();

@@ -9,7 +9,7 @@
 #include "platform/db/database.h"
 #include "students/StudNewForm.h"
 #include "students/StudentsForm.h"
-#include "students/scanner_handoff.h"
+#include "core/scanner_handoff.h"
 #include "students/students.h"
 #include "support/scripted_prompts.h"
 #include "support/test_pictures.h"

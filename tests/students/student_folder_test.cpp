@@ -9,7 +9,7 @@
 #include "settings/frmT_MemoEdit.h"
 #include "settings/frmT_MessageShow.h"
 #include "students/StudentsForm.h"
-#include "students/scanner_handoff.h"
+#include "core/scanner_handoff.h"
 #include "students/students.h"
 #include "support/modal_window.h"
 #include "support/recording_launcher.h"

@@ -893,3 +893,7 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1083, 'Ο τύπος �
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1084, 'Η καταχώρηση δεν έγινε και δεν αποθηκεύτηκε τίποτα.^/&0/');
 -- User lists: the list could not be made; /&0/ the reason.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1085, 'Ο κατάλογος δεν δημιουργήθηκε.^/&0/');
+-- Teacher's document folder: the rename after the teacher's new name was refused (/&0/ the new name, /&1/ the folder kept).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1048, 'Ο φάκελος εγγράφων του καθηγητή δεν πήρε το νέο όνομα^/&0/^(ίσως είναι ανοιχτό κάποιο αρχείο του). Χρησιμοποιείται με το παλιό του όνομα:^/&1/');
+-- Teacher's document folder: it could not be made (/&0/ its path); nothing is opened or scanned.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1049, 'Δεν ήταν δυνατή η δημιουργία του φακέλου εγγράφων του καθηγητή:^/&0/^Ελέγξτε ότι ο φάκελος των καθηγητών υπάρχει και επιτρέπει την εγγραφή.');

@@ -1,4 +1,4 @@
-#include "students/scanner_handoff.h"
+#include "core/scanner_handoff.h"
 
 #include "core/messages_counters.h"
 #include "core/working_state.h"
