@@ -1,9 +1,9 @@
 #pragma once
-// Starting the scanner program from the student and teacher windows. The scanner lies in the program folder
-// and is started through the launcher with one argument, its seven-field line, and in crop mode a
-// second one: an empty file of ours into which it writes the crop as PNG before it closes. Its
-// window has the caption "Skanitor Pane"; we wait for that window to open, to close, and ask it
-// to close or come to the front through the window directory.
+// Starting the scanner program from the student and teacher windows. The scanner lies in the
+// program folder and is started through the launcher with one argument, its seven-field line, and
+// in crop mode a second one: an empty file of ours into which it writes the crop as PNG before it
+// closes. Its window has the caption "Skanitor Pane"; we wait for that window to open, to close,
+// and ask it to close or come to the front through the window directory.
 
 #include <QImage>
 #include <QString>

@@ -1,6 +1,7 @@
 // The current teacher's card, SMS phone, dialling, document folder and scanning on the teachers'
 // window.
 #include "core/messages_counters.h"
+#include "core/person_contact.h"
 #include "core/scanner_handoff.h"
 #include "lib/windows_processes.h"
 #include "platform/os/launcher.h"
@@ -142,7 +143,10 @@ protected:
         return f->mnuPopScanOpen->findChild<QAction *>(QString::fromLatin1(name));
     }
     static QString tcfold() { return State().TeacherFoldersPath; }
-    static QStringList folders() { return QDir(tcfold()).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
+    static QStringList folders()
+    {
+        return QDir(tcfold()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
 
     ScanWaits savedWaits_;
 };
@@ -272,6 +276,7 @@ TEST_F(TeacherContactTest, AFolderThatCannotBeMadeOrRenamedIsSaidAndNothingIsOpe
     addPapas();
     frmK_Main *f = open();
     // the teachers' folder is a file: nothing can be made in it
+    QDir(tcfold()).removeRecursively();
     QDir().mkpath(QFileInfo(tcfold()).absolutePath());
     QFile blocker(tcfold());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
