@@ -11,29 +11,18 @@ namespace platform::office {
 namespace {
 
 // Text in the document's code page: the characters of Windows Greek as its byte escapes, the
-// others as Unicode escapes (signed 16-bit numbers, one "?" for readers that skip them).
+// others already as Unicode escapes.
 QByteArray escaped(const QString &text)
 {
+    const QString plain = rtfEscapedText(text);
     QByteArray out;
-    out.reserve(text.size() + 8);
-    for (QChar c : text) {
-        const ushort u = c.unicode();
-        if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}')) {
-            out += '\\';
-            out += char(u);
-        } else if (c == QLatin1Char('\t')) {
-            out += "\\tab ";
-        } else if (u < 0x20) {
-            continue;
-        } else if (u < 0x80) {
-            out += char(u);
-        } else if (const int code = platform::os::codeOfChar(c); code >= 0x80) {
-            out += "\\'";
-            out += QByteArray::number(code, 16).rightJustified(2, '0');
+    out.reserve(plain.size() + 8);
+    for (QChar c : plain) {
+        if (c.unicode() < 0x80) {
+            out += char(c.unicode());
         } else {
-            out += "\\u";
-            out += QByteArray::number(int(qint16(u)));
-            out += '?';
+            out += "\\'";
+            out += QByteArray::number(platform::os::codeOfChar(c), 16).rightJustified(2, '0');
         }
     }
     return out;
@@ -85,6 +74,29 @@ int halfPoints(double pointSize)
 }
 
 }  // namespace
+
+QString rtfEscapedText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    for (QChar c : text) {
+        const ushort u = c.unicode();
+        if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}')) {
+            out += QLatin1Char('\\');
+            out += c;
+        } else if (c == QLatin1Char('\t')) {
+            out += QStringLiteral("\\tab ");
+        } else if (u < 0x20) {
+            continue;
+        } else if (u < 0x80 || platform::os::codeOfChar(c) >= 0x80) {
+            out += c;
+        } else {
+            // Signed 16-bit numbers, one "?" for readers that skip them.
+            out += QStringLiteral("\\u") + QString::number(int(qint16(u))) + QLatin1Char('?');
+        }
+    }
+    return out;
+}
 
 QByteArray rtfBytes(const FlowDocument &document)
 {

@@ -1,4 +1,6 @@
 #include "platform/office/rtf_reader.h"
+#include "platform/office/rtf_writer.h"
+#include "platform/os/codepage.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -117,3 +119,23 @@ TEST(RtfReader, TextThatIsNotRtfIsShownAsGreekText)
 }
 
 }  // namespace
+
+// Text put into an RTF body kept in Windows Greek: the RTF marks escaped, Greek kept as it is,
+// other characters as Unicode escapes; the reader gives every text back whole.
+TEST(RtfEscapedText, KeepsGreekEscapesTheRestAndReadsBackWhole)
+{
+    const struct {
+        QString text, escaped;
+    } cases[] = {
+        {QStringLiteral("A{B}\\C"), QStringLiteral("A\\{B\\}\\\\C")},
+        {QStringLiteral("Ωmega漢"), QStringLiteral("Ωmega\\u28450?")},
+        {QStringLiteral("€ Ａ"), QStringLiteral("€ \\u-223?")},
+        {QStringLiteral("α\tβ"), QStringLiteral("α\\tab β")},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(rtfEscapedText(c.text), c.escaped) << c.text.toStdString();
+        const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1253 " +
+                               platform::os::toCodePage(rtfEscapedText(c.text), platform::os::CodePage::Windows1253) + "}";
+        EXPECT_EQ(rtfToPlainText(rtf), c.text) << c.text.toStdString();
+    }
+}

@@ -146,3 +146,5 @@ INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (76, 'Νέος τύπος καταλόγου χρήστη', 'Γραφείο', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (77, 'Διαγραφή τύπου καταλόγου χρήστη', 'Γραφείο', 'Varto 2000');
 INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (78, 'Εκτύπωση καταλόγου χρήστη', 'Γραφείο', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (88, 'Βεβαίωση σπουδών: θέση κειμενογράφου', 'Σπουδαστές', 'Varto 2000');
+INSERT INTO AppOperations (ID, Name, TeamDefinition, ContainerDefinition) VALUES (89, 'Βεβαίωση σπουδών: διόρθωση του προτύπου', 'Σπουδαστές', 'Varto 2000');

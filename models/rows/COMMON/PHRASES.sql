@@ -919,3 +919,11 @@ INSERT INTO PHRASES (ID, PHRASE) VALUES (136, 'SELECT DISTINCT CAST(LISTLINKS.AG
 -- text 137 runs on P001
 -- Student lists: the listed enrolments of the operator (/&0/ his code): the enrolment id and its student.
 INSERT INTO PHRASES (ID, PHRASE) VALUES (137, 'SELECT M_ETHSIA.ETHSIA_ID AS ETHSIA_ID, CAST(LISTLINKS.AGM AS INTEGER) AS AGM FROM LISTLINKS INNER JOIN M_ETHSIA ON M_ETHSIA.ETHSIA_ID = LISTLINKS.ETHSIA_ID WHERE LISTLINKS.USER_CODE = /&0/ ORDER BY LISTLINKS.AGM, M_ETHSIA.ETHSIA_ID');
+-- text 73 runs on P001
+-- Certificate of studies: the live history lines of the enrolment (/&0/) in the order of the
+-- certificate: by school year, then by the date of the line (registration, exam or end date) and
+-- its code.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (73, 'SELECT SXOL_ETOS, LINE_TYPE, M_IST_ID, WRITEN_FROM, HMEG, HMEJ, DMARK, TAJH, TEACH_NAME, PARATHRHS, ARIU_MAUHT, ARIU_MAUHT_B FROM M_IST WHERE ETHSIA_ID = /&0/ AND NOT DELETED ORDER BY IFNULL(SXOL_ETOS, ''''), date(CASE WHEN LINE_TYPE BETWEEN 200 AND 299 THEN HMEJ WHEN LINE_TYPE BETWEEN 300 AND 399 THEN DMARK ELSE HMEG END), LINE_TYPE, M_IST_ID');
+-- text 74 runs on P001
+-- Certificate of studies: the live general lessons of the student (/&0/) by exam date.
+INSERT INTO PHRASES (ID, PHRASE) VALUES (74, 'SELECT ETHSIA_ID, HMEJ, MAUHMA, PARATHRHS FROM M_ETHSIA WHERE AGM = /&0/ AND NOT DELETED AND XARAKTHRAS = ''Υ'' ORDER BY date(HMEJ), MAUHMA, ETHSIA_ID');

@@ -897,3 +897,26 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1085, 'Ο κατάλο
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1048, 'Ο φάκελος εγγράφων του καθηγητή δεν πήρε το νέο όνομα^/&0/^(ίσως είναι ανοιχτό κάποιο αρχείο του). Χρησιμοποιείται με το παλιό του όνομα:^/&1/');
 -- Teacher's document folder: it could not be made (/&0/ its path); nothing is opened or scanned.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1049, 'Δεν ήταν δυνατή η δημιουργία του φακέλου εγγράφων του καθηγητή:^/&0/^Ελέγξτε ότι ο φάκελος των καθηγητών υπάρχει και επιτρέπει την εγγραφή.');
+-- Certificate of studies: the heading of the enrolment's history (its columns).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (71, ' Κίνηση     Ημ/νία   Αρ. μητρώου Τάξη         Καθηγητής       Παρατηρήσεις');
+-- Certificate of studies: the placeholder words of the template that a word processor may break
+-- over two lines, separated by commas.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (72, 'Λ_ΑΓΜ,Λ_ΟΗ,Λ_ΤΟΥΤΗΣ,Λ_ΣΠΟΥΔΑΣΤΗΣ,Λ_ΜΑΘΗΤΗΣ,Λ_ΕΠΩΝΥΜΟ,Λ_ΟΝΟΜΑ,Λ_ΠΑΤΡΩΝΥΜΟ,Λ_ΓΠΑΤΡΩΝΥΜΟ,Λ_ΗΜΓΕΝ,Λ_ΕΤΟΣΓΕΝ,Λ_ΤΟΠΟΣΓΕΝ,Λ_ΟΔΟΣ,Λ_ΠΟΛΗ,Λ_ΤΚ,Λ_ΣΧΟΛΗ,Λ_ΜΑΘΗΜΑ,Λ_ΑΤ,Λ_ΑΦΜ,Λ_ΔΟΥ,Λ_ΙΣΤΟΡΙΚΟ,Λ_ΓΕΝΜΑΘ');
+-- Certificate of studies: the file filter of the choice of the word processor (a program file).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (73, 'Προγράμματα (*)');
+-- Certificate of studies: the title of the choice of the word processor.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (74, 'Επιλογή κειμενογράφου');
+-- Certificate of studies: the heading of the student's general lessons (its columns).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (75, ' Ημ/νία    Γενικό μάθημα               Βαθμός    Παρατηρήσεις');
+-- Certificate of studies: the students' window shows no student or no special-lesson enrolment.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1139, 'Για τη βεβαίωση σπουδών επιλέξτε στην καρτέλα σπουδαστή τον σπουδαστή και την εγγραφή του σε ειδικό μάθημα.');
+-- Certificate of studies: the template /&0/ is missing or cannot be read.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1140, 'Το πρότυπο της βεβαίωσης σπουδών «/&0/» δεν βρέθηκε ή δεν διαβάζεται.^Δεν έγινε βεβαίωση.');
+-- Certificate of studies: no free certificate file name in the folder /&0/.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1141, 'Δεν υπάρχει ελεύθερο όνομα αρχείου βεβαίωσης (PI000001.RTF έως PI999999.RTF) στον φάκελο «/&0/».^Δεν έγινε βεβαίωση.');
+-- Certificate of studies: the certificate file /&0/ could not be made or written.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1142, 'Το αρχείο της βεβαίωσης «/&0/» δεν γράφτηκε.^Δεν έγινε βεβαίωση.');
+-- Certificate of studies: the word processor /&0/ did not start; /&1/ the document it was given.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1143, 'Ο κειμενογράφος «/&0/» δεν ξεκίνησε.^Το έγγραφο είναι το «/&1/».');
+-- Certificate of studies: the word processor /&0/ is no absolute path of an existing program.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1144, 'Ο κειμενογράφος «/&0/» δεν βρέθηκε.^Επιλέξτε το πρόγραμμα με ολόκληρη τη διαδρομή του («Θέσεως κειμενογράφου»).');
