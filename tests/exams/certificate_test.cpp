@@ -10,6 +10,7 @@
 #include "lib/files.h"
 #include "lib/registry.h"
 #include "platform/db/database.h"
+#include "platform/db/recordset.h"
 #include "platform/office/rtf_reader.h"
 #include "platform/office/rtf_writer.h"
 #include "platform/os/codepage.h"
@@ -17,6 +18,7 @@
 #include "support/recording_launcher.h"
 #include "support/scripted_prompts.h"
 #include "support/test_pictures.h"
+#include "support/unwritable_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +41,8 @@ const QString kSep = QString::fromLatin1(kCertificateSeparator);
 QStringList linesOf(const QString &text)
 {
     QStringList lines = text.split(kSep);
-    lines.removeFirst();  // what stands before the first separator
+    if (lines.first().isEmpty())
+        lines.removeFirst();  // a row's lines each stand after a separator; a text starts with its heading
     return lines;
 }
 
@@ -205,13 +208,18 @@ TEST_F(CertificateTest, LongRemarksWrapAfterSixtyTwoBlanksAndLoseNothing)
     ASSERT_EQ(words.size(), 59);
     const QString remark = words + QLatin1Char('.');
     QStringList lines = linesOf(CertificateLine(QStringLiteral("H"), historyRow(historyAdd(210, QStringLiteral("2023-2024"), {}, remark))));
-    ASSERT_EQ(lines.size(), 2);
+    ASSERT_EQ(lines.size(), 3);
     const QString first = lines[0].mid(62);
-    EXPECT_LE(lines[0].size(), 89);
-    EXPECT_TRUE(remark.startsWith(first + QLatin1Char(' '))) << first.toStdString();
-    EXPECT_GT(remark.indexOf(QLatin1Char(' '), first.size() + 1), 89 - 63)
-        << "the break is the last blank that fits";
-    EXPECT_EQ(lines[1], QString(62, QLatin1Char(' ')) + remark.mid(first.size() + 1));
+    EXPECT_EQ(first, QStringLiteral("Προάγεται με έπαινο και"));
+    EXPECT_GT(remark.indexOf(QLatin1Char(' '), first.size() + 1), 89 - 63) << "the break is the last blank that fits";
+    QStringList pieces;
+    for (const QString &l : lines) {
+        EXPECT_LE(l.size(), 89);
+        pieces.append(l.mid(62));
+    }
+    EXPECT_EQ(lines[1].left(62), QString(62, QLatin1Char(' ')));
+    EXPECT_EQ(lines[2].left(62), QString(62, QLatin1Char(' ')));
+    EXPECT_EQ(pieces.join(QLatin1Char(' ')), remark);
 
     // 40 characters without a blank: 88 characters, then the rest after 62 blanks.
     const QString solid = QString(40, QChar(0x03A9));
@@ -346,8 +354,21 @@ TEST_F(CertificateTest, RefusalsLeaveNoFileAndStartNothing)
     EXPECT_TRUE(scrapFiles().isEmpty());
     EXPECT_EQ(launcher.count(), 0);
 
-    // A word processor that does not start: the certificate stays and the operator is told.
+    // A scrap folder that takes no file.
     templateWrite(QStringLiteral("Λ_ΕΠΩΝΥΜΟ"));
+    {
+        // The databases stay open across the change of identity that the lock may take.
+        const Database common = Database::open(State().CommonDBPath), branchDb = Database::open(branch());
+        testsupport::UnwritableFolder locked(State().ScrapFolderPath);
+        ASSERT_TRUE(locked.holds());
+        const CertificateOutcome o = CertificateCreate(student(), enrolment(), editor_);
+        EXPECT_FALSE(o.made);
+        EXPECT_EQ(o.message, GetMessage(1142, {Variant(State().ScrapFolderPath)}));
+    }
+    EXPECT_TRUE(scrapFiles().isEmpty());
+    EXPECT_EQ(launcher.count(), 0);
+
+    // A word processor that does not start: the certificate stays and the operator is told.
     launcher.failToStart();
     const CertificateOutcome o = CertificateCreate(student(), enrolment(), editor_);
     EXPECT_TRUE(o.made);
@@ -396,8 +417,9 @@ TEST_F(CertificateWindowTest, TheWordProcessorIsTheSettingElseTheRegisteredOneEl
     frmS_Pistop *f = open();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Πιστοποιητικά"));
     EXPECT_TRUE(f->windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(f->txtPath->toPlainText(), QString::fromLatin1(kCertificateDesignEditor));
-    EXPECT_EQ(setting().toString(), QString::fromLatin1(kCertificateDesignEditor));
+    const QString design = QString::fromLatin1(kCertificateDesignEditor);
+    EXPECT_EQ(f->txtPath->toPlainText().trimmed(), design.trimmed());
+    EXPECT_EQ(setting().toString(), design);
     EXPECT_FALSE(f->cmdEdit->isEnabled());
     EXPECT_FALSE(f->cmdCreate->isEnabled());
     testsupport::saveTestPicture(f, QStringLiteral("frmS_Pistop"));
@@ -406,7 +428,7 @@ TEST_F(CertificateWindowTest, TheWordProcessorIsTheSettingElseTheRegisteredOneEl
     registerRtfProgram(editor_);
     f = open();
     EXPECT_EQ(f->txtPath->toPlainText(), editor_);
-    EXPECT_EQ(setting().toString(), QString::fromLatin1(kCertificateDesignEditor));
+    EXPECT_EQ(setting().toString(), design);
     EXPECT_TRUE(f->cmdCreate->isEnabled());
     TerminalField(QStringLiteral("RTFEditor"), Variant(path(QStringLiteral("bin/gone"))));
     registerRtfProgram(QString());
@@ -434,11 +456,13 @@ TEST_F(CertificateWindowTest, ChoosingEditingAndCreatingFollowTheRights)
         State().CurrentUserOperationsExcluded.clear();
     }
     {
-        // A cancelled dialog keeps the path; a chosen program is shown and stored.
+        // A stored program that is gone shows the design text; a cancelled dialog keeps it and
+        // stores nothing; a chosen program is shown and stored.
         testsupport::ScriptedPrompts prompts;
         prompts.file(QString());
         f->cmdWordProcessor->click();
-        EXPECT_EQ(f->txtPath->toPlainText(), path(QStringLiteral("bin/gone")));
+        EXPECT_EQ(f->txtPath->toPlainText().trimmed(), QString::fromLatin1(kCertificateDesignEditor).trimmed());
+        EXPECT_EQ(setting().toString(), path(QStringLiteral("bin/gone")));
         prompts.file(editor_);
         f->cmdWordProcessor->click();
         EXPECT_EQ(f->txtPath->toPlainText(), editor_);
