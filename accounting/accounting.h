@@ -33,3 +33,5 @@ QWidget *ProfitFormCreate(QWidget *parent);
 #include "accounting/frmO_AccReport.h"
 // The chart of accounts (frmT_Accounts) for the main window's command.
 #include "accounting/frmT_Accounts.h"
+// The older income and expense entry (frmO_EsEj_Old) for the main window's command.
+#include "accounting/frmO_EsEj_Old.h"

@@ -129,6 +129,50 @@ QString errorText(const platform::Error &e)
 
 }  // namespace
 
+bool EntryMoneyWriteRun(long notSavedMessage, const std::function<QString()> &number,
+                        const std::function<void()> &nextDocument,
+                        const std::function<void(MoneyWrite &, const std::function<void()> &next)> &writer)
+{
+    bool nextDone = false;
+    const std::function<void()> next = [&] {
+        nextDone = true;
+        if (nextDocument)
+            nextDocument();
+    };
+    MoneyWrite w;
+    MousePointerSet(11);
+    try {
+        const MoneyWriteStatus status = w.run([&](MoneyWrite &mw) {
+            // The steps after the commit (a preview among them) run with the normal pointer.
+            mw.afterCommit([] { MousePointerSet(0); });
+            writer(mw, next);
+        });
+        MousePointerSet(0);
+        return status == MoneyWriteStatus::Committed;
+    } catch (const platform::Error &e) {
+        MousePointerSet(0);
+        CoreLogWrite(QStringLiteral("Income/expense save: ") + errorText(e));
+        if (!w.committed()) {
+            tell(notSavedMessage, {Variant(errorText(e))});
+            return false;
+        }
+        tell(kMsgEntrySavedStepFailed, {Variant(number()), Variant(errorText(e))});
+        if (!nextDone)
+            next();
+        return true;
+    }
+}
+
+void EntryPrintAfterCommit(const QString &number, const std::function<void()> &print)
+{
+    try {
+        print();
+    } catch (const platform::Error &e) {
+        tell(kMsgEntrySavedNotPrinted, {Variant(number), Variant(errorText(e))});
+        CoreLogWrite(QStringLiteral("Income document ") + number + QStringLiteral(" saved, print failed: ") + errorText(e));
+    }
+}
+
 EntryCheck IncomeExpenseCheck(const QList<EntryBox> &boxes, const QString &workDatabase, const Variant &typeId,
                               const Variant &paymentSource)
 {
@@ -194,16 +238,9 @@ qint64 IncomeExpenseDocumentSave(const IncomeExpenseSave &in, const std::functio
     qint64 id = 0;
     DocumentNumber number;
     QString typeCode;
-    bool nextDone = false;
-    auto next = [&] {
-        nextDone = true;
-        if (nextDocument)
-            nextDocument();
-    };
-    MoneyWrite w;
-    MousePointerSet(11);
-    try {
-        const MoneyWriteStatus status = w.run([&](MoneyWrite &mw) {
+    const bool committed = EntryMoneyWriteRun(
+        kMsgEntryNotSaved, [&] { return number.full(); }, nextDocument,
+        [&](MoneyWrite &mw, const std::function<void()> &next) {
             Database &db = mw.db();
             if (in.typeHasCounter) {
                 typeCode = textOf(firstValue(db, QStringLiteral("SELECT InvoiceCode FROM MDInvoiseTypes WHERE InvoiceTypeID = ?"),
@@ -266,8 +303,7 @@ qint64 IncomeExpenseDocumentSave(const IncomeExpenseSave &in, const std::functio
                                                        {QStringLiteral("UnderLyingValue"), Variant(k.underlying)},
                                                        {QStringLiteral("TaxAmount"), Variant(k.amount)}});
 
-            mw.afterCommit([&, withheld] {
-                MousePointerSet(0);
+            mw.afterCommit([&, withheld, next] {
                 if (printed) {
                     IncomeExpenseInput text;
                     text.number = number.full();
@@ -282,13 +318,7 @@ qint64 IncomeExpenseDocumentSave(const IncomeExpenseSave &in, const std::functio
                     for (const WorkCashLine &l : work)
                         text.lines.append({l.aitia, l.amount, l.vatRate, l.net});
                     text.withheld = withheld;
-                    try {
-                        IncomeExpenseDocumentPrint(text);
-                    } catch (const platform::Error &e) {
-                        tell(kMsgEntrySavedNotPrinted, {Variant(number.full()), Variant(errorText(e))});
-                        CoreLogWrite(QStringLiteral("Income document ") + number.full() +
-                                     QStringLiteral(" saved, print failed: ") + errorText(e));
-                    }
+                    EntryPrintAfterCommit(number.full(), [&] { IncomeExpenseDocumentPrint(text); });
                 }
                 UserActionLog(QStringLiteral("Income-Expence registered"), QStringLiteral("O_APOD WHERE ID=") + QString::number(id),
                               true, State().BranchDBPath);
@@ -297,22 +327,7 @@ qint64 IncomeExpenseDocumentSave(const IncomeExpenseSave &in, const std::functio
                     MyDataInvoiceSend(in.expense ? kMyDataExpense : kMyDataIncome, qint32(id), false);
             });
         });
-        if (status != MoneyWriteStatus::Committed) {
-            MousePointerSet(0);
-            return 0;
-        }
-    } catch (const platform::Error &e) {
-        MousePointerSet(0);
-        CoreLogWrite(QStringLiteral("Income/expense save: ") + errorText(e));
-        if (!w.committed()) {
-            tell(kMsgEntryNotSaved, {Variant(errorText(e))});
-            return 0;
-        }
-        tell(kMsgEntrySavedStepFailed, {Variant(number.full()), Variant(errorText(e))});
-        if (!nextDone)
-            next();
-    }
-    return id;
+    return committed ? id : 0;
 }
 
 }  // namespace varto

@@ -88,6 +88,21 @@ struct IncomeExpenseSave {
 // a type to be sent and the sending of its kind switched on.
 bool DocumentMustBeSent(qint64 documentId, const IncomeExpenseSave &in);
 
+class MoneyWrite;
+
+// The frame of an entry's save: runs `writer` inside one money write with the hourglass; the
+// writer numbers and writes, and queues its steps after the commit (which run with the normal
+// pointer), the last of them calling `next` (the window's next document). A failure before the
+// commit is logged and shown with notSavedMessage (/&0/ what went wrong); nothing is stored. A
+// failure after it says that document number() is stored (kMsgEntrySavedStepFailed) and still
+// runs `next`. True when the writes are stored.
+bool EntryMoneyWriteRun(long notSavedMessage, const std::function<QString()> &number,
+                        const std::function<void()> &nextDocument,
+                        const std::function<void(MoneyWrite &, const std::function<void()> &next)> &writer);
+// Prints a stored document; a failure is logged and told (kMsgEntrySavedNotPrinted: stored, can
+// be reprinted) without going further.
+void EntryPrintAfterCommit(const QString &number, const std::function<void()> &print);
+
 // Numbers and writes the document with its lines and withholdings in one money write and gives
 // its ID; after the commit prints an income document whose print box is ticked, logs the user
 // action "Income-Expence registered", runs nextDocument (the window empties itself) and hands the

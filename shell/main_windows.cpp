@@ -73,6 +73,7 @@ void MainWindowsRegisterAll()
     MainWindowRegister(QStringLiteral("frmO_AutoAPY"), [](QWidget *parent) { return AutoReceiptsFormCreate(parent); });
     MainWindowRegister(QStringLiteral("frmR_Absences"), [](QWidget *parent) { return AbsencesLogFormCreate(parent); });
     MainWindowRegister(QStringLiteral("frmCO_MAIN"), [](QWidget *parent) { return PartnersFormCreate(parent); });
+    MainWindowRegister(QStringLiteral("frmO_EsEj_Old"), [](QWidget *parent) { return OldEntryFormCreate(parent); });
 }
 
 }  // namespace varto

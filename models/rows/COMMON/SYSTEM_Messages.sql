@@ -920,3 +920,7 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1142, 'Το αρχεί
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1143, 'Ο κειμενογράφος «/&0/» δεν ξεκίνησε.^Το έγγραφο είναι το «/&1/».');
 -- Certificate of studies: the word processor /&0/ is no absolute path of an existing program.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1144, 'Ο κειμενογράφος «/&0/» δεν βρέθηκε.^Επιλέξτε το πρόγραμμα με ολόκληρη τη διαδρομή του («Θέσεως κειμενογράφου»).');
+-- The older income and expense entry: no account chosen at save.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (45, 'Δεν επιλέξατε κωδικό λογαριασμού.^Επιλέξτε λογαριασμό από τη λίστα. Δεν καταχωρήθηκε τίποτε.');
+-- The older income and expense entry: the save failed (/&0/ what went wrong); nothing stored, no number used.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1177, 'Η καταχώρηση απέτυχε:^/&0/^Δεν καταχωρήθηκε τίποτε και δεν δεσμεύτηκε αριθμός. Τα στοιχεία έμειναν στο παράθυρο· δοκιμάστε ξανά.');
