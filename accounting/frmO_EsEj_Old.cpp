@@ -71,8 +71,8 @@ frmO_EsEj_Old::frmO_EsEj_Old(QWidget *parent) : QDialog(parent)
     Label1[9] = b.add<QLabel>("Label1", 9, QStringLiteral("Τρόπος Πληρωμής"), {120, 4480, 2000, 285});
     DBComboPaymentSources = b.add<QComboBox>("DBComboPaymentSources", QString(), {2200, 4450, 3400, 315});
     DBComboPaymentSources->setProperty("controlType", QStringLiteral("DBCombo"));
-    Label1[8] = b.add<QLabel>("Label1", 8, QStringLiteral("Αριθ. πιστωτικού εγγράφου"), {120, 4880, 2000, 285});
-    txtCreditNo = b.add<QLineEdit>("txtCreditNo", QString(), {2200, 4850, 3400, 315});
+    Label1[8] = b.add<QLabel>("Label1", 8, QStringLiteral("Αριθ. πιστωτικού εγγράφου"), {120, 4880, 2700, 285});
+    txtCreditNo = b.add<QLineEdit>("txtCreditNo", QString(), {2900, 4850, 2700, 315});
     txtCreditNo->setMaxLength(50);
 
     cmdSave = b.add<QPushButton>("cmdSave", QStringLiteral("Αποθήκευση"), {3900, 5450, 1700, 500});

@@ -1,7 +1,7 @@
 #include "old_entry_fixture.h"
 
 #include "core/messages_counters.h"
-#include "platform/os/codepage.h"
+#include "accounting/income_expense_save.h"
 
 using namespace varto;
 using platform::Money;
