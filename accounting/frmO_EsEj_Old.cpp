@@ -93,8 +93,12 @@ frmO_EsEj_Old::frmO_EsEj_Old(QWidget *parent) : QDialog(parent)
     DataPaymentSources->setObjectName(QStringLiteral("DataPaymentSources"));
     DataPaymentSources->setReadOnly(true);
 
+    // A choice by mouse or by the arrow keys of the group.
     for (int i = 0; i < 2; ++i)
-        connectHandler(Option1[i], &QRadioButton::clicked, this, "Option1_Click", [this, i] { Option1_Click(i); });
+        connectHandler(Option1[i], &QRadioButton::toggled, this, "Option1_Click", [this, i](bool on) {
+            if (on)
+                Option1_Click(i);
+        });
     connectHandler(Check1, &QCheckBox::clicked, this, "Check1_Click", [this] { Check1_Click(); });
     connectHandler(chkCredit, &QCheckBox::clicked, this, "chkCredit_Click", [this] { chkCredit_Click(); });
     connectHandler(cmdSave, &QPushButton::clicked, this, "cmdSave_Click", [this] { cmdSave_Click(); });
