@@ -11,6 +11,7 @@
 #include "platform/base/error.h"
 #include "platform/base/greek_format.h"
 #include "platform/db/database.h"
+#include "platform/db/prepared_query.h"
 #include "platform/db/recordset.h"
 #include "platform/db/sql_text.h"
 #include "platform/os/clock.h"
@@ -20,32 +21,77 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace varto {
 
 using platform::db::Database;
 using platform::db::Recordset;
 using platform::db::RecordsetType;
 
-bool SMSQueueAdd(QString &phone, QString &name, const QString &role, const QString &query)
+struct SmsQueueWriter::Impl {
+    static constexpr int kBatch = 500;
+    Database db;
+    std::optional<platform::db::Transaction> t;
+    std::optional<platform::db::PreparedQuery> queued;
+    std::optional<platform::db::PreparedQuery> insert;
+    qint32 user = 0;
+    qint32 branch = 0;
+    int pending = 0;
+};
+
+SmsQueueWriter::SmsQueueWriter() : d_(std::make_unique<Impl>())
+{
+    const WorkingState &s = State();
+    d_->user = s.CurrentUserID;
+    d_->branch = s.CurrentBranchID;
+    d_->db = OpenDB(s.CommonDBPath, false, false);
+    d_->queued.emplace(d_->db, QStringLiteral("SELECT 1 FROM SMS WHERE PhoneNumber = ? AND UserID = ?"));
+    d_->insert.emplace(
+        d_->db,
+        QStringLiteral("INSERT INTO SMS (UserID, BranchID, PhoneNumber, Name, Role, Query) VALUES (?, ?, ?, ?, ?, ?)"));
+}
+
+SmsQueueWriter::~SmsQueueWriter()
+{
+    try {
+        commit();
+    } catch (const platform::Error &) {
+        // The rows of the unfinished batch roll back with the transaction.
+    }
+}
+
+bool SmsQueueWriter::add(QString &phone, QString &name, const QString &role, const QString &query)
 {
     phone = TextTrim(phone);
     name = TextTrim(name);
-    const WorkingState &s = State();
-    Database db = OpenDB(s.CommonDBPath, false, false);
     // The test and the row in one write transaction: two windows queueing one phone add it once.
-    platform::db::Transaction t(db);
-    if (!phone.isEmpty()) {
-        Recordset rs = db.openRecordset(QStringLiteral("SELECT 1 FROM SMS WHERE PhoneNumber = ? AND UserID = ?"),
-                                        RecordsetType::Snapshot, {Variant(phone), Variant(s.CurrentUserID)});
-        if (!rs.eof())
-            return false;
-    }
-    db.execute(
-        QStringLiteral("INSERT INTO SMS (UserID, BranchID, PhoneNumber, Name, Role, Query) VALUES (?, ?, ?, ?, ?, ?)"),
-        {Variant(s.CurrentUserID), Variant(s.CurrentBranchID), Variant(phone), Variant(name), Variant(role),
-         Variant(query)});
-    t.commit();
+    if (!d_->t)
+        d_->t.emplace(d_->db);
+    if (!phone.isEmpty() && d_->queued->exists({Variant(phone), Variant(d_->user)}))
+        return false;
+    d_->insert->execute({Variant(d_->user), Variant(d_->branch), Variant(phone), Variant(name), Variant(role),
+                         Variant(query)});
+    if (++d_->pending >= Impl::kBatch)
+        commit();
     return true;
+}
+
+void SmsQueueWriter::commit()
+{
+    if (d_->t) {
+        d_->t->commit();
+        d_->t.reset();
+    }
+    d_->pending = 0;
+}
+
+bool SMSQueueAdd(QString &phone, QString &name, const QString &role, const QString &query)
+{
+    SmsQueueWriter writer;
+    const bool added = writer.add(phone, name, role, query);
+    writer.commit();
+    return added;
 }
 
 bool EmailPackageLine(const QString &label, const QString &value, const QString &packageFilePath)

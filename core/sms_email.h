@@ -4,6 +4,7 @@
 // which the e-mail program Mailora in the data folder's "Mailora" folder sends.
 
 #include <QString>
+#include <memory>
 
 namespace varto {
 
@@ -12,6 +13,24 @@ namespace varto {
 // when the phone (not empty) is already in the operator's queue; another operator has a queue of
 // their own.
 bool SMSQueueAdd(QString &phone, QString &name, const QString &role, const QString &query);
+
+// Queues many recipients on one connection of the common database, by the rule of SMSQueueAdd
+// (for the current operator and branch at its making). The rows are committed in batches, at
+// commit() and at its end, so a long run neither opens the database per row nor keeps the write
+// lock for long; whatever was added before a stop is kept.
+class SmsQueueWriter {
+public:
+    SmsQueueWriter();
+    ~SmsQueueWriter();
+    SmsQueueWriter(const SmsQueueWriter &) = delete;
+    SmsQueueWriter &operator=(const SmsQueueWriter &) = delete;
+    bool add(QString &phone, QString &name, const QString &role, const QString &query);
+    void commit();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
 
 // Appends "label:<tab>value" to the package file (every "#" of the value written "-"); a path
 // other than "" becomes the package file of the following calls (EmailPackageFilePath). False

@@ -175,6 +175,7 @@ CREATE INDEX NameUser ON FORMS (Name, User);
 
 -- Each operator's queue of SMS recipients, handed to the SMS sender program.
 CREATE TABLE SMS (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
     UserID INTEGER,
     BranchID INTEGER,
     PhoneNumber TEXT(50),
@@ -182,6 +183,30 @@ CREATE TABLE SMS (
     Role TEXT(50),
     Query TEXT(255)
 );
+
+-- Lookups of one operator's queue: the queueing test of a phone and the SMS window's list.
+CREATE INDEX SMS_USER_PHONE ON SMS (UserID, PhoneNumber);
+
+-- The messages each operator handed to the SMS sender, newest first in the SMS window.
+CREATE TABLE Messages (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    UserID INTEGER,
+    message LONGTEXT,
+    MessageType INTEGER,
+    TIMESTAMP DATETIME
+);
+
+-- The maker's web message pages each operator acknowledged; rows are only added.
+CREATE TABLE UsersToWebMessages (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    USER_ID INTEGER,
+    MessageFileName TEXT(255),
+    Active YESNO DEFAULT 0,
+    Shown YESNO DEFAULT 0,
+    DateTimeStamp DATETIME,
+    UserAction INTEGER
+);
+CREATE INDEX UsersToWebMessages_USER ON UsersToWebMessages (USER_ID, MessageFileName);
 
 -- Restore copies made in the UNDO folder before bulk changes; the copy is named after ID.
 CREATE TABLE UndoFiles (

@@ -34,4 +34,10 @@ QDialog *TemplateEditorCreate(QWidget *parent);
 #include "settings/frmCO_MAIN.h"
 namespace varto {
 QWidget *PartnersFormCreate(QWidget *parent);
+namespace varto {
+// The operator's SMS folder (the main window's SMS command): a modal dialog for the caller to exec().
+QDialog *SmsFolderFormCreate(QWidget *parent);
+// The maker's web messages, loaded hidden at the main window's first activation; it shows itself
+// when it has a page to show and deletes itself when it closes or has nothing to show.
+QWidget *WebMessagesFormCreate(QWidget *parent);
 }

@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QMap>
 #include <QPixmap>
 #include <functional>
@@ -139,7 +140,7 @@ private:
     QPixmap picOriginal_;
     std::unique_ptr<platform::db::Database> dt_Common;
     std::unique_ptr<platform::db::Database> dt_UserActions;
-    QWidget *webMessages_ = nullptr;
+    QPointer<QWidget> webMessages_;  // it deletes itself when it closes or has nothing to show
 };
 
 // The program's main window; nullptr before it is made and once its exit has begun.

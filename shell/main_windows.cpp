@@ -74,6 +74,8 @@ void MainWindowsRegisterAll()
     MainWindowRegister(QStringLiteral("frmR_Absences"), [](QWidget *parent) { return AbsencesLogFormCreate(parent); });
     MainWindowRegister(QStringLiteral("frmCO_MAIN"), [](QWidget *parent) { return PartnersFormCreate(parent); });
     MainWindowRegister(QStringLiteral("frmO_EsEj_Old"), [](QWidget *parent) { return OldEntryFormCreate(parent); });
+    MainWindowRegister(QStringLiteral("frmT_SMSFolder"), [](QWidget *parent) { return SmsFolderFormCreate(parent); });
+    MainWindowRegister(QStringLiteral("frmT_WebMessages"), [](QWidget *parent) { return WebMessagesFormCreate(parent); });
 }
 
 }  // namespace varto

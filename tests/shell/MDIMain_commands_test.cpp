@@ -7,6 +7,7 @@
 #include "core/working_state.h"
 #include "platform/os/installation.h"
 #include "platform/ui/twips.h"
+#include "settings/frmT_SMSFolder.h"
 #include "settings/settings.h"
 #include "shell/main_commands.h"
 #include "shell/main_layout.h"
@@ -149,9 +150,17 @@ TEST_F(MainCommands, EachCommandChecksItsOwnOperation)
 
     exclude(QString());
     prompts_.clear();
+    bool opened = false;
+    testsupport::whileModal<frmT_SMSFolder>(
+        [&opened](frmT_SMSFolder &w) {
+            opened = true;
+            w.lblMenu[7]->click();
+        },
+        [](frmT_SMSFolder &w) { w.reject(); });
     trigger("mnuParlino");  // allowed: counted by the menu and by the SMS picture
     EXPECT_EQ(uses(25), 3);
-    EXPECT_EQ(prompts_.texts(), QStringList{notice("frmT_SMSFolder")});
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(prompts_.count(), 0);
 }
 
 TEST_F(MainCommands, SetsStatisticsAndTheProceduresOfReports)

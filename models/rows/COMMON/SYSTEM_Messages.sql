@@ -924,3 +924,17 @@ INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1144, 'Ο κειμεν
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (45, 'Δεν επιλέξατε κωδικό λογαριασμού.^Επιλέξτε λογαριασμό από τη λίστα. Δεν καταχωρήθηκε τίποτε.');
 -- The older income and expense entry: the save failed (/&0/ what went wrong); nothing stored, no number used.
 INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1177, 'Η καταχώρηση απέτυχε:^/&0/^Δεν καταχωρήθηκε τίποτε και δεν δεσμεύτηκε αριθμός. Τα στοιχεία έμειναν στο παράθυρο· δοκιμάστε ξανά.');
+-- SMS folder: clearing the operator's whole folder (question and title).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (230, 'Να αφαιρεθούν όλοι οι παραλήπτες από το χαρτοφύλακα SMS;');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (231, 'Καθάρισμα χαρτοφύλακα SMS');
+-- SMS folder: removing the recipients without a phone (question and title).
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (232, 'Να αφαιρεθούν από το χαρτοφύλακα οι παραλήπτες χωρίς τηλέφωνο;');
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (233, 'Κενά τηλέφωνα');
+-- SMS folder: no list folder of the SMS sender was found; the message was stored, nothing was handed over.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1652, 'Δε βρέθηκε ο φάκελος λιστών του προγράμματος αποστολής SMS.^Το μήνυμα αποθηκεύτηκε, αλλά η λίστα δεν παραδόθηκε για αποστολή.^Ορίστε το φάκελο στη ρύθμιση SMSListSendPath.');
+-- SMS folder: the list was put in the list folder but no SMS sender program was found; /&0/ the list file.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1653, 'Δε βρέθηκε το πρόγραμμα αποστολής SMS.^Η λίστα /&0/ βρίσκεται στο φάκελο λιστών.^Ορίστε το πρόγραμμα στη ρύθμιση ParlinoProgram.');
+-- SMS folder: the list file could not be written or copied; /&0/ the file.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1654, 'Δεν ήταν δυνατό να γραφτεί η λίστα SMS /&0/.^Το μήνυμα αποθηκεύτηκε, αλλά η λίστα δεν παραδόθηκε για αποστολή.');
+-- SMS folder: the phone was kept in the folder but not written to the card; /&0/ the reason.
+INSERT INTO SYSTEM_Messages (SYS_MES_ID, message) VALUES (1655, 'Το τηλέφωνο άλλαξε στο χαρτοφύλακα, αλλά όχι στην καρτέλα του παραλήπτη.^/&0/');
