@@ -34,6 +34,8 @@ QDialog *TemplateEditorCreate(QWidget *parent);
 #include "settings/frmCO_MAIN.h"
 namespace varto {
 QWidget *PartnersFormCreate(QWidget *parent);
+}
+
 namespace varto {
 // The operator's SMS folder (the main window's SMS command): a modal dialog for the caller to exec().
 QDialog *SmsFolderFormCreate(QWidget *parent);
