@@ -378,11 +378,6 @@ void frmK_Main::showEvent(QShowEvent *event)
     MousePointerSet(kPointerDefault);
 }
 
-void frmK_Main::notInProgramYet(const QString &name)
-{
-    messageBox(GetMessage(kMsgWindowNotBuilt, {Variant(name)}), Buttons::Ok, Icon::Information);
-}
-
 void frmK_Main::gridColumns(QTableView *grid, const QStringList &fields, const QStringList &captions)
 {
     GridColumnsShow(grid, static_cast<DataTableModel *>(grid->model())->source(), fields, captions);

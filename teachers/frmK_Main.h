@@ -109,7 +109,6 @@ protected:
 
 private:
     static void listMoveTo(platform::db::DataSource *list, const QString &keyField, qint32 id);
-    void notInProgramYet(const QString &name);
     void listOfTeachers(int choice);
     void gridColumns(QTableView *grid, const QStringList &fields, const QStringList &captions);
 
