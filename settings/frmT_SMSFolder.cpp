@@ -10,6 +10,7 @@
 #include "lib/text_utils.h"
 #include "lib/windows_processes.h"
 #include "lists/lists.h"
+#include "platform/base/error.h"
 #include "platform/db/data_source.h"
 #include "platform/db/database.h"
 #include "platform/db/prepared_query.h"
@@ -70,7 +71,14 @@ public:
         const QString before = NullToDefault(source()->value(index.row(), index.column())).toString().trimmed();
         if (!DataTableModel::setData(index, value, role))
             return false;
-        source()->save();
+        try {
+            source()->save();
+        } catch (const platform::Error &e) {
+            // The folder's row is held by another station: the cell goes back, nothing is written.
+            source()->revert();
+            messageBox(e.description(), Buttons::Ok, Icon::Exclamation);
+            return false;
+        }
         if (source()->fields().value(index.column()).name.compare(QLatin1String("PhoneNumber"), Qt::CaseInsensitive) == 0)
             edited_(index.row(), before);
         return true;

@@ -6,6 +6,8 @@
 #include "core/text_log.h"
 #include "core/user_actions.h"
 #include "core/working_state.h"
+#include "lib/db_access.h"
+#include "platform/db/database.h"
 #include "settings/frmT_SMSFolder.h"
 #include "settings/settings.h"
 #include "settings/sms_folder.h"
@@ -196,6 +198,33 @@ TEST_F(SmsFolderTest, APhoneEditedInTheGridGoesToTheCardOfItsOwnBranch)
     EXPECT_EQ(scalar(common_, QStringLiteral("SELECT PhoneNumber FROM SMS WHERE BranchID = 1")).toString(), QStringLiteral("6975555555"));
     EXPECT_EQ(prompts.count(), 0);
     f.lblMenu[7]->click();
+}
+
+TEST_F(SmsFolderTest, AnEditWhileTheFolderIsHeldElsewhereIsRefusedAndTheCellGoesBack)
+{
+    queue(QStringLiteral("6970000002"), QStringLiteral("Βήτα"));
+    DbAccessTimings quick;
+    quick.wait = [](int) {};
+    quick.busyTimeoutMs = 50;
+    const DbAccessTimings saved = SetDbAccessTimings(quick);
+    testsupport::ScriptedPrompts prompts;
+    {
+        frmT_SMSFolder f;
+        f.show();
+        QAbstractItemModel *m = f.DBGrid->model();
+        platform::db::Database other = platform::db::Database::openOwn(common_);
+        {
+            platform::db::Transaction hold(other);
+            prompts.answer(Answer::Ok);
+            EXPECT_FALSE(m->setData(m->index(0, 3), QStringLiteral("6979999999")));
+            EXPECT_EQ(prompts.count(), 1);
+            EXPECT_EQ(m->data(m->index(0, 3)).toString(), QStringLiteral("6970000002"));
+        }
+        other.close();
+        f.lblMenu[7]->click();
+    }
+    SetDbAccessTimings(saved);
+    EXPECT_EQ(scalar(common_, QStringLiteral("SELECT PhoneNumber FROM SMS")).toString(), QStringLiteral("6970000002"));
 }
 
 TEST_F(SmsFolderTest, AddingAllStudentsLeavesOutDeletedOnesAndAStopKeepsWhatWasQueued)
