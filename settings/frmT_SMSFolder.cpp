@@ -181,7 +181,6 @@ void frmT_SMSFolder::Form_Load()
         DBGrid->setColumnWidth(c, 50);
     DBGrid->setColumnWidth(3, 130);
     DBGrid->setColumnWidth(4, 200);
-    connect(DBGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { recipientsShown(); });
     recipientsShown();
 }
 
@@ -227,6 +226,8 @@ void frmT_SMSFolder::RecipientsRefresh()
     recipientsShown();
 }
 
+// The count and the items that need recipients change only when the rows are read again, so they
+// follow each re-read, not each move of the grid's cursor (which would ask the database every time).
 void frmT_SMSFolder::recipientsShown()
 {
     platform::db::Database db = OpenDB(State().CommonDBPath, false, true);
@@ -331,7 +332,6 @@ void frmT_SMSFolder::phoneEdited(int row, const QString &before)
                           NullToDefault(Data1->value(row, QStringLiteral("Query"))).toString(), phone);
     if (!reason.isEmpty())
         messageBox(GetMessage(kMsgPhoneNotWrittenBack, {Variant(reason)}), Buttons::Ok, Icon::Exclamation);
-    recipientsShown();
 }
 
 QDialog *SmsFolderFormCreate(QWidget *parent)
